@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Developer entry point: installs what is missing (Debian packages), builds, and runs.
+#   ./dev.sh run     build and run the example model
+#   ./dev.sh test    build and run the whole test suite
+#   ./dev.sh build   build only
+# Environment: BUILD_DIR (default build), BUILD_TYPE (default Release), CMAKE_ARGS (extra).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(build-essential cmake make pkg-config ccache python3
+          libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
+BUILD_DIR=${BUILD_DIR:-build}
+BUILD_TYPE=${BUILD_TYPE:-Release}
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+install_deps() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+}
+
+build() {
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_ARGS:-} >/dev/null
+  cmake --build "$BUILD_DIR" -j "$JOBS"
+}
+
+case "${1:-}" in
+  run)
+    install_deps && build
+    "$BUILD_DIR/bin/vostrel" --show-config examples/single_population.mp
+    ;;
+  test)
+    install_deps && build
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+    ;;
+  build)
+    install_deps && build
+    ;;
+  deps)
+    install_deps
+    ;;
+  *)
+    echo "usage: $0 run|test|build|deps" >&2
+    exit 2
+    ;;
+esac

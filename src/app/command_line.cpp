@@ -1,0 +1,69 @@
+#include "app/command_line.h"
+
+namespace vostrel {
+
+ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
+  ToolOptions t;
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") t.help = true;
+    else if (a == "--version") t.version = true;
+    else if (a == "--show-config") t.showConfig = true;
+    else t.configArgs.push_back(a);
+  }
+  return t;
+}
+
+std::string UsageText() {
+  return R"(Usage: vostrel [MODEL.mp] [OPTIONS]
+
+Stage-structured metapopulation viability analysis.
+
+  vostrel MODEL.mp -RUN=YES [batch options]   run a batch: load, simulate, save with results
+  vostrel [MODEL.mp]                          start the desktop program (when built with it)
+  vostrel --show-config [options]             print the effective configuration
+  vostrel --help | --version
+
+Options are written -KEY=VALUE, --KEY=VALUE or /KEY=VALUE and may also stand, one per line,
+in the configuration file QUARNGIS.CFG (looked for beside the model file, in the data folder,
+in the current folder and in the program folder; the command line overrides it). Three-letter
+options match any word beginning with the same three letters (DURATION=50 is DUR=50).
+
+Capacity limits (fixed for the whole run):
+  POP=n   populations (default 500, at most 8004)      STA=n  stages (20, at most 50)
+  MAT=n   stage matrices (20, at most 100)             DUR=n  time steps (1001, at most 500 when given)
+  REP=n   replications (10000, at most 10000)
+  KCH=n, FCH=n, SCH=n   change files (80)
+
+Folders and files:
+  DAT=folder   data folder (default: Documents/QUARN Model Files/; "." = current folder)
+  DIR=folder   program folder (last place searched for QUARNGIS.CFG)
+  RAW[=file]   write the raw data file of every time step (default MODEL.RAW)
+  LOA=No       do not load the chart scale file with a model
+
+Simulation:
+  RAN=n        initial random seed (0 = from the clock)
+  DEL=x        delay of the simulation display, 0..10
+  DIS=Map|Trajectories|Text   initial display of the simulation window
+
+Batch runs:
+  RUN=YES                  run the model named on the command line and end
+  TEX, TEXTRESULTS         also save the text result files
+  RESULTS=Yes|No           store the results in the saved model (default Yes)
+  TIME=Yes|No              record the elapsed time
+  DELETE_POPULATION=n      delete population n before the run
+  COMPUTE_CONTRIBUTION=Yes also run the model once without each population
+
+Coupling to a modifier program:
+  RPC=name                 socket of the modifier program (a name with "/" is a path,
+                           otherwise $XDG_RUNTIME_DIR/name)
+  RpcID=n                  identifier passed to the modifier program
+  RpcConnectTimeout=s, RpcResponseTimeout=s   time-outs in seconds (10 each)
+
+Display colours: WIN=b x l a w m v e h (nine colour indices 0..15).
+Accepted for compatibility with sibling programs, without effect here:
+  LIS, MAP, ROW, COL, HAB, FIL, RET, GRA, ADD, PTS, PSH, DRW, TIG, MIG, OUT, PRI, REM,
+  EXPORT_VOSTREL, EXPORT_HS_MAP, EXPORT_PATCH_MAP.
+)";
+}
+
+}  // namespace vostrel

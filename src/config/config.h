@@ -1,0 +1,124 @@
+#pragma once
+// The configuration: built-in defaults, the configuration file "QUARNGIS.CFG" (shared with
+// sibling programs) and the command line, applied in that fixed order through one option
+// dispatcher (SetOption). It fixes the capacity limits of the model record, the folders,
+// the random seed, the batch options and the control-channel options before any model
+// exists. The program keeps one instance (Config()); tests create their own.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/capacity.h"
+
+namespace vostrel {
+
+enum SimShowKind { MapShow, TrajShow, TextShow, NullShow };
+enum DrawType { NoDraw, OutlineEW, Circles, Solid, Rotate, Non };
+enum PtMarkType { NoMark, InOut, Asterisk, ZValue, NullMark };
+extern const char* const NameSimShowKind[4];
+extern const char* const NameDrawType[6];
+extern const char* const NamePtMarkType[5];
+
+inline constexpr uint32_t DEFAULT_RPC_CONNECT_TIMEOUT = 10;
+inline constexpr uint32_t DEFAULT_RPC_RESPONSE_TIMEOUT = 10;
+inline constexpr const char* kConfigFileName = "QUARNGIS.CFG";
+
+// The configuration record. Fields marked "no effect" belong to sibling programs that share
+// the configuration file: they are parsed and kept, nothing here reads them.
+struct ConfigType {
+  std::string ProgPath;                 // DIR: program folder
+  std::string DataPath;                 // DAT: data folder
+  std::string Listing = "DEFAULT.LST";  // LIS (no effect)
+  double SimDelay = 0;                  // DEL: delay of the simulation display, 0..10
+  uint16_t MxMaps = 4;                  // MAP (no effect)
+  uint16_t MapRow = 400;                // ROW (no effect)
+  uint16_t MapCol = 500;                // COL (no effect)
+  uint16_t MxHabs = 20;                 // HAB (no effect)
+  uint16_t MxPops = 500;                // POP: population capacity
+  uint16_t MxMats = 20;                 // MAT: matrix capacity
+  uint16_t MxRep = 10000;               // REP: replication capacity
+  uint16_t MxDur = 1001;                // DUR: time-step capacity
+  uint8_t MxSta = 20;                   // STA: stage capacity
+  uint16_t MaxFiles = 5;                // FIL (no effect)
+  uint16_t MxKFiles = 80;               // KCH
+  uint16_t MxFFiles = 80;               // FCH
+  uint16_t MxSFiles = 80;               // SCH
+  bool GrSwitch = false;                // RET (no effect)
+  SimShowKind SimShow = TextShow;       // DIS: initial display of the simulation window
+  std::string MapFile;                  // ADD: landscape map file
+  std::string HorSh = "0", HorMul = "1", VerSh = "0", VerMul = "1";  // (no effect)
+  float Scale = 1.0f;                   // scale of the landscape map
+  bool ShowTitle = true;                // (no effect)
+  std::string GraphCard = "?";          // GRA (no effect)
+  std::string RandSeed = "0";           // RAN: initial random seed
+  bool LoadScales = true;               // LOA: load the chart scale file with a model
+  uint8_t Out = 0;                      // OUT (no effect)
+  PtMarkType ShowPts = NoMark;          // PSH (no effect)
+  std::string PtsFile;                  // PTS (no effect)
+  DrawType DrawPoly = OutlineEW;        // DRW (no effect)
+  double Tightness = 0.5;               // TIG (no effect)
+  bool MigTable = false;                // MIG (no effect)
+  std::string MigTableFile;             // MIG (no effect)
+};
+
+class TConfig {
+ public:
+  // `args` are the command-line arguments that are options or the model file (tool options
+  // such as --help are taken out by the program before).
+  explicit TConfig(std::vector<std::string> args = {});
+
+  // Runs once: defaults, command line, configuration file, command line again.
+  void Initialize();
+  void Configure();
+  void ProcessCommandLine();
+  bool ProcessConfigFile(const std::string& directory);
+  void SetOption(std::string line);
+  std::string GetDefaultDataPath() const;
+  void Reinitialize() { Cfg.MapFile.clear(); }
+  std::string ExternalInformationFilename() const;
+  std::string RawDataFilename() const;
+  // The capacity limits the configuration fixes.
+  CapacityLimits Capacity() const;
+
+  ConfigType Cfg;
+  ConfigType DefaultConfig;
+  std::vector<std::string> Args;
+
+  std::string ConfigFilename;
+  std::string Filename = "Untitled.mp";
+  bool AutoLoad = false;
+  bool AutoSaveTextResults = false;
+  std::string OldDir;
+  bool DeletePopulation = false;
+  uint32_t DeletePopulationIndex = 0;
+  bool ComputeContribution = false;
+  bool rawdataout = false;
+  bool ExportVostrel = false, ExportHSMap = false, ExportPatchMap = false;
+  bool SaveResults = true;
+  bool ComputeElapsedTime = false;
+  std::string RpcPipename;
+  uint32_t RpcID = 0;
+  uint32_t RpcConnectTimeout = DEFAULT_RPC_CONNECT_TIMEOUT;
+  uint32_t RpcResponseTimeout = DEFAULT_RPC_RESPONSE_TIMEOUT;
+  uint8_t bcolor = 10, xcolor = 5, lcolor = 4, acolor = 1, wcolor = 0, mcolor = 9, vcolor = 3, ecolor = 12, hcolor = 8;
+  bool ConfigInitialized = false;
+  bool ShowMessages = false;
+  std::string SpecifiedRawDataFilename;
+
+ private:
+  void ApplyOptions(const std::string& line, const std::string& keyword, const std::string& value);
+  void SetModelFilename(const std::string& arg);
+};
+
+// The program's configuration.
+TConfig& Config();
+
+// Stops the program: a batch record line "PROGRAM STOPPED (msg)" in a batch run, otherwise the
+// error "Program stopped because" and the message; then the program ends. Never returns.
+[[noreturn]] void MAbort(const std::string& msg);
+// What MAbort does after reporting (the batch unit closes its record first). Default: exit(1).
+void SetAbortHandler(std::function<void()> handler);
+
+}  // namespace vostrel

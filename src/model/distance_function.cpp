@@ -1,0 +1,26 @@
+#include "model/distance_function.h"
+
+#include "util/strutil.h"
+
+namespace vostrel {
+
+std::string SaveTriFunctionTypeToTextLine(const TriFunctionType& f) {
+  return InternalFloatToStrF(5, 4, f.a) + "," + InternalFloatToStrF(5, 4, f.b) + "," +
+         InternalFloatToStrF(5, 4, f.c) + "," + InternalFloatToStrF(5, 4, f.Dmax);
+}
+
+TriFunctionType LoadTriFunctionTypeFromTextLine(const std::string& line) {
+  std::string rest = line;
+  // Blanks around a field (a hand-edited file) would otherwise make it unreadable.
+  auto next = [&rest](float def) {
+    return float(InternalStrToFloatDef(Trim(GetNextWord(rest, ',', true)), def));
+  };
+  TriFunctionType f;
+  f.a = next(0.0f);
+  f.b = next(0.1f);
+  f.c = next(0.0f);
+  f.Dmax = next(0.0f);
+  return f;
+}
+
+}  // namespace vostrel

@@ -1,0 +1,139 @@
+#include "util/float_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace vostrel {
+
+namespace {
+
+// Digits and decimal exponent of |value| rounded to `precision` significant digits:
+// value = 0.d1d2d3... x 10^exponent.
+void Decompose(double value, int precision, std::string& digits, int& exponent) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", std::max(precision, 1) - 1, std::fabs(value));
+  std::string s = buf;
+  std::size_t e = s.find('e');
+  exponent = std::atoi(s.c_str() + e + 1) + 1;
+  digits.clear();
+  for (std::size_t i = 0; i < e; ++i)
+    if (s[i] >= '0' && s[i] <= '9') digits += s[i];
+}
+
+std::string Special(double value) {
+  if (std::isnan(value)) return "NAN";
+  return value < 0 ? "-INF" : "INF";
+}
+
+}  // namespace
+
+std::string FixedHalfAway(double value, int decimals) {
+  char buf[512];
+  if (decimals > 300) decimals = 300;
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  std::string plain = buf;
+  // glibc prints the exact binary value, so a tie shows as "...5" followed only by zeros.
+  std::snprintf(buf, sizeof buf, "%.*f", decimals + 60, value);
+  std::string longer = buf;
+  std::size_t tiePos = longer.size() - 60;
+  if (longer[tiePos] != '5' || longer.find_first_not_of('0', tiePos + 1) != std::string::npos) return plain;
+  // A tie: round the magnitude up in the last kept digit.
+  std::string s = longer.substr(0, tiePos);
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  int i = int(s.size()) - 1;
+  while (i >= 0) {
+    if (s[std::size_t(i)] == '.' || s[std::size_t(i)] == '-') {
+      --i;
+      continue;
+    }
+    if (s[std::size_t(i)] == '9') {
+      s[std::size_t(i)] = '0';
+      --i;
+      continue;
+    }
+    ++s[std::size_t(i)];
+    break;
+  }
+  if (i < 0) s.insert(s[0] == '-' ? 1 : 0, "1");
+  return s;
+}
+
+std::string FloatToStrExponent(double value, int precision, int expDigits, char sep) {
+  if (!std::isfinite(value)) return Special(value);
+  std::string digits;
+  int exponent = 0;
+  if (value == 0) {
+    digits = std::string(std::size_t(std::max(precision, 1)), '0');
+    exponent = 1;
+  } else {
+    Decompose(value, precision, digits, exponent);
+  }
+  std::string s = value < 0 ? "-" : "";
+  s += digits[0];
+  if (digits.size() > 1) {
+    s += sep;
+    s += digits.substr(1);
+  }
+  int e = value == 0 ? 0 : exponent - 1;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "E%c%0*d", e < 0 ? '-' : '+', expDigits, std::abs(e));
+  return s + buf;
+}
+
+std::string FloatToStrGeneral(double value, int precision, char sep) {
+  if (!std::isfinite(value)) return Special(value);
+  if (value == 0) return "0";
+  if (precision < 1) precision = 1;
+  std::string digits;
+  int exponent;
+  Decompose(value, precision, digits, exponent);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string s = value < 0 ? "-" : "";
+  if (exponent > precision || exponent < -4) {
+    s += digits[0];
+    if (digits.size() > 1) {
+      s += sep;
+      s += digits.substr(1);
+    }
+    s += "E" + std::to_string(exponent - 1);
+    return s;
+  }
+  if (exponent <= 0) {
+    s += "0";
+    s += sep;
+    s += std::string(std::size_t(-exponent), '0') + digits;
+    return s;
+  }
+  if (int(digits.size()) <= exponent) return s + digits + std::string(std::size_t(exponent) - digits.size(), '0');
+  return s + digits.substr(0, std::size_t(exponent)) + sep + digits.substr(std::size_t(exponent));
+}
+
+std::string FloatToStrFixed(double value, int precision, int digits, char sep) {
+  if (!std::isfinite(value)) return Special(value);
+  if (precision < 1) precision = 1;
+  if (digits < 0) digits = 0;
+  if (value != 0) {
+    std::string d;
+    int exponent;
+    Decompose(value, precision, d, exponent);
+    if (exponent > precision) return FloatToStrGeneral(value, precision, sep);
+    // Round to the significant digits first, then show the requested decimals.
+    int sigDecimals = precision - exponent;
+    double rounded = value;
+    if (sigDecimals < digits) {
+      rounded = std::strtod(FixedHalfAway(value, std::max(sigDecimals, 0)).c_str(), nullptr);
+    }
+    value = rounded;
+  }
+  std::string s = FixedHalfAway(value, digits);
+  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  if (sep != '.') {
+    std::size_t p = s.find('.');
+    if (p != std::string::npos) s[p] = sep;
+  }
+  return s;
+}
+
+}  // namespace vostrel

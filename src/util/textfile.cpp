@@ -1,0 +1,150 @@
+#include "util/textfile.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "util/errors.h"
+#include "util/filenames.h"
+
+namespace vostrel {
+
+namespace {
+
+// Code points of the bytes 0x80..0x9F in Windows-1252; the five undefined bytes map to the
+// C1 control of the same value so that they survive a round trip.
+const char32_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+char EncodeCodePoint(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return char(cp);
+  for (int i = 0; i < 32; ++i)
+    if (kCp1252High[i] == cp) return char(0x80 + i);
+  return '?';
+}
+
+}  // namespace
+
+std::string Cp1252ToUtf8(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (unsigned char b : bytes) {
+    if (b < 0x80) out += char(b);
+    else if (b < 0xA0) AppendUtf8(out, kCp1252High[b - 0x80]);
+    else AppendUtf8(out, b);
+  }
+  return out;
+}
+
+std::string Utf8ToCp1252(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {
+      out += char(b);
+      ++i;
+      continue;
+    }
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    // A stray byte that is not valid UTF-8 is kept: it most likely already is Windows-1252.
+    if (extra < 0 || i + std::size_t(extra) >= utf8.size()) {
+      out += char(b);
+      ++i;
+      continue;
+    }
+    char32_t cp = b & (0x3F >> extra);
+    bool valid = true;
+    for (int k = 1; k <= extra; ++k) {
+      unsigned char c = static_cast<unsigned char>(utf8[i + std::size_t(k)]);
+      if ((c & 0xC0) != 0x80) valid = false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (!valid) {
+      out += char(b);
+      ++i;
+      continue;
+    }
+    out += EncodeCodePoint(cp);
+    i += std::size_t(extra) + 1;
+  }
+  return out;
+}
+
+std::vector<std::string> ReadTextLines(const std::string& path, bool decodeCp1252) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw EInOutError("Cannot open file \"" + path + "\"");
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) throw EInOutError("Cannot read file \"" + path + "\"");
+  std::string bytes = buf.str();
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t nl = bytes.find('\n', start);
+    std::size_t end = nl == std::string::npos ? bytes.size() : nl;
+    std::size_t lineEnd = end;
+    if (lineEnd > start && bytes[lineEnd - 1] == '\r') --lineEnd;
+    std::string line = bytes.substr(start, lineEnd - start);
+    lines.push_back(decodeCp1252 ? Cp1252ToUtf8(line) : line);
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+TextLineReader::TextLineReader(const std::string& path, bool decodeCp1252)
+    : path_(path), lines_(ReadTextLines(path, decodeCp1252)) {}
+
+std::string TextLineReader::ReadLine() {
+  if (next_ >= lines_.size()) return {};
+  return lines_[next_++];
+}
+
+void SafeWriteFile(const std::string& path, const std::string& bytes) {
+  std::string dir = ExtractFilePath(path);
+  std::string tmp = (dir.empty() ? std::string() : dir) + "." + ExtractFileName(path) + ".tmp-" + std::to_string(getpid());
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) throw EInOutError("Cannot create file \"" + path + "\"");
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::remove(tmp.c_str());
+      throw EInOutError("Cannot write file \"" + path + "\"");
+    }
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    throw EInOutError("Cannot write file \"" + path + "\"");
+  }
+}
+
+void TextFileWriter::Commit(const std::string& path, bool encodeCp1252) const {
+  SafeWriteFile(path, encodeCp1252 ? Utf8ToCp1252(buffer_) : buffer_);
+}
+
+}  // namespace vostrel

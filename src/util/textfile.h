@@ -1,0 +1,58 @@
+#pragma once
+// Text files as the program stores them: Windows-1252 bytes with CR LF line ends. Inside the
+// program text is UTF-8; a character Windows-1252 cannot hold is written as "?". Readers
+// accept CR LF and LF.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vostrel {
+
+std::string Utf8ToCp1252(const std::string& utf8);
+std::string Cp1252ToUtf8(const std::string& bytes);
+
+// Reads a whole file and splits it into lines (without their line ends). A line break at
+// the very end does not start a further line. Raises EInOutError when the file cannot be read.
+// `decodeCp1252`: convert the bytes to UTF-8 (model and data files); false keeps raw bytes.
+std::vector<std::string> ReadTextLines(const std::string& path, bool decodeCp1252 = true);
+
+// Sequential line reader with a line counter, for readers that report line numbers.
+class TextLineReader {
+ public:
+  explicit TextLineReader(const std::string& path, bool decodeCp1252 = true);
+  explicit TextLineReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  bool Eof() const { return next_ >= lines_.size(); }
+  // The next line; at the end of the file an empty line (and Eof stays true).
+  std::string ReadLine();
+  std::size_t LineNumber() const { return next_; }  // number of the line last read
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+};
+
+// Collects lines and writes them as Windows-1252 with CR LF. Commit() writes to a temporary
+// file beside the target and renames it over the target, so a failed save leaves the old file.
+class TextFileWriter {
+ public:
+  TextFileWriter() = default;
+  void Write(const std::string& text) { buffer_ += text; }
+  void WriteLine(const std::string& text = std::string()) {
+    buffer_ += text;
+    buffer_ += "\r\n";
+  }
+  const std::string& Buffer() const { return buffer_; }
+  // Raises EInOutError naming the file when it cannot be written; the target stays intact.
+  void Commit(const std::string& path, bool encodeCp1252 = true) const;
+
+ private:
+  std::string buffer_;
+};
+
+// Writes bytes to path through a temporary file and a rename. Raises EInOutError.
+void SafeWriteFile(const std::string& path, const std::string& bytes);
+
+}  // namespace vostrel

@@ -1,0 +1,133 @@
+// Number formats: internal parsing, the fixed-width writer form, the standard formats and the
+// regional conversions.
+#include <gtest/gtest.h>
+
+#include "util/strutil.h"
+
+namespace vostrel {
+namespace {
+
+// Restores the regional format and the formatting settings after each test.
+class NumberFormatTest : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = Regional(); }
+  void TearDown() override {
+    Regional() = saved_;
+    Precision = 7;
+    Decimals = 6;
+    MinimizeDecimals = true;
+    MinimizeDecimalPoint = false;
+  }
+  void UseDecimalComma() {
+    Regional().DecimalSeparator = ',';
+    Regional().ListSeparator = ';';
+  }
+  RegionalFormat saved_;
+};
+
+TEST_F(NumberFormatTest, InternalParsing) {
+  struct Case {
+    const char* text;
+    bool isNumber;
+    double value;
+  } cases[] = {
+      {" 2.5", true, 2.5}, {"2.5 ", false, 0}, {"2,5", false, 0}, {"1e3", true, 1000},
+      {"-0.25", true, -0.25}, {"+3", true, 3}, {"", false, 0}, {".5", true, 0.5},
+      {"5.", true, 5}, {"1e", false, 0}, {"e3", false, 0}, {"2.5E-2", true, 0.025}, {"abc", false, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsInternalNumber(c.text), c.isNumber) << c.text;
+    EXPECT_DOUBLE_EQ(InternalStrToFloatDef(c.text, -99), c.isNumber ? c.value : -99) << c.text;
+  }
+  EXPECT_DOUBLE_EQ(InternalStrToFloatDefMinMax("5", 1, 0, 0.5), 1);
+  EXPECT_DOUBLE_EQ(InternalStrToFloatDefMinMax("-5", 1, 0, 0.5), 0);
+  EXPECT_DOUBLE_EQ(InternalStrToFloatDefMinMax("x", 1, 0, 0.5), 0.5);
+}
+
+TEST_F(NumberFormatTest, WidthAndDecimalsForm) {
+  struct Case {
+    double value;
+    int width, decimals;
+    const char* text;
+  } cases[] = {
+      {3, 5, 3, "3.000"},        {3, 8, 3, "   3.000"},     {-3, 8, 3, "  -3.000"},
+      {12.5, 1, 0, "13"},        {-0.125, 1, 2, "-0.13"},   {9.995, 1, 2, "9.99"},
+      {99.5, 1, 0, "100"},        {1234.5678, 3, 2, "1234.57"},
+      {2e-8, 10, -1, " 2.0E-0008"}, {-2e-8, 10, -1, "-2.0E-0008"}, {1.5e-7, 12, -1, " 1.500E-0007"},
+      {7e40, 10, 2, " 7.0E+0040"}, {0.00012345, 5, -1, " 1.2E-0004"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StrWD(c.value, c.width, c.decimals), c.text) << c.value << ":" << c.width << ":" << c.decimals;
+  // Widths above 26 keep 17 digits after the point and pad with blanks.
+  std::string wide = StrWD(1.0 / 3, 30, -1);
+  EXPECT_EQ(wide.size(), 30u);
+  EXPECT_EQ(wide, "     3.33333333333333315E-0001");
+}
+
+TEST_F(NumberFormatTest, InternalStandardForms) {
+  EXPECT_EQ(InternalFloatToStr(0.5), "0.50000000000");
+  EXPECT_EQ(InternalFloatToShortStr(2.5), "2.5");
+  EXPECT_EQ(InternalFloatToShortStr(3), "3.0");
+  EXPECT_EQ(InternalFloatToShortStr(0.12345), "0.1235");
+  EXPECT_EQ(InternalStdFloatToStr(1), "1.0");
+  EXPECT_EQ(InternalStdFloatToStr(0.25), "0.25");
+  EXPECT_EQ(InternalStdFloatToStr(1234567.5), "1234567.5");
+  MinimizeDecimals = false;
+  EXPECT_EQ(InternalStdFloatToStr(0.25), "0.250000");
+  MinimizeDecimalPoint = true;
+  EXPECT_EQ(InternalStdFloatToStr(4), "      4");
+}
+
+TEST_F(NumberFormatTest, RegionalForms) {
+  EXPECT_EQ(StdFloatToStr(0.25), "0.25");
+  EXPECT_EQ(StdFloatToStr(1), "1.0");
+  EXPECT_EQ(StdFloatToStr(1.0 / 3), "0.333333");
+  EXPECT_EQ(FloatToNiceStr(15, 3, 12.5), "12.5");
+  EXPECT_EQ(FloatToNiceStr(15, 3, 12), "12");
+  UseDecimalComma();
+  EXPECT_EQ(StdFloatToStr(2.5), "2,5");
+  EXPECT_EQ(FloatToNiceStr(15, 2, 0.125), "0,13");
+  EXPECT_DOUBLE_EQ(StrToFloatDef(" 1,5 ", -1), 1.5);
+  EXPECT_DOUBLE_EQ(StrToFloatDef("1.5", -1), -1);
+  EXPECT_TRUE(IsRegionalNumber("-2,5e1"));
+  EXPECT_FALSE(IsRegionalNumber("  "));
+  EXPECT_EQ(InternalStrToRegionalStr("1.5,2.5"), "1,5;2,5");
+  EXPECT_EQ(RegionalStrToInternalStr("1,5;2,5"), "1.5,2.5");
+  EXPECT_EQ(InternalFloatStrToRegionalStr("1.5"), "1,5");
+  EXPECT_EQ(InternalFloatStrToRegionalStr("pop.kch"), "pop.kch");
+  EXPECT_EQ(FloatStrToPeriodDecimalSeperatorStr("3,25"), "3.25");
+  EXPECT_EQ(FloatStrToSystemDecimalSeparatorStr("3.25"), "3,25");
+  EXPECT_EQ(FloatStrToSystemDecimalSeparatorStr("x.y"), "x.y");
+}
+
+TEST_F(NumberFormatTest, SignificantDecimalPlaces) {
+  EXPECT_EQ(SignificantDecimalPlaces(3, 100.5), 1);
+  EXPECT_EQ(SignificantDecimalPlaces(3, 12), 0);
+  EXPECT_EQ(SignificantDecimalPlaces(3, 0.1234), 3);
+  EXPECT_EQ(SignificantDecimalPlaces(6, 0.25), 2);
+}
+
+TEST_F(NumberFormatTest, IntegersBooleansAndRounding) {
+  EXPECT_EQ(StrToIntDef("42", -1), 42);
+  EXPECT_EQ(StrToIntDef("-7", 0), -7);
+  EXPECT_EQ(StrToIntDef("$1F", 0), 31);
+  EXPECT_EQ(StrToIntDef("12x", -1), -1);
+  EXPECT_EQ(StrToIntDef("", -1), -1);
+  EXPECT_EQ(StrToIntDef("99999999999", -1), -1);
+  EXPECT_EQ(RoundHalfEven(12.5), 12);
+  EXPECT_EQ(RoundHalfEven(13.5), 14);
+  EXPECT_EQ(RoundHalfEven(-2.5), -2);
+  for (const char* t : {"yes", "Y", "TRUE", "t", "1"}) EXPECT_TRUE(StrToBool(t)) << t;
+  for (const char* t : {"no", "N", "False", "f", "0"}) EXPECT_FALSE(StrToBool(t)) << t;
+  try {
+    StrToBool("Maybe");
+    FAIL() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Cannot convert \"maybe\" to Boolean");
+  }
+  EXPECT_EQ(YesNoStr(true), "Yes");
+  EXPECT_EQ(BoolStr(false), "False");
+}
+
+}  // namespace
+}  // namespace vostrel
