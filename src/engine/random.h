@@ -1,0 +1,68 @@
+#pragma once
+// The engine's random generator: one object per random stream. It holds the 32-bit state of
+// the linear congruential generator and the cache of the Poisson deviate, and draws uniform,
+// standard normal, binomial and Poisson deviates from that state, always in the same order,
+// so that a stream started from a given seed repeats exactly. There is no global generator:
+// the run owns its streams (one per replication), so replications can run on any number of
+// workers and still give the same results.
+//
+// The generator never reports to the user itself. Its two run warnings go to OnRunWarning;
+// when that is empty they go to DisplayRunError. A result that reaches the 32-bit range sets
+// Overflow, which the engine reads and clears.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vostrel {
+
+// Receives a run warning (a problem found while a run goes on; it does not stop the run).
+using RunWarningProc = std::function<void(const std::string& text)>;
+
+// Sends text to proc, or to DisplayRunError when proc is empty.
+void ReportRunWarning(const RunWarningProc& proc, const std::string& text);
+
+// Largest whole-number deviate returned; results at or beyond the 32-bit range become this.
+inline constexpr int32_t MaxDeviate = 2147483646;
+
+class TRandomGenerator {
+ public:
+  TRandomGenerator() = default;
+  explicit TRandomGenerator(uint32_t seed) : RandSeed(seed) {}
+
+  void SetSeed(uint32_t seed) { RandSeed = seed; }
+
+  // Uniform in [0, 1).
+  double Random() {
+    Advance();
+    return double(RandSeed) * 0x1p-32;
+  }
+  // Uniform whole number in 0..N-1 (N >= 1).
+  int32_t RandomInt(int32_t N) {
+    Advance();
+    return int32_t((uint64_t(uint32_t(N)) * RandSeed) >> 32);
+  }
+
+  double rnorm();                      // standard normal deviate
+  int32_t bnldev(int32_t n, double p);  // binomial deviate
+  int32_t poidev(double mean);          // Poisson deviate
+
+  uint32_t RandSeed = 0;
+  // Set when a binomial or Poisson result was capped at MaxDeviate.
+  bool Overflow = false;
+  // Where "Invalid argument for BNLDEV" and "Negative argument for POIDEV" go.
+  RunWarningProc OnRunWarning;
+
+ private:
+  void Advance() { RandSeed = RandSeed * 134775813u + 1u; }
+  // Rounds a non-negative deviate, capping it at MaxDeviate.
+  int32_t WholeDeviate(double k);
+
+  // Poisson cache: the last mean and the values derived from it.
+  double gloldm = -1.0;
+  double glsq = 0.0;
+  double glalxm = 0.0;
+  double glg = 0.0;
+};
+
+}  // namespace vostrel

@@ -1,0 +1,169 @@
+// Correlation between populations: the classification and one-time normalisation of the
+// matrix, its triangular factor (and the fallback to independence), and the correlated
+// deviates of a time step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/correlation.h"
+
+namespace vostrel {
+namespace {
+
+// A pops x pops correlation matrix with every cell below the diagonal set to offDiagonal.
+TriMatrixR Uniform(int pops, float offDiagonal, float diagonal = 1.0f) {
+  TriMatrixR corr(pops, offDiagonal);
+  for (int i = 1; i <= pops; ++i) corr[i][i] = diagonal;
+  return corr;
+}
+
+// The matrix of correlations exp(-|i - j| / 2), positive definite.
+TriMatrixR Decaying(int pops) {
+  TriMatrixR corr(pops);
+  for (int i = 1; i <= pops; ++i)
+    for (int j = 1; j <= i; ++j) corr[i][j] = float(std::exp(-(i - j) / 2.0));
+  return corr;
+}
+
+TEST(CHKCOR, ClassifiesTheCellsBelowTheDiagonal) {
+  const struct {
+    int pops;
+    float cell;
+    TCorrType expected;
+  } cases[] = {
+      {1, 0.0f, NOCORR},        {3, 0.0f, NOCORR},         {3, 2e-5f * 0.99f, NOCORR},
+      {3, -1.5e-5f, NOCORR},    {3, 3e-5f, MEDCORR},       {3, 0.5f, MEDCORR},
+      {3, -0.999995f, MEDCORR}, {3, 0.99999f, ONECORR},    {3, 0.999995f, ONECORR},
+      {3, 1.0f, ONECORR},       {3, 1.3f, ONECORR},        {3, 0.99997f, MEDCORR},
+  };
+  for (const auto& c : cases) {
+    TriMatrixR corr = Uniform(c.pops, c.cell);
+    bool filled = false;
+    EXPECT_EQ(CHKCOR(corr, filled, c.pops), c.expected) << c.pops << " " << c.cell;
+    EXPECT_TRUE(filled);
+  }
+}
+
+TEST(CHKCOR, NormalisesOnceAndCapsNearOne) {
+  TriMatrixR corr = Uniform(4, 0.999995f, 0.0f);
+  corr[4][1] = -1.2f;
+  bool filled = false;
+  EXPECT_EQ(CHKCOR(corr, filled, 4), MEDCORR);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(corr[i][i], 1.0f);
+  EXPECT_EQ(corr[2][1], 0.99999f);
+  EXPECT_EQ(corr[4][3], 0.99999f);
+  EXPECT_EQ(corr[4][1], -0.99999f);
+
+  // Already filled: the matrix is left as it is.
+  TriMatrixR raw = Uniform(3, 1.2f, 0.0f);
+  const TriMatrixR before = raw;
+  filled = true;
+  EXPECT_EQ(CHKCOR(raw, filled, 3), MEDCORR);
+  EXPECT_EQ(raw, before);
+}
+
+TEST(CorrC, FactorReproducesTheMatrix) {
+  for (int n : {1, 2, 5, 12}) {
+    TriMatrixR corr = Decaying(n);
+    TriMat1<double> C;  // sized by corrC
+    std::vector<std::string> warnings;
+    EXPECT_TRUE(corrC(corr, C, n, [&](const std::string& t) { warnings.push_back(t); }));
+    EXPECT_TRUE(warnings.empty());
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= i; ++j) {
+        double cc = 0.0;
+        for (int k = 1; k <= j; ++k) cc += C[i][k] * C[j][k];
+        EXPECT_NEAR(cc, corr[i][j], 1e-6) << i << "," << j;
+      }
+    EXPECT_EQ(corr, Decaying(n));  // the model's matrix is untouched
+  }
+}
+
+TEST(CorrC, NotPositiveDefiniteFallsBackToIdentity) {
+  // 0.9, 0.9 and -0.9 among three populations cannot be correlations of one system.
+  TriMatrixR corr(3);
+  corr[1][1] = corr[2][2] = corr[3][3] = 1.0f;
+  corr[2][1] = 0.9f;
+  corr[3][1] = 0.9f;
+  corr[3][2] = -0.9f;
+  TriMat1<double> C(3, 7.0);
+  std::vector<std::string> warnings;
+  EXPECT_FALSE(corrC(corr, C, 3, [&](const std::string& t) { warnings.push_back(t); }));
+  EXPECT_EQ(warnings, std::vector<std::string>{"Error in Correlation Matrix... Defaulting"});
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= i; ++j) {
+      EXPECT_EQ(C[i][j], i == j ? 1.0 : 0.0);
+      EXPECT_EQ(corr[i][j], i == j ? 1.0f : 0.0f);
+    }
+
+  // Full correlation has a zero radicand.
+  TriMatrixR full = Uniform(2, 1.0f);
+  EXPECT_FALSE(corrC(full, C, 2, [&](const std::string& t) { warnings.push_back(t); }));
+  EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST(CorrelatedDeviates, IndependentAndFullKinds) {
+  constexpr int n = 4;
+  const TriMat1<double> C(n);  // not read by these kinds
+  std::vector<double> temp(n + 1), out(n + 1);
+  TRandomGenerator g(17), copy(17);
+
+  CorrelatedDeviates(g, NOCORR, C, n, temp.data(), out.data());
+  for (int m = 1; m <= n; ++m) EXPECT_EQ(out[m], copy.rnorm()) << m;
+  EXPECT_EQ(g.RandSeed, copy.RandSeed);
+
+  CorrelatedDeviates(g, ONECORR, C, n, temp.data(), out.data());
+  const double shared = copy.rnorm();
+  for (int m = 1; m <= n; ++m) EXPECT_EQ(out[m], shared);
+  EXPECT_EQ(g.RandSeed, copy.RandSeed);
+}
+
+TEST(CorrelatedDeviates, IntermediateKindHasTheMatrixCorrelations) {
+  constexpr int n = 3;
+  TriMatrixR corr(n);
+  corr[1][1] = corr[2][2] = corr[3][3] = 1.0f;
+  corr[2][1] = 0.6f;
+  corr[3][1] = 0.3f;
+  corr[3][2] = -0.4f;
+  TriMat1<double> C;
+  ASSERT_TRUE(corrC(corr, C, n));
+
+  constexpr int N = 50000;
+  TRandomGenerator g(23);
+  std::vector<double> temp(n + 1), out(n + 1);
+  double sum[n + 1] = {}, prod[n + 1][n + 1] = {};
+  for (int s = 0; s < N; ++s) {
+    CorrelatedDeviates(g, MEDCORR, C, n, temp.data(), out.data());
+    for (int i = 1; i <= n; ++i) {
+      sum[i] += out[i];
+      for (int j = 1; j <= i; ++j) prod[i][j] += out[i] * out[j];
+    }
+  }
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= i; ++j) {
+      const double cov = prod[i][j] / N - (sum[i] / N) * (sum[j] / N);
+      EXPECT_NEAR(cov, corr[i][j], 0.03) << i << "," << j;  // standard error below 0.007
+    }
+  }
+}
+
+TEST(CorrelatedDeviates, OutputMayOverwriteTheIndependentDeviates) {
+  constexpr int n = 6;
+  TriMatrixR corr = Decaying(n);
+  TriMat1<double> C;
+  ASSERT_TRUE(corrC(corr, C, n));
+  TRandomGenerator a(31), b(31);
+  std::vector<double> temp(n + 1), out(n + 1), inPlace(n + 1);
+  for (int s = 0; s < 20; ++s) {
+    CorrelatedDeviates(a, MEDCORR, C, n, temp.data(), out.data());
+    CorrelatedDeviates(b, MEDCORR, C, n, inPlace.data(), inPlace.data());
+    ASSERT_EQ(out, std::vector<double>(inPlace.begin(), inPlace.end()));
+    // Row 1 of the factor is 1: the first deviate is the first independent one.
+    EXPECT_EQ(out[1], temp[1]);
+  }
+}
+
+}  // namespace
+}  // namespace vostrel
