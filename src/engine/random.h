@@ -48,13 +48,18 @@ class TRandomGenerator {
   int32_t poidev(double mean);          // Poisson deviate
 
   uint32_t RandSeed = 0;
+  // Uniform numbers drawn so far (for measurements).
+  uint64_t Draws = 0;
   // Set when a binomial or Poisson result was capped at MaxDeviate.
   bool Overflow = false;
   // Where "Invalid argument for BNLDEV" and "Negative argument for POIDEV" go.
   RunWarningProc OnRunWarning;
 
  private:
-  void Advance() { RandSeed = RandSeed * 134775813u + 1u; }
+  void Advance() {
+    RandSeed = RandSeed * 134775813u + 1u;
+    ++Draws;
+  }
   // Rounds a non-negative deviate, capping it at MaxDeviate.
   int32_t WholeDeviate(double k);
 

@@ -1,0 +1,98 @@
+// Whole-run throughput of the simulation engine: stochastic models with demographic and
+// environmental stochasticity and scramble density dependence, reported as population-time-
+// steps per second and nanoseconds per uniform random number drawn.
+//
+//   (a) 1 population, 3 stages      (b) 20 populations, 5 stages     (c) 200 populations, 10 stages
+// and the growth of the time with populations, stages and replications.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/simulation.h"
+#include "model/vostrel.h"
+#include "util/output.h"
+
+namespace vostrel {
+namespace {
+
+// A Leslie-like matrix: fecundities in row 1, survivals on the subdiagonal and the last
+// stage staying; st. devs. 10% of the rates.
+std::unique_ptr<TVostrel> BenchModel(int pops, int stages, int reps, int duration) {
+  CapacityLimits cap;
+  cap.MaxPops = std::max(pops, 1);
+  cap.MaxStages = stages;
+  cap.MaxMats = 2;
+  cap.MaxMaxDur = duration;
+  cap.MaxMaxRep = reps;
+  auto model = std::make_unique<TVostrel>(cap);
+  TVostrel& M = *model;
+  M.SetStages(stages);
+  M.Pops = pops;
+  M.MaxDur = duration;
+  M.MaxRep = reps;
+  M.Demog_Stoch = true;
+  M.SetFilename("/nonexistent/bench.mp");
+  for (int j = 1; j <= stages; ++j) {
+    if (j > 1) M.StMat[1][1][j] = 0.6 + 0.1 * j;
+    if (j < stages) M.StMat[1][j + 1][j] = 0.7;
+    else M.StMat[1][j][j] = 0.8;
+  }
+  for (int i = 1; i <= stages; ++i)
+    for (int j = 1; j <= stages; ++j) {
+      M.ConstraintsMatrix.SetRCCells(uint32_t(i), uint32_t(j), i == 1 ? 0.0 : 1.0);
+      M.SDevMat[1][i][j] = 0.1 * M.StMat[1][i][j];
+    }
+  for (int m = 1; m <= pops; ++m) {
+    TPopulation& pop = M.PopList.Items(m);
+    pop.DensDep = DDType::Logistic;
+    pop.MaxR = "1.5";
+    pop.K = "5000";
+    pop.InitAbund = "2000";
+    for (int i = 1; i <= stages; ++i) M.StInit[m][i] = 2000.0 / stages;
+  }
+  M.SetAllMatrixChanged(true);
+  M.SetAllVitalChange(true);
+  return model;
+}
+
+void RunBench(benchmark::State& state, int pops, int stages, int reps, int duration) {
+  SetDisplayRunErrorProc([](const std::string&) {});
+  auto model = BenchModel(pops, stages, reps, duration);
+  TRunOptions options;
+  options.RandSeed = "4242";
+  Vec1<float> popSums(std::size_t(duration) + 1);
+  uint64_t draws = 0;
+  for (auto _ : state) {
+    TSimulation run(*model, options);
+    if (!run.Execute(popSums, nullptr)) state.SkipWithError("run failed");
+    draws = run.Counts().Draws;
+    benchmark::DoNotOptimize(model->Tot0Time[duration]);
+  }
+  const double popSteps = double(pops) * reps * duration;
+  state.counters["pop_steps_per_s"] =
+      benchmark::Counter(popSteps * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["ns_per_pop_step"] = benchmark::Counter(
+      popSteps * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["draws_per_run"] = double(draws);
+  state.counters["ns_per_draw"] = benchmark::Counter(double(draws) * double(state.iterations()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  SetDisplayRunErrorProc(nullptr);
+}
+
+void BM_OnePopulation3Stages(benchmark::State& s) { RunBench(s, 1, 3, 1000, 100); }
+void BM_20Populations5Stages(benchmark::State& s) { RunBench(s, 20, 5, 100, 100); }
+void BM_200Populations10Stages(benchmark::State& s) { RunBench(s, 200, 10, 10, 100); }
+void BM_ScalePopulations(benchmark::State& s) { RunBench(s, int(s.range(0)), 5, 20, 100); }
+void BM_ScaleStages(benchmark::State& s) { RunBench(s, 20, int(s.range(0)), 20, 100); }
+void BM_ScaleReplications(benchmark::State& s) { RunBench(s, 20, 5, int(s.range(0)), 100); }
+
+BENCHMARK(BM_OnePopulation3Stages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_20Populations5Stages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_200Populations10Stages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScalePopulations)->Arg(5)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleStages)->Arg(3)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleReplications)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vostrel

@@ -1,0 +1,138 @@
+#include "engine/eigen_vector.h"
+
+#include <cstdint>
+
+#include "config/config.h"
+#include "config/capacity.h"
+#include "engine/eigen_matrices.h"
+#include "model/vostrel.h"
+#include "util/strutil.h"
+
+namespace vostrel {
+
+namespace {
+
+constexpr int kMaxIterations = 100;
+constexpr double kTooLarge = 1.7e38;
+constexpr double kTooSmall = 1e-6;
+
+using TStageVector = double[MaxMaxStages + 1];
+
+// TMatr := the matrix of population popi (stage matrix stmi with its rates) or, for popi = 0,
+// stage matrix stmi itself.
+void LoadMatrix(TVostrel& m, int stmi, int popi) {
+  const MatrixX& stage = m.StMat[std::size_t(stmi)];
+  if (popi != 0) {
+    const TPopulation& pop = m.PopList.Items(popi);
+    MakePopMatr(m, stage, m.TMatr, pop.RelFFileNo, pop.RelSFileNo, 1, pop.RelFec, pop.RelSur);
+    return;
+  }
+  const std::size_t n = std::size_t(m.Stages());
+  for (std::size_t i = 1; i <= n; ++i)
+    for (std::size_t j = 1; j <= n; ++j) m.TMatr(i, j) = stage(i, j);
+}
+
+// The earlier population (the last one) whose right eigenvector population b can take over:
+// the same matrix, initial abundance and relative-rate texts. 0 when there is none.
+int SameSettingsBefore(TVostrel& m, int b) {
+  TPopulation& pb = m.PopList.Items(b);
+  int found = 0;
+  for (int a = 1; a < b; ++a) {
+    const TPopulation& pa = m.PopList.Items(a);
+    if (pa.Matrix == pb.Matrix && pa.InitN == pb.InitN && SameText(pa.RelFecStr, pb.RelFecStr) &&
+        SameText(pa.RelSurStr, pb.RelSurStr))
+      found = a;
+  }
+  return found;
+}
+
+// Unnormalised power iteration with TMatr (transposed for the left vector), at most 100
+// steps. A step whose elements overflow or whose sum vanishes is discarded and ends the
+// iteration, so v keeps the last usable vector.
+void PowerIterate(const TVostrel& m, bool right, TStageVector& v) {
+  const int n = m.Stages();
+  const MatrixX& t = m.TMatr;
+  TStageVector next;
+  for (int iteration = 1; iteration <= kMaxIterations; ++iteration) {
+    double sum = 0.0;
+    bool usable = true;
+    for (int i = 1; i <= n && usable; ++i) {
+      double e = 0.0;
+      for (int j = 1; j <= n; ++j)
+        e += v[j] * (right ? t(std::size_t(i), std::size_t(j)) : t(std::size_t(j), std::size_t(i)));
+      next[i] = e;
+      sum += e;
+      if (!(e < kTooLarge)) usable = false;
+    }
+    if (!usable || !(sum > kTooSmall)) return;
+    for (int i = 1; i <= n; ++i) v[i] = next[i];
+  }
+}
+
+// Row b of StInit := v scaled to InitN and rounded; the rounding difference goes to the
+// stage with the largest element. Nothing is written when v sums to 0 or less.
+void WriteStableDistribution(TVostrel& m, int b, int32_t initN, const TStageVector& v) {
+  const int n = m.Stages();
+  double d = 0.0;
+  for (int i = 1; i <= n; ++i) d += v[i];
+  if (d <= 0.0) return;
+  double* row = m.StInit[std::size_t(b)];
+  int64_t total = 0;
+  int largest = 1;
+  for (int i = 1; i <= n; ++i) {
+    row[i] = double(RoundHalfEven(double(initN) * v[i] / d));
+    total += int64_t(row[i]);
+    if (v[i] > v[largest]) largest = i;
+  }
+  if (total != initN) {
+    row[largest] += double(int64_t(initN) - total);
+    if (row[largest] < 0.0) row[largest] = 0.0;
+  }
+}
+
+// The right or left vector for row b of StInit from TMatr, starting from row b.
+void OneVector(TVostrel& m, bool right, int b, int32_t initN) {
+  const int n = m.Stages();
+  TStageVector v;
+  const double* row = m.StInit[std::size_t(b)];
+  for (int i = 1; i <= n; ++i) v[i] = right ? 10000.0 * row[i] + 1.0 : double(i);
+  PowerIterate(m, right, v);
+  if (!right) {
+    double* out = m.StInit[1];
+    for (int i = 1; i <= n; ++i) out[i] = v[i];
+    return;
+  }
+  WriteStableDistribution(m, b, initN, v);
+}
+
+}  // namespace
+
+void EVector(TVostrel& aModel, bool rightEV, int stmi, int popi) {
+  if (stmi != 0) {
+    if (popi != 0 && aModel.PopList.Items(popi).Matrix != stmi) MAbort("Error in EVector: matrix does not match Pop.!");
+    LoadMatrix(aModel, stmi, popi);
+    OneVector(aModel, rightEV, 1, aModel.PopList.Items(1).InitN);
+    return;
+  }
+  if (popi != aModel.Pops) MAbort("Error in EVector: matrix=0, but Pop<>pops");
+  const std::size_t n = std::size_t(aModel.Stages());
+  for (int b = 1; b <= aModel.Pops; ++b) {
+    TPopulation& pop = aModel.PopList.Items(b);
+    if (rightEV && b >= 2) {
+      if (const int a = SameSettingsBefore(aModel, b)) {
+        TStageVector v;
+        for (std::size_t i = 1; i <= n; ++i) v[i] = aModel.StInit(std::size_t(a), i);
+        WriteStableDistribution(aModel, b, pop.InitN, v);
+        continue;
+      }
+    }
+    LoadMatrix(aModel, pop.Matrix, b);
+    if (!rightEV) {
+      OneVector(aModel, false, b, pop.InitN);
+      return;  // a left vector always goes to population 1's row: one population only
+    }
+    OneVector(aModel, true, b, pop.InitN);
+  }
+}
+
+}  // namespace vostrel

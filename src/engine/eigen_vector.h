@@ -1,0 +1,20 @@
+#pragma once
+// Eigenvectors of a population's matrix by power iteration: the right eigenvector (the
+// stable stage distribution, scaled to the population's initial abundance and rounded to
+// whole individuals) and the left eigenvector (the reproductive values, unscaled). Results
+// are written into the initial-abundance rows StInit of the model; the model's TMatr is the
+// working matrix.
+
+namespace vostrel {
+
+class TVostrel;
+
+// With stmi != 0 one vector is computed into population 1's row: from population popi's
+// matrix (stage matrix stmi with its relative rates at time step 1, stmi must be its
+// Matrix) or, for popi = 0, from stage matrix stmi alone. With stmi = 0 (right vectors only;
+// popi must equal Pops) every population 1..Pops gets its own vector in its own row. A
+// mismatch stops the program (MAbort) with "Error in EVector: matrix does not match Pop.!"
+// or "Error in EVector: matrix=0, but Pop<>pops".
+void EVector(TVostrel& aModel, bool rightEV, int stmi, int popi);
+
+}  // namespace vostrel

@@ -1,0 +1,100 @@
+#include "engine/run_diagnostics.h"
+
+#include <cmath>
+
+#include "engine/eigen_matrices.h"
+#include "engine/eigen_multiplier.h"
+#include "engine/eigen_value.h"
+#include "engine/sim_worker.h"
+#include "engine/simulation.h"
+#include "model/vostrel.h"
+#include "util/output.h"
+#include "util/strutil.h"
+
+namespace vostrel {
+
+void ReportExcludedStages(const TVostrel& model) {
+  int j = 0, last = 0;
+  for (int i = 1; i <= model.Stages(); ++i)
+    if (model.StProp[i].Exclude) {
+      ++j;
+      last = i;
+    }
+  if (j == 1) {
+    std::string name = model.StProp[last].StName.str();
+    if (name.empty()) name = "Stage " + std::to_string(last);
+    DisplayRunError("Excluding " + name + " from population totals");
+  } else if (j > 1 && j == model.Stages()) {
+    DisplayRunError("Excluding ALL stages from population totals");
+  } else if (j >= 2) {
+    DisplayRunError("Excluding " + std::to_string(j) + " stages from population totals");
+  }
+}
+
+int32_t CountDensityDependenceTruncationOpportunities(const TVostrel& model) {
+  const int n = model.Stages();
+  MatrixX matr(n, n, 0.0);
+  int32_t count = 0;
+  for (int m = 1; m <= model.Pops; ++m) {
+    const TPopulation& pop = model.PopList.Item(m);
+    MakePopMatr(model, model.StMat[pop.Matrix], matr, pop.RelFFileNo, pop.RelSFileNo, 1, pop.RelFec, pop.RelSur);
+    for (int i = 1; i <= n; ++i)
+      for (int k = 1; k <= n; ++k)
+        if (model.ConstraintsMatrix.RCCells(i, k) >= 0.999999 && matr[i][k] > 0) ++count;
+  }
+  return count;
+}
+
+void CheckConstraints(const TVostrel& model) {
+  double sum = 0;
+  for (int i = 1; i <= model.Stages(); ++i)
+    for (int j = 1; j <= model.Stages(); ++j) sum += model.ConstraintsMatrix.RCCells(i, j);
+  if (model.Override || !(sum > 0)) DisplayRunError("Constraints are not set");
+}
+
+void CheckInitN(const TVostrel& model) {
+  for (int m = 1; m <= model.Pops; ++m)
+    for (int i = 1; i <= model.Stages(); ++i) {
+      double v = model.StInit[m][i];
+      if (std::fabs(v - std::nearbyint(v)) > 0.001) {
+        DisplayRunError("Initial abundances should be whole numbers");
+        return;
+      }
+    }
+}
+
+std::string TruncationReport(const char* title, const TTruncCounter& counter, double opportunities) {
+  if (counter.Overflow) return std::string(title) + "over 2 billion!";
+  double share = opportunities > 0 ? 100.0 * counter.Count / opportunities : 0;
+  if (!(share > 0)) return {};
+  return std::string(title) + std::to_string(counter.Count) + "  (~" + Format("%5.1f", {share}) + "%)";
+}
+
+void ReportEndOfRunDiagnostics(const TVostrel& model, const TSimWorker& w, const TRunCounts& c) {
+  const double R = model.Replication, D = model.MaxDur;
+  if (R >= 1) {
+    auto atLeast1 = [](double p) { return p < 1 ? 1.0 : p; };
+    const std::string reports[] = {
+        TruncationReport("Truncations (col. sum >1) = ", w.TruncCount, 2.0 * model.Stages() * model.Pops * R * D),
+        TruncationReport("Truncations (vital rate <0) = ", w.TruncCount0,
+                         R * atLeast1(double(c.potentialtrunc01) + c.potentialtrunc0only) * D),
+        model.Override ? std::string()
+                       : TruncationReport("Truncations (vital rate >1) = ", w.TruncCount1,
+                                          R * atLeast1(c.potentialtrunc01) * D),
+        TruncationReport("Truncations due to dens.dep. = ", w.TruncCountDD, R * atLeast1(c.potentialtruncDD) * D)};
+    for (const std::string& r : reports)
+      if (!r.empty()) DisplayRunError(r);
+  }
+  if (w.Nvar >= 2) {
+    long double mean = w.MeanSurv / w.Nvar;
+    long double var = (w.VarSurv - w.MeanSurv * w.MeanSurv / w.Nvar) / (w.Nvar - 1);
+    double sd = var < 0 ? 0.0 : double(std::sqrt(var));
+    DisplayRunError(Format("Avg(S1) = %6.4f  S.d.(S1) = %6.4f", {double(mean), sd}));
+  }
+  if (w.userDDErrorCode >= 1) {
+    DisplayRunError("Error reported by user-defined DLL.  Code=" + std::to_string(w.userDDErrorCode) + "; message=");
+    DisplayRunError(w.userDDErrorMsg.substr(0, 256));
+  }
+}
+
+}  // namespace vostrel
