@@ -15,7 +15,8 @@ namespace vostrel {
 namespace {
 
 int32_t RoundCapped(double value) {
-  return int32_t(std::clamp<int64_t>(RoundHalfEven(std::clamp(value, -2147483648.0, 2147483647.0)), INT32_MIN, INT32_MAX));
+  const int64_t rounded = RoundHalfEven(std::clamp(value, -2147483648.0, 2147483647.0));
+  return int32_t(std::clamp<int64_t>(rounded, INT32_MIN, INT32_MAX));
 }
 
 struct Range {
