@@ -1,14 +1,66 @@
 #include "app/command_line.h"
 
+#include <stdexcept>
+
 namespace vostrel {
+
+namespace {
+
+bool ParseCount(const std::string& text, int& value) {
+  try {
+    std::size_t used = 0;
+    long v = std::stol(text, &used);
+    if (used != text.size() || v < 0 || v > 100000) return false;
+    value = int(v);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
 
 ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
   ToolOptions t;
-  for (const std::string& a : args) {
-    if (a == "--help" || a == "-h") t.help = true;
-    else if (a == "--version") t.version = true;
-    else if (a == "--show-config") t.showConfig = true;
-    else t.configArgs.push_back(a);
+  auto setTool = [&](Tool tool, const std::string& name) {
+    if (t.tool != Tool::None && t.tool != tool) t.error = "only one tool option may be given (" + name + ")";
+    t.tool = tool;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    // Options that take the next argument as their value.
+    auto value = [&](const char* name) -> std::string {
+      if (i + 1 >= args.size()) {
+        t.error = std::string(name) + " needs a value";
+        return {};
+      }
+      return args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      t.help = true;
+    } else if (a == "--version") {
+      t.version = true;
+    } else if (a == "--show-config") {
+      setTool(Tool::ShowConfig, a);
+    } else if (a == "--check") {
+      setTool(Tool::Check, a);
+    } else if (a == "--eigen") {
+      setTool(Tool::Eigen, a);
+    } else if (a == "--save-as") {
+      setTool(Tool::SaveAs, a);
+      t.saveAs = value("--save-as");
+    } else if (a == "--report") {
+      setTool(Tool::Report, a);
+      t.reportKind = value("--report");
+    } else if (a == "--pop") {
+      if (!ParseCount(value("--pop"), t.pop) || t.pop < 1) t.error = "--pop needs a population number";
+    } else if (a == "--index") {
+      if (!ParseCount(value("--index"), t.index)) t.error = "--index needs a whole number";
+    } else if (a == "--csv") {
+      t.csv = true;
+    } else {
+      t.configArgs.push_back(a);
+    }
   }
   return t;
 }
@@ -21,6 +73,9 @@ Stage-structured metapopulation viability analysis.
   vostrel MODEL.mp -RUN=YES [batch options]   run a batch: load, simulate, save with results
   vostrel [MODEL.mp]                          start the desktop program (when built with it)
   vostrel --show-config [options]             print the effective configuration
+  vostrel MODEL.mp --check                    read and prepare a model, print every message
+  vostrel MODEL.mp --eigen [--pop N] [--csv]  eigen analysis of population N (default 1)
+  vostrel MODEL.mp --save-as OUT.mp           rewrite a model in the current format
   vostrel --help | --version
 
 Options are written -KEY=VALUE, --KEY=VALUE or /KEY=VALUE and may also stand, one per line,

@@ -1,18 +1,24 @@
 #pragma once
 // Splits the program's arguments into the tool options of this program (--help, --version,
-// --show-config, and the tools that later issues add) and everything else, which goes to the
-// configuration (options and the model file).
+// --show-config, --check, --eigen, --save-as, --report and their values) and everything else,
+// which goes to the configuration (options and the model file).
 
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace vostrel {
 
+enum class Tool { None, ShowConfig, Check, Eigen, SaveAs, Report };
+
 struct ToolOptions {
   bool help = false;
   bool version = false;
-  bool showConfig = false;
+  Tool tool = Tool::None;
+  std::string saveAs;      // --save-as OUT
+  std::string reportKind;  // --report KIND
+  int pop = 1;             // --pop N
+  int index = -1;          // --index N (-1: the kind's default)
+  bool csv = false;        // --csv
   std::vector<std::string> configArgs;  // options and model file, in order
   std::string error;                    // a usage error, empty when none
 };

@@ -7,6 +7,9 @@
 
 #include "app/command_line.h"
 #include "app/show_config.h"
+#include "app/tool_check.h"
+#include "app/tool_eigen.h"
+#include "app/tool_save_as.h"
 #include "config/config.h"
 #include "util/debug_log.h"
 #include "util/filenames.h"
@@ -29,11 +32,41 @@ int StartDesktopProgram() {
 #endif
 }
 
+// A tool option, or the batch run, or the desktop program.
+int RunTool(const ToolOptions& tools, TConfig& config) {
+  const bool needsModel = tools.tool == Tool::Check || tools.tool == Tool::Eigen || tools.tool == Tool::SaveAs;
+  if (needsModel && !config.AutoLoad) {
+    std::cerr << "vostrel: this tool needs a model file\n";
+    return 2;
+  }
+  switch (tools.tool) {
+    case Tool::ShowConfig:
+      PrintConfiguration(config, std::cout);
+      return 0;
+    case Tool::Check:
+      return CheckTool(config.Filename, std::cout);
+    case Tool::Eigen:
+      return EigenTool(config.Filename, tools.pop, tools.csv, std::cout);
+    case Tool::SaveAs:
+      return SaveAsTool(config.Filename, tools.saveAs);
+    case Tool::Report:
+      std::cerr << "vostrel: --report is not available yet\n";
+      return 2;
+    case Tool::None:
+      break;
+  }
+  return StartDesktopProgram();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   ToolOptions tools = ParseToolOptions(args);
+  if (!tools.error.empty()) {
+    std::cerr << "vostrel: " << tools.error << "\n" << UsageText();
+    return 2;
+  }
   if (tools.help) {
     std::cout << UsageText();
     return 0;
@@ -54,12 +87,7 @@ int main(int argc, char** argv) {
   CurrentCapacity() = config.Capacity();
   if (!separatorWarning.empty()) WarningMsg(separatorWarning);
 
-  int rc = 0;
-  if (tools.showConfig) {
-    PrintConfiguration(config, std::cout);
-  } else {
-    rc = StartDesktopProgram();
-  }
+  int rc = RunTool(tools, config);
   StopDebugLog();
   return rc;
 }

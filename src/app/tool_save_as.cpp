@@ -1,0 +1,29 @@
+#include "app/tool_save_as.h"
+
+#include <exception>
+#include <memory>
+
+#include "config/capacity.h"
+#include "model/vostrel.h"
+#include "modelfile/model_reader.h"
+#include "modelfile/model_writer.h"
+#include "modelfile/result_codes.h"
+#include "util/output.h"
+
+namespace vostrel {
+
+int SaveAsTool(const std::string& modelFile, const std::string& outFile) {
+  auto model = std::make_unique<TVostrel>(CurrentCapacity());
+  int code = kReadOk;
+  try {
+    code = Input_Data(*model, modelFile, false, std::string(), true);
+  } catch (const std::exception& e) {
+    ErrorMsg(e.what());
+    return kReadModelError;
+  }
+  if (code != kReadOk) return code;
+  // Results read with the model are kept.
+  return Output_Data(*model, outFile, TYesNoPrompt::tyYes, true);
+}
+
+}  // namespace vostrel

@@ -1,0 +1,95 @@
+#include "modelfile/func_matrix.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/distance_function.h"
+#include "model/vostrel.h"
+#include "modelfile/calc_matr.h"
+#include "modelfile/file_fields.h"
+
+namespace vostrel {
+
+namespace {
+
+// The correlation line holds no cut-off distance; the correlation reaches every distance.
+constexpr float kCorrelationDmax = 999999.0f;
+
+struct FuncMatrixNames {
+  const char* title;
+  const char* failure;
+  const char* calcName;
+};
+
+FuncMatrixNames NamesOf(TFuncMatrixKind kind) {
+  if (kind == TFuncMatrixKind::Migration) return {"Migration", "Error in migration", "M"};
+  return {"Correlation", "Error in correlation", "C"};
+}
+
+// Row i of the matrix: the whole dispersal row, or the correlations with populations 1..i.
+void ReadMatrixRow(TModelFileLines& in, TVostrel& model, TFuncMatrixKind kind, int i, int pops,
+                   const std::string& line) {
+  const bool dispersal = kind == TFuncMatrixKind::Migration;
+  std::string rest = line;
+  for (int j = 1; j <= (dispersal ? pops : i); ++j) {
+    double value = 0.0;
+    if (!ReadNumber(Parse(rest), value)) in.Fail();
+    if (dispersal) model.RMig[std::size_t(i)][j] = float(value);
+    else model.Corr[std::size_t(i)][j] = float(value);
+  }
+}
+
+}  // namespace
+
+void ReadFuncMatrix(TModelFileLines& in, TVostrel& model, TFuncMatrixKind kind, int pops, bool stageOnly) {
+  const FuncMatrixNames names = NamesOf(kind);
+  const bool dispersal = kind == TFuncMatrixKind::Migration;
+  in.SetSection(names.failure);
+  if (in.Next() != names.title) in.Fail();
+  const bool fromFunction = GetBoolean(in.Next());
+  const std::string functionLine = in.Next();
+  if (!stageOnly) {
+    TriFunctionType f = LoadTriFunctionTypeFromTextFile(functionLine);
+    if (!dispersal) f.Dmax = kCorrelationDmax;
+    (dispersal ? model.Mig : model.Cor) = f;
+    (dispersal ? model.Map_Migr : model.Map_Corr) = fromFunction;
+  }
+  if (fromFunction) {
+    if (!stageOnly && !Calc_Matr(model, names.calcName)) in.Fail();
+    return;
+  }
+  for (int i = 1; i <= pops; ++i) {
+    std::string line = in.Next();
+    if (!stageOnly) ReadMatrixRow(in, model, kind, i, pops, line);
+  }
+}
+
+void WriteFuncMatrix(TextFileWriter& out, const TVostrel& model, TFuncMatrixKind kind) {
+  const bool dispersal = kind == TFuncMatrixKind::Migration;
+  const TriFunctionType& f = dispersal ? model.Mig : model.Cor;
+  const bool fromFunction = dispersal ? model.Map_Migr : model.Map_Corr;
+  out.WriteLine(NamesOf(kind).title);
+  out.WriteLine(FileBool(fromFunction));
+  std::string function = StrWD(std::max(f.a, 0.0f), 3, 3) + "," + StrWD(f.b, 1, 5) + "," + StrWD(f.c, 1, 5);
+  if (dispersal) function += "," + StrWD(f.Dmax, 1, 5);
+  out.WriteLine(function);
+  if (fromFunction) return;
+  for (int i = 1; i <= model.Pops; ++i) {
+    std::string line;
+    for (int j = 1; j <= (dispersal ? model.Pops : i); ++j) {
+      line += MatrixEntryText(dispersal ? model.RMig[std::size_t(i)][j] : model.Corr[std::size_t(i)][j]);
+      line += ',';
+    }
+    out.WriteLine(line);
+  }
+}
+
+std::string MatrixEntryText(double value) {
+  const double magnitude = std::fabs(value);
+  if (magnitude <= 1e-10) return " 0";
+  if (value == 1.0) return " 1";
+  if (magnitude < 1e-5) return StrWD(value, 10, -1);
+  return StrWD(value, 8, value < 0.0 ? 4 : 5);
+}
+
+}  // namespace vostrel

@@ -1,0 +1,41 @@
+#include "modelfile/local_files.h"
+
+#include <algorithm>
+
+#include "model/vostrel.h"
+#include "util/filenames.h"
+#include "util/strutil.h"
+
+namespace vostrel {
+
+namespace {
+
+// A text that is neither empty nor a number names a file.
+bool NamesFile(const std::string& text) { return !Trim(text).empty() && !IsInternalNumber(text); }
+
+bool CatastropheNamesFile(const TCatastrophe& cat) { return NamesFile(cat.ProbStr()) || NamesFile(cat.MultiplierStr()); }
+
+bool PopulationNamesFile(const TPopulation& p) {
+  for (const std::string* text : {&p.KChangeSt, &p.RelFecStr, &p.RelSurStr, &p.RelVarFecStr, &p.RelVarSurStr})
+    if (NamesFile(*text)) return true;
+  return NamesFile(p.RelDispStr()) || CatastropheNamesFile(p.Cat1()) || CatastropheNamesFile(p.Cat2());
+}
+
+// The absolute folder of a file name; a name without one is in the current folder.
+std::string FolderOf(const std::string& name) { return ExtractFilePath(ExpandFileName(name)); }
+
+}  // namespace
+
+bool AnyLocalFilesReferenced(const TVostrel& model) {
+  if (NamesFile(model.Cat1().ProbStr()) || NamesFile(model.Cat2().ProbStr())) return true;
+  const int pops = std::min(model.Pops, model.PopList.Count());
+  for (int p = 1; p <= pops; ++p)
+    if (PopulationNamesFile(model.PopList.Item(p))) return true;
+  return false;
+}
+
+bool SaveAsNeedsReferenceQuestion(const TVostrel& model, const std::string& oldName, const std::string& newName) {
+  return FolderOf(oldName) != FolderOf(newName) && AnyLocalFilesReferenced(model);
+}
+
+}  // namespace vostrel

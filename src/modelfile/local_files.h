@@ -1,0 +1,28 @@
+#pragma once
+// Files a model references: texts of the model that name a data file instead of holding a
+// number. Such files are looked for beside the model file, so a model saved into another
+// folder loses them unless the user moves or copies them; the document operations ask before
+// such a save.
+
+#include <string>
+
+namespace vostrel {
+
+class TVostrel;
+
+inline constexpr const char* kReferencedFilesQuestion =
+    "The rerazorulation model appears to reference files that must reside in the same directory.  Since you "
+    "are saving the model to a different directory, you must move or copy these files yourself.\r\n\r\n"
+    "Proceed with save?";
+
+// True when a population among the first Pops names a file: its carrying-capacity trend,
+// relative fecundity or survival, relative variability of fecundity or survival, relative
+// dispersal, or a catastrophe probability or multiplier; or when the model's own catastrophe
+// probability names one.
+bool AnyLocalFilesReferenced(const TVostrel& model);
+
+// A save of the document `oldName` as `newName` must ask kReferencedFilesQuestion first: the
+// folders differ (a name without one is in the current folder) and the model references files.
+bool SaveAsNeedsReferenceQuestion(const TVostrel& model, const std::string& oldName, const std::string& newName);
+
+}  // namespace vostrel

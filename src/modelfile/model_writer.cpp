@@ -1,0 +1,74 @@
+#include "modelfile/model_writer.h"
+
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "config/config.h"
+#include "model/vostrel.h"
+#include "modelfile/header.h"
+#include "modelfile/model_part.h"
+#include "modelfile/preparation_seam.h"
+#include "modelfile/result_codes.h"
+#include "modelfile/results_tail.h"
+#include "util/filenames.h"
+#include "util/output.h"
+#include "util/strutil.h"
+#include "util/textfile.h"
+#include "util/trace.h"
+
+namespace vostrel {
+
+namespace {
+
+void TraceCall(const TVostrel& model, const std::string& name, TYesNoPrompt saveResults, bool callConvert) {
+  char address[32];
+  std::snprintf(address, sizeof address, "%" PRIXPTR, reinterpret_cast<uintptr_t>(&model));
+  ODS(std::string("Output_Data($") + address + ", " + name + ", " + std::to_string(int(saveResults)) + ", " +
+      BoolStr(callConvert) + ")");
+}
+
+// The file can be created: its folder exists and may be written, and the name is not a folder.
+bool CanCreate(const std::string& name) {
+  std::string folder = ExtractFilePath(name);
+  if (folder.empty()) folder = ".";
+  return DirectoryExists(folder) && access(folder.c_str(), W_OK) == 0 && !DirectoryExists(name);
+}
+
+}  // namespace
+
+int Output_Data(TVostrel& model, const std::string& saveFilename, TYesNoPrompt saveResults, bool callConvert) {
+  TraceCall(model, saveFilename, saveResults, callConvert);
+  const std::string name = Trim(saveFilename);
+  if (name.empty()) return kWriteEmptyName;
+  if (!CanCreate(name)) {
+    WinComplain("Cannot open " + name);
+    return kWriteCannotCreate;
+  }
+  Display("Saving.  Please wait ... ");
+  int code = kWriteOk;
+  try {
+    TextFileWriter out;
+    out.WriteLine(HeaderLine());
+    // Preparation looks for the model's data files where they are now, beside the model as
+    // it was loaded; after a save into another folder the user moves them.
+    RunModelPreparation(model, model.Filename());
+    WriteModelPart(out, model);
+    code = WriteModelFileTail(out, model, saveResults, name);
+    out.Commit(name);
+  } catch (const std::exception& e) {
+    WinComplain("Error in saving to file: " + name + "\r\n(" + e.what() + ")");
+    code = kWriteError;
+  }
+  Display("");
+  return code;
+}
+
+int Output_Data(TVostrel& model, const std::string& saveFilename) {
+  TYesNoPrompt saveResults = TYesNoPrompt::tyPrompt;
+  if (RunningBatch) saveResults = Config().SaveResults ? TYesNoPrompt::tyYes : TYesNoPrompt::tyNo;
+  return Output_Data(model, saveFilename, saveResults, true);
+}
+
+}  // namespace vostrel

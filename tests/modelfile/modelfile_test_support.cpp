@@ -1,0 +1,76 @@
+#include "modelfile/modelfile_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include "model/vostrel.h"
+#include "modelfile/model_writer.h"
+#include "modelfile/preparation_seam.h"
+#include "support/test_env.h"
+
+namespace vostrel::test {
+
+CapacityLimits ModelFileCapacity() {
+  CapacityLimits c;
+  c.MaxPops = 20;
+  c.MaxStages = 8;
+  c.MaxMats = 5;
+  c.MaxMaxDur = 200;
+  c.MaxMaxRep = 2000;
+  c.MaxPopMan = 50;
+  return c;
+}
+
+std::unique_ptr<TVostrel> NewModel(const CapacityLimits& limits) { return std::make_unique<TVostrel>(limits); }
+
+Messages::Messages() {
+  RunningBatch = false;
+  SetMessagePresenter([this](MessageKind kind, const std::string& text) {
+    kinds.push_back(kind);
+    texts.push_back(text);
+  });
+}
+
+Messages::~Messages() { SetMessagePresenter(nullptr); }
+
+bool Messages::Has(const std::string& text) const {
+  for (const std::string& t : texts)
+    if (t.find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string Messages::All() const {
+  std::string all;
+  for (const std::string& t : texts) all += t + "\n";
+  return all;
+}
+
+std::string WriteModelBytes(TVostrel& model, const std::string& path) {
+  int code = Output_Data(model, path, TYesNoPrompt::tyNo, true);
+  EXPECT_EQ(code, 0) << path;
+  return ReadFileBytes(path);
+}
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+WithoutPreparation::WithoutPreparation() {
+  SetModelPreparation([](TVostrel&, const std::string&) {});
+}
+WithoutPreparation::~WithoutPreparation() { SetModelPreparation(nullptr); }
+
+}  // namespace vostrel::test
