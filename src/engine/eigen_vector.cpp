@@ -1,26 +1,32 @@
 #include "engine/eigen_vector.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "config/config.h"
 #include "config/capacity.h"
 #include "engine/eigen_matrices.h"
 #include "model/vostrel.h"
+#include "util/errors.h"
 #include "util/strutil.h"
 
 namespace vostrel {
 
 namespace {
 
-constexpr int kMaxIterations = 100;
-constexpr double kTooLarge = 1.7e38;
-constexpr double kTooSmall = 1e-6;
+// Enough for a subdominant eigenvalue within 0.3 % of the dominant one.
+constexpr int kMaxIterations = 10000;
+// The largest change of a proportion that still counts as a step of the iteration.
+constexpr double kConverged = 1e-13;
 
 using TStageVector = double[MaxMaxStages + 1];
 
 // TMatr := the matrix of population popi (stage matrix stmi with its rates) or, for popi = 0,
 // stage matrix stmi itself.
 void LoadMatrix(TVostrel& m, int stmi, int popi) {
+  if (stmi < 1 || stmi > m.MaxMats())
+    throw EAssertionFailed(Format("EVector: stage matrix %d outside 1..%d", {stmi, m.MaxMats()}));
   const MatrixX& stage = m.StMat[std::size_t(stmi)];
   if (popi != 0) {
     const TPopulation& pop = m.PopList.Items(popi);
@@ -46,26 +52,41 @@ int SameSettingsBefore(TVostrel& m, int b) {
   return found;
 }
 
-// Unnormalised power iteration with TMatr (transposed for the left vector), at most 100
-// steps. A step whose elements overflow or whose sum vanishes is discarded and ends the
-// iteration, so v keeps the last usable vector.
+// Power iteration with TMatr (transposed for the left vector), the vector normalised to a
+// sum of 1 after every step, until no proportion changes by more than kConverged (at most
+// kMaxIterations steps). A step whose elements are not finite or whose sum is not positive
+// (a matrix without a positive eigenvalue, or one that extinguishes the vector) is discarded
+// and ends the iteration, so v keeps the last usable vector.
+//
+// Normalising matters: without it the iteration has to stop when the vector grows or
+// shrinks beyond what a double holds, often long before it has converged (after 100 steps
+// the stable distribution of a long-lived species, whose second eigenvalue is close to the
+// first, is still visibly wrong).
 void PowerIterate(const TVostrel& m, bool right, TStageVector& v) {
   const int n = m.Stages();
   const MatrixX& t = m.TMatr;
+  double start = 0.0;
+  for (int i = 1; i <= n; ++i) start += v[i];
+  if (!(start > 0.0) || !std::isfinite(start)) return;
+  for (int i = 1; i <= n; ++i) v[i] /= start;
   TStageVector next;
   for (int iteration = 1; iteration <= kMaxIterations; ++iteration) {
     double sum = 0.0;
-    bool usable = true;
-    for (int i = 1; i <= n && usable; ++i) {
+    for (int i = 1; i <= n; ++i) {
       double e = 0.0;
       for (int j = 1; j <= n; ++j)
         e += v[j] * (right ? t(std::size_t(i), std::size_t(j)) : t(std::size_t(j), std::size_t(i)));
       next[i] = e;
       sum += e;
-      if (!(e < kTooLarge)) usable = false;
     }
-    if (!usable || !(sum > kTooSmall)) return;
-    for (int i = 1; i <= n; ++i) v[i] = next[i];
+    if (!(sum > 0.0) || !std::isfinite(sum)) return;
+    double change = 0.0;
+    for (int i = 1; i <= n; ++i) {
+      const double e = next[i] / sum;
+      change = std::max(change, std::fabs(e - v[i]));
+      v[i] = e;
+    }
+    if (change <= kConverged) return;
   }
 }
 

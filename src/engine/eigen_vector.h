@@ -1,9 +1,10 @@
 #pragma once
 // Eigenvectors of a population's matrix by power iteration: the right eigenvector (the
 // stable stage distribution, scaled to the population's initial abundance and rounded to
-// whole individuals) and the left eigenvector (the reproductive values, unscaled). Results
-// are written into the initial-abundance rows StInit of the model; the model's TMatr is the
-// working matrix.
+// whole individuals) and the left eigenvector (the reproductive values, in proportions
+// summing to 1). Results are written into the initial-abundance rows StInit of the model;
+// the model's TMatr is the working matrix. The iteration runs until the proportions no
+// longer change (see PowerIterate in the source for why it is normalised).
 
 namespace vostrel {
 

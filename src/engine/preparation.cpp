@@ -1,5 +1,6 @@
 #include "engine/preparation.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cstdio>
 
@@ -60,7 +61,7 @@ void TConvertRun::CheckRiskWindow() {
 bool TConvertRun::CheckStageMatrices() {
   if (m.Stages() == 0) return false;
   bool valid = true;
-  for (int k = 1; k <= m.SMats; ++k) {
+  for (int k = 1; k <= std::min(m.SMats, m.MaxMats()); ++k) {
     if (!m.MatrixChanged[std::size_t(k)]) continue;
     if (EValue(m.StMat[std::size_t(k)], m.Stages()) > 0.0f) continue;
     MultMatType& mult = m.Mult[std::size_t(k)];

@@ -1,0 +1,100 @@
+// The check and eigen tools of the program, on model files written by the model writer.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+#include "app/tool_check.h"
+#include "app/tool_eigen.h"
+
+#include "engine_prep/prep_test_support.h"
+#include "modelfile/model_writer.h"
+#include "support/test_env.h"
+
+namespace vostrel {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class ToolsTest : public ::testing::Test {
+ protected:
+  // Writes a two-population model of the 2 x 2 example after `change`.
+  std::string Save(const std::function<void(TVostrel&)>& change = {}) {
+    auto model = test::MakeModel(2, 2, dir.path());
+    if (change) change(*model);
+    test::Messages quiet;
+    const std::string path = dir.file("model.mp");
+    EXPECT_EQ(Output_Data(*model, path, TYesNoPrompt::tyNo, true), 0);
+    return path;
+  }
+
+  test::TempDir dir;
+};
+
+TEST_F(ToolsTest, CheckOfAModelThatCanBeSimulated) {
+  const std::string path = Save();
+  std::ostringstream out;
+  EXPECT_EQ(CheckTool(path, out), 0);
+  EXPECT_EQ(Lines(out.str()), std::vector<std::string>{"Model can be simulated: " + path + " (0 messages)"});
+}
+
+TEST_F(ToolsTest, CheckPrintsEveryMessage) {
+  // A repair while reading (a warning) and a fatal problem of preparation.
+  const std::string path = Save([](TVostrel& m) {
+    m.StMat[1](2, 2) = 1.5;
+    m.PopList.Items(2).DensDep = DDType::Logistic;
+    m.PopList.Items(2).MaxR = "0.9";
+  });
+  std::ostringstream out;
+  EXPECT_EQ(CheckTool(path, out), 1);
+  EXPECT_EQ(Lines(out.str()), (std::vector<std::string>{
+                                  "Stage matrix 1: A survival (a stage matrix element multiplied by its constraint) "
+                                  "cannot be greater than one.",
+                                  "Invalid input: Rmax (2)",
+                                  "Model cannot be simulated: " + path + " (2 messages)",
+                              }));
+}
+
+TEST_F(ToolsTest, CheckOfAFileThatCannotBeRead) {
+  const std::string path = dir.file("absent.mp");
+  std::ostringstream out;
+  EXPECT_EQ(CheckTool(path, out), 2);
+  EXPECT_EQ(Lines(out.str()),
+            (std::vector<std::string>{"Cannot open " + path, "Model not read: " + path + " (1 message)"}));
+}
+
+TEST_F(ToolsTest, EigenReportOfAPopulation) {
+  const std::string path = Save([](TVostrel& m) { m.PopList.Items(2).InitAbund = "1000"; });
+  std::ostringstream text, csv;
+  EXPECT_EQ(EigenTool(path, 2, false, text), 0);
+  EXPECT_EQ(EigenTool(path, 2, true, csv), 0);
+  const std::vector<std::string> t = Lines(text.str()), c = Lines(csv.str());
+  ASSERT_GT(t.size(), 10u);
+  EXPECT_EQ(t[0], "Eigenanalysis for population 2 ('Pop 2')");
+  EXPECT_NE(std::find(t.begin(), t.end(), "Growth rate (lambda)= 1.2000  (approximate)"), t.end());
+  ASSERT_GT(c.size(), 10u);
+  EXPECT_EQ(c[0], "\"Eigenanalysis for population 2 ('Pop 2')\"");
+  EXPECT_NE(std::find(c.begin(), c.end(), "Growth rate (lambda)=,1.2000,(approximate)"), c.end());
+}
+
+TEST_F(ToolsTest, EigenToolRefusals) {
+  const std::string path = Save();
+  test::Messages messages;
+  std::ostringstream out;
+  EXPECT_EQ(EigenTool(path, 3, false, out), 2);
+  EXPECT_EQ(EigenTool(dir.file("absent.mp"), 1, false, out), 2);
+  EXPECT_TRUE(out.str().empty());
+  ASSERT_EQ(messages.all.size(), 2u);
+  EXPECT_EQ(messages.all[0], "Population 3 does not exist; the model has populations 1 to 2");
+  EXPECT_EQ(messages.all[1], "Cannot open " + dir.file("absent.mp"));
+}
+
+}  // namespace
+}  // namespace vostrel
