@@ -34,7 +34,19 @@ build() {
 case "${1:-}" in
   run)
     install_deps && build
-    "$BUILD_DIR/bin/vostrel" --show-config examples/single_population.mp
+    quick="$PWD/$BUILD_DIR/quickstart"
+    mkdir -p "$quick"
+    cp examples/single_population.mp "$quick/"
+    rc=0
+    "$BUILD_DIR/bin/vostrel" "$quick/single_population.mp" -RUN=YES -TEX -TIME=YES -DAT="$quick" || rc=$?
+    echo
+    echo "Batch run of examples/single_population.mp finished (exit code $rc)."
+    echo "  model with its results: $quick/single_population.mp"
+    echo "  batch record:           $quick/VostBat.REC"
+    echo "  text result files:      $quick/*.txt"
+    echo
+    tail -n 12 "$quick/VostBat.REC" || true
+    exit $rc
     ;;
   test)
     install_deps && build

@@ -76,6 +76,8 @@ Stage-structured metapopulation viability analysis.
   vostrel MODEL.mp --check                    read and prepare a model, print every message
   vostrel MODEL.mp --eigen [--pop N] [--csv]  eigen analysis of population N (default 1)
   vostrel MODEL.mp --save-as OUT.mp           rewrite a model in the current format
+  vostrel --report KIND MODEL.mp [--index N] [--csv]
+                                              a result report from the results in a model file
   vostrel --help | --version
 
 Options are written -KEY=VALUE, --KEY=VALUE or /KEY=VALUE and may also stand, one per line,

@@ -2,6 +2,7 @@
 // capacity limits), then a tool option, a batch run, or the desktop program.
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,12 @@
 #include "app/show_config.h"
 #include "app/tool_check.h"
 #include "app/tool_eigen.h"
+#include "app/tool_report.h"
 #include "app/tool_save_as.h"
+#include "batch/batch_driver.h"
+#include "batch/batch_file.h"
 #include "config/config.h"
+#include "model/vostrel.h"
 #include "util/debug_log.h"
 #include "util/filenames.h"
 #include "util/output.h"
@@ -34,7 +39,8 @@ int StartDesktopProgram() {
 
 // A tool option, or the batch run, or the desktop program.
 int RunTool(const ToolOptions& tools, TConfig& config) {
-  const bool needsModel = tools.tool == Tool::Check || tools.tool == Tool::Eigen || tools.tool == Tool::SaveAs;
+  const bool needsModel = tools.tool == Tool::Check || tools.tool == Tool::Eigen || tools.tool == Tool::SaveAs ||
+                          tools.tool == Tool::Report;
   if (needsModel && !config.AutoLoad) {
     std::cerr << "vostrel: this tool needs a model file\n";
     return 2;
@@ -50,12 +56,30 @@ int RunTool(const ToolOptions& tools, TConfig& config) {
     case Tool::SaveAs:
       return SaveAsTool(config.Filename, tools.saveAs);
     case Tool::Report:
-      std::cerr << "vostrel: --report is not available yet\n";
-      return 2;
+      return ReportTool(config.Filename, tools.reportKind, tools.index, tools.csv, std::cout);
     case Tool::None:
       break;
   }
   return StartDesktopProgram();
+}
+
+// The one model record of the program, at the configured capacity. A failure stops the
+// program.
+std::unique_ptr<TVostrel> CreateModel() {
+  try {
+    return std::make_unique<TVostrel>(CurrentCapacity());
+  } catch (const std::exception& e) {
+    MAbort(e.what());
+  }
+}
+
+// The batch run: the record file in the data folder, the runs, the exit code.
+int RunBatchProgram(TConfig& config) {
+  std::unique_ptr<TVostrel> model = CreateModel();
+  if (!OpenBatchFile(config.Cfg.DataPath)) return kBatchNoRecordFile;
+  int rc = RunBatch(*model, config);
+  CloseBatchFile();
+  return rc;
 }
 
 }  // namespace
@@ -87,7 +111,7 @@ int main(int argc, char** argv) {
   CurrentCapacity() = config.Capacity();
   if (!separatorWarning.empty()) WarningMsg(separatorWarning);
 
-  int rc = RunTool(tools, config);
+  int rc = tools.tool == Tool::None && RunningBatch ? RunBatchProgram(config) : RunTool(tools, config);
   StopDebugLog();
   return rc;
 }

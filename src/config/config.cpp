@@ -121,10 +121,15 @@ void TConfig::ProcessCommandLine() {
 void TConfig::SetModelFilename(const std::string& arg) {
   std::string name = arg;
   if (ExtractFileName(name).find('.') == std::string::npos) name += ".mp";
+  // Relative names are taken from the folder the program was started in: the DAT option may
+  // have changed the current folder by the second pass over the command line.
+  const std::string startDir = OldDir.empty() ? GetCurrentDir() : OldDir;
   if (ExtractFilePath(name).empty()) {
-    std::string here = MergeDirAndFilename(GetCurrentDir(), name);
+    std::string here = MergeDirAndFilename(startDir, name);
     if (FileExists(here)) name = here;
     else if (!Cfg.DataPath.empty()) name = MergeDirAndFilename(Cfg.DataPath, name);
+  } else if (!HasAbsolutePath(name)) {
+    name = MergeDirAndFilename(startDir, name);
   }
   Filename = name;
   AutoLoad = true;
@@ -205,8 +210,9 @@ void TConfig::ApplyOptions(const std::string& line, const std::string& keyword, 
     std::string v = value;
     while (!v.empty() && v.back() == kDirSep && v.size() > 1) v.pop_back();
     if (v.empty()) Cfg.DataPath = GetDefaultDataPath();
-    else if (v == ".") Cfg.DataPath = AddDirectorySeparator(GetCurrentDir());
-    else Cfg.DataPath = AddDirectorySeparator(v);
+    else if (v == ".") Cfg.DataPath = AddDirectorySeparator(OldDir.empty() ? GetCurrentDir() : OldDir);
+    else if (HasAbsolutePath(v)) Cfg.DataPath = AddDirectorySeparator(v);
+    else Cfg.DataPath = AddDirectorySeparator(MergeDirAndFilename(OldDir.empty() ? GetCurrentDir() : OldDir, v));
     SetCurrentDir(OldDir);
     if (!SetCurrentDir(Cfg.DataPath) && ShowMessages) Complain("Cannot find data path " + Cfg.DataPath);
   }

@@ -1,13 +1,13 @@
 // Density dependence: the population's matrix of the time step scaled for its abundance by a
 // scramble (logistic) or contest (Beverton-Holt) function, the Allee effect, and the ceiling
-// that limits abundances after the stage transition.
+// that limits abundances after the stage transition. The user library's rule has its own file
+// (user_density_dependence.cpp).
 
 #include <cmath>
 
 #include "engine/eigen_matrices.h"
 #include "engine/sim_worker.h"
 #include "model/vostrel.h"
-#include "util/errors.h"
 
 namespace vostrel {
 
@@ -115,12 +115,6 @@ void TSimWorker::DensityDependence(int m) {
   ConsistencyCheck(false);
 
   if (HasAlleeEffect(type)) ScaleByDensity(N / (double(pop.R_Allee) + N), M.DDacting);
-}
-
-// The user library cannot be loaded by this build yet: refuse the run rather than simulate
-// without the user's density dependence.
-void TSimWorker::UserDefinedDensityDependence(int /*m*/) {
-  throw Exception("User-defined density dependence is not available in this build");
 }
 
 void TSimWorker::Ceiling(int m) {

@@ -1,5 +1,6 @@
 #include "engine/run_diagnostics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/eigen_matrices.h"
@@ -7,11 +8,24 @@
 #include "engine/eigen_value.h"
 #include "engine/sim_worker.h"
 #include "engine/simulation.h"
+#include "engine/user_density_dependence.h"
 #include "model/vostrel.h"
 #include "util/output.h"
 #include "util/strutil.h"
 
 namespace vostrel {
+
+namespace {
+
+// Run warnings are shown to the user: numbers in them take the regional decimal separator,
+// like the consistency warning of density dependence. `format` formats one number.
+std::string RegionalNumber(const char* format, double value) {
+  std::string text = Format(format, {value});
+  std::replace(text.begin(), text.end(), '.', Regional().DecimalSeparator);
+  return text;
+}
+
+}  // namespace
 
 void ReportExcludedStages(const TVostrel& model) {
   int j = 0, last = 0;
@@ -67,7 +81,7 @@ std::string TruncationReport(const char* title, const TTruncCounter& counter, do
   if (counter.Overflow) return std::string(title) + "over 2 billion!";
   double share = opportunities > 0 ? 100.0 * counter.Count / opportunities : 0;
   if (!(share > 0)) return {};
-  return std::string(title) + std::to_string(counter.Count) + "  (~" + Format("%5.1f", {share}) + "%)";
+  return std::string(title) + std::to_string(counter.Count) + "  (~" + RegionalNumber("%5.1f", share) + "%)";
 }
 
 void ReportEndOfRunDiagnostics(const TVostrel& model, const TSimWorker& w, const TRunCounts& c) {
@@ -89,11 +103,12 @@ void ReportEndOfRunDiagnostics(const TVostrel& model, const TSimWorker& w, const
     long double mean = w.MeanSurv / w.Nvar;
     long double var = (w.VarSurv - w.MeanSurv * w.MeanSurv / w.Nvar) / (w.Nvar - 1);
     double sd = var < 0 ? 0.0 : double(std::sqrt(var));
-    DisplayRunError(Format("Avg(S1) = %6.4f  S.d.(S1) = %6.4f", {double(mean), sd}));
+    DisplayRunError("Avg(S1) = " + RegionalNumber("%6.4f", double(mean)) + "  S.d.(S1) = " +
+                    RegionalNumber("%6.4f", sd));
   }
   if (w.userDDErrorCode >= 1) {
     DisplayRunError("Error reported by user-defined DLL.  Code=" + std::to_string(w.userDDErrorCode) + "; message=");
-    DisplayRunError(w.userDDErrorMsg.substr(0, 256));
+    DisplayRunError(UserDDErrorText(w.userDDErrorMsg));
   }
 }
 

@@ -29,6 +29,7 @@ namespace vostrel {
 
 class TVostrel;
 class TRawDataWriter;
+class TControlChannel;
 struct TriFunctionType;
 
 // Abundances of this size or more are stored as kAbundanceCap and set the overflow flag.
@@ -60,6 +61,7 @@ class TSimWorker {
   std::function<bool(int replication, int timeStep)> Progress;  // false: stop after this replication
   TRawDataWriter* RawData = nullptr;                            // not owned; null: no raw data
   float* PopSums = nullptr;                                     // total per time step of this replication
+  TControlChannel* Control = nullptr;  // not owned; null: no control pipe (a refusal throws EControlStop)
 
   // ---- stage procedures (public for tests and for the driver's checks before the run) ----
   void DensityDependence(int m);
@@ -163,7 +165,7 @@ class TSimWorker {
   long double MeanSurv = 0, VarSurv = 0;
   uint32_t Nvar = 0;
   int32_t userDDErrorCode = 0;
-  std::string userDDErrorMsg;
+  char userDDErrorMsg[256 + 1] = {};  // user library: its 256-byte message buffer and a closing zero
 
  private:
   void StartReplication();
@@ -178,7 +180,7 @@ class TSimWorker {
   // The abundance that drives density dependence (DDBasis), from Nst[m] / Nwhat[m].
   double DDBasisAbundance(int m) const;
 
-  // ---- density dependence (density_dependence.cpp) ----
+  // ---- density dependence (user_density_dependence.cpp) ----
  private:
   // Density dependence computed by the user library: TMatr rewritten for population m.
   void UserDefinedDensityDependence(int m);

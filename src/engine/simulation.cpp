@@ -7,6 +7,7 @@
 #include <cfenv>
 #include <cmath>
 
+#include "control/control_channel.h"
 #include "engine/check_env_stoch.h"
 #include "engine/check_sex_structure.h"
 #include "engine/correlation.h"
@@ -60,11 +61,22 @@ bool TSimulation::Execute(Vec1<float>& popSums, const TProgressEvent& progress) 
   M.InitializeResultDateTime();
   bool result = false;
   Running = true;
+  // ---- control channel: the run is announced before the model is prepared ----
+  bool announced = true;
+  try {
+    control_ = TControlChannel::ForRun(options_.Rpc, options_.RpcPipename, options_.RpcID,
+                                       options_.RpcResponseTimeout, options_.RpcConnectTimeout);
+    if (control_) announced = control_->StartSimulation(M);
+  } catch (const std::exception& e) {
+    ErrorMsg(std::string("Simulation Prep: ") + e.what());
+    announced = false;
+  }
+  // ---- end control channel ----
   Display("Please wait...");
   try {
     if (popSums.size() < std::size_t(std::max(M.MaxDur, 0))) popSums.resize(std::size_t(M.MaxDur));
     popSums.fill(0.0f);
-    if (Prepare()) {
+    if (announced && Prepare()) {
       RunReplications(popSums, progress);
       EndOfRun();
     }
@@ -72,6 +84,8 @@ bool TSimulation::Execute(Vec1<float>& popSums, const TProgressEvent& progress) 
       Release();
       result = true;
     }
+  } catch (const EControlStop&) {  // control channel: refused, already reported
+    result = false;
   } catch (const std::exception& e) {
     ErrorMsg(std::string("Simulation: ") + e.what());
     result = false;
@@ -81,6 +95,10 @@ bool TSimulation::Execute(Vec1<float>& popSums, const TProgressEvent& progress) 
   results_.reset();
   Running = false;
   Display("");
+  // ---- control channel: the end of the run, however it ended ----
+  if (control_) control_->StopSimulation();
+  control_.reset();
+  // ---- end control channel ----
   return result;
 }
 
@@ -327,6 +345,7 @@ void TSimulation::RunReplications(Vec1<float>& popSums, const TProgressEvent& pr
   TSimWorker& w = *worker_;
   w.PopSums = popSums.data();
   w.RawData = raw_.get();
+  w.Control = control_.get();  // control channel: null without a control pipe
   w.Progress = [&](int rep, int step) { return progress ? progress(uint32_t(rep), uint32_t(step)) : true; };
   int replication = 0;
   do {

@@ -19,6 +19,8 @@ class TVostrel;
 class TSimWorker;
 class TResultAccumulator;
 class TRawDataWriter;
+class TRpcControl;
+class TControlChannel;
 
 // Called after every time step with (replication, time step); returning false stops the run
 // after the replication in progress.
@@ -30,6 +32,16 @@ struct TRunOptions {
   bool RawDataOut = false;       // write the raw data file
   std::string RawDataFilename;   // its name
   bool Batch = false;            // a batch run (status lines name the file)
+
+  // ---- control channel (external modifier program) ----
+  // Coupled through `Rpc` when given (not owned: the program's long-lived client, whose
+  // request ids run on across runs); else through a client of the run's own when RpcPipename
+  // is not empty; else the run is not coupled.
+  TRpcControl* Rpc = nullptr;
+  std::string RpcPipename;
+  uint32_t RpcID = 0;
+  uint32_t RpcConnectTimeout = 10, RpcResponseTimeout = 10;  // seconds
+  // ---- end control channel ----
 };
 
 // What a run counted, for the warnings at its end and for tests.
@@ -73,6 +85,7 @@ class TSimulation {
   std::unique_ptr<TResultAccumulator> results_;
   std::unique_ptr<TSimWorker> worker_;
   std::unique_ptr<TRawDataWriter> raw_;
+  std::unique_ptr<TControlChannel> control_;  // control channel: null without a control pipe
   bool prepared_ = false;   // preparation ended early but the run is released as usual
   bool simulated_ = false;  // the replications ran
   bool rawDataFailed_ = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "control/control_channel.h"
 #include "engine/random_seed.h"
 #include "engine/sim_worker.h"
 #include "model/vostrel.h"
@@ -80,6 +81,8 @@ void TSimWorker::StartReplication() {
 void TSimWorker::RunReplication(int replication) {
   Replication = replication;
   StartReplication();
+  // ---- control channel: the state at time 0 ----
+  if (Control && !Control->ReportInitialState(Nst, Nwhat, KcapT, TMatr)) throw EControlStop{};
   for (TimeStep = 1; TimeStep <= S.MaxDur; ++TimeStep) {
     TimeStepOnce();
     if (jump) break;
@@ -91,6 +94,9 @@ void TSimWorker::RunReplication(int replication) {
 
 void TSimWorker::TimeStepOnce() {
   ResetFloatingPoint();
+
+  // ---- control channel: the modifier of this step ----
+  if (Control && !Control->StartTimeStep()) throw EControlStop{};
 
   // Time counters of the catastrophes.
   for (int m = 1; m <= S.Pops; ++m) {
@@ -135,6 +141,9 @@ void TSimWorker::TimeStepOnce() {
   }
   if (!interrupted && Progress) interrupted = !Progress(Replication, TimeStep);
   ResetFloatingPoint();
+
+  // ---- control channel: the state after the step ----
+  if (Control && !Control->ReportEndOfStep(TimeStep, Nst, Nwhat)) throw EControlStop{};
 }
 
 void TSimWorker::PopulationStep(int m) {
@@ -147,7 +156,9 @@ void TSimWorker::PopulationStep(int m) {
     for (int i = 1; i <= S.Stages; ++i)
       for (int j = 1; j <= S.Stages; ++j) CurrentConstraints[i][j] = S.Constraints[i][j];
   DensityDependence(m);
+  if (Control) Control->MatrixAfterDensityDependence(m, TMatr);  // control channel
   if (S.Stochastic) EnvStoch(m);
+  if (Control) Control->MatrixAfterEnvStoch(m, TMatr);  // control channel
   StageTransition(m);
   if (!S.Override) ApplyConstraintLimits(m);
   StoreNewAbundances(m);
@@ -166,6 +177,7 @@ void TSimWorker::CarryingCapacityOfStep(int m) {
     k = double(KCap[m]) + double(pop.KChange) * (jj - 1);
   }
   if (k > 0) k += double(pop.KSD) * Rt3[m];
+  if (Control) Control->CarryingCapacity(m, k);  // control channel: the modifier's capacity
   if (k < 0) k = 0;
   if (k >= kAbundanceLimit) {
     KcapT[m] = kKCapCap;

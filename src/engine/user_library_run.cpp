@@ -1,35 +1,45 @@
 #include "engine/user_library_run.h"
 
 #include <algorithm>
-#include <cfenv>
+#include <vector>
 
+#include "model/user_dll_file.h"
 #include "model/vostrel.h"
-#include "util/output.h"
 
 namespace vostrel {
 
 namespace {
-void ResetFloatingPoint() {
-  std::feclearexcept(FE_ALL_EXCEPT);
-  std::fesetenv(FE_DFL_ENV);
+
+// Loading resets every population's values to the defaults; the values the model holds (read
+// from its file while the library was missing) are the user's and are put back, then checked.
+bool LoadKeepingUserValues(TVostrel& model) {
+  std::vector<std::vector<double>> values;
+  for (int p = 1; p <= model.PopList.Count(); ++p) values.push_back(model.PopList.Items(p).UserDefinedValues());
+  if (!model.LoadUserDll()) return false;
+  for (int p = 1; p <= model.PopList.Count(); ++p) {
+    const std::vector<double>& kept = values[std::size_t(p - 1)];
+    for (std::size_t i = 0; i < kept.size(); ++i) model.PopList.Items(p).SetUserDefined(uint32_t(i), kept[i]);
+  }
+  model.ValidateUserParameters(true, true);
+  return true;
 }
+
 }  // namespace
 
 bool ValidateUserLibraryForRun(TVostrel& model) {
-  if (model.DllLoaded() || model.LoadUserDll()) return true;
-  ErrorMsg("Could not load the user-defined density dependence library \"" + model.UserDllFilename() + "\".");
-  return false;
+  if (!TVostrel::ValidateUserDll(UserDllSearchPath(model.UserDllFilename(), model.Filename()))) return false;
+  return model.DllLoaded() || LoadKeepingUserValues(model);
 }
 
 void CallInitializeSimulation(TVostrel& model, int32_t& errorCode) {
   model.InitializeSimulation()(uint32_t(std::max(model.MaxRep, 0)), uint32_t(model.MaxDur), uint32_t(model.Pops),
                                uint32_t(model.Stages()), &errorCode);
-  ResetFloatingPoint();
+  ResetFloatingPointAfterLibrary();
 }
 
 void CallFinalizeSimulation(TVostrel& model) {
   model.FinalizeSimulation()();
-  ResetFloatingPoint();
+  ResetFloatingPointAfterLibrary();
 }
 
 }  // namespace vostrel

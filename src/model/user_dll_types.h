@@ -1,10 +1,13 @@
 #pragma once
 // What the model keeps of a user density-dependence library: the description of each
-// user-defined population parameter, and the signatures of the library's entry points
-// (plain C calling convention, arguments in the documented order).
+// user-defined population parameter, and the types of the library's entry points. The entry
+// points are taken from the public header that library authors compile against, so the
+// program and every library agree on the argument lists by construction.
 
 #include <cstdint>
 #include <string>
+
+#include "vostrel_user_dd.h"
 
 namespace vostrel {
 
@@ -18,26 +21,14 @@ struct TParameterInfo {
   bool operator==(const TParameterInfo&) const = default;
 };
 
-extern "C" {
-// "InitializeSimulation": replications, duration, populations, stages, error code.
-typedef void (*TInitializeSimulationProc)(uint32_t replications, uint32_t duration, uint32_t populations,
-                                          uint32_t stages, int32_t* errorCode);
-// "FinalizeSimulation".
-typedef void (*TFinalizeSimulationProc)();
-// "ComputeDensityDependence": writes the density-dependent matrix into `stageMatrix`.
-// Enumerations are passed as their ordinals; Boolean arrays as bytes 0/1; matrices as arrays
-// of row addresses, row 1 first; the error message buffer holds 256 bytes.
-typedef void (*TComputeDensityDependenceProc)(
-    uint32_t replication, uint32_t replications, uint32_t timestep, uint32_t duration, uint32_t population,
-    uint32_t stages, int32_t sexStructure, uint32_t femaleStages, int32_t matingSystem, double averageMates,
-    const float* stageWeights, const uint8_t* stageExcluded, const uint8_t* stageBasisForDD,
-    const double* stageBreeding, int32_t ddActing, int32_t ddBasis, double rmax, double carryingCapacity,
-    int32_t totalAbundance, const int32_t* stageAbundances, double* const* constraints,
-    const double* userParameters, double** stageMatrix, int32_t* errorCode, char* errorMessage);
-// "GetUserParametersInfo": the library stores the addresses of its arrays and the count.
-typedef void (*TGetUserParametersInfoProc)(const char* const** names, const double** minimums,
-                                           const double** maximums, const double** defaults,
-                                           const uint32_t** decimals, int32_t* count);
-}
+// "InitializeSimulation", "FinalizeSimulation", "ComputeDensityDependence" and
+// "GetUserParametersInfo" as looked up in a loaded library.
+using TInitializeSimulationProc = decltype(&::InitializeSimulation);
+using TFinalizeSimulationProc = decltype(&::FinalizeSimulation);
+using TComputeDensityDependenceProc = decltype(&::ComputeDensityDependence);
+using TGetUserParametersInfoProc = decltype(&::GetUserParametersInfo);
+
+// Bytes of the library's error message buffer.
+inline constexpr int kUserDDMessageSize = VOSTREL_USER_DD_MESSAGE_SIZE;
 
 }  // namespace vostrel

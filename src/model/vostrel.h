@@ -135,9 +135,17 @@ class TVostrel {
   int UserParameterCount() const { return int(FUserParameterInfos.size()); }
   void VerifyUserParameterInfo() const;
   void ClearUserDefinedParametersInfo() { FUserParameterInfos.clear(); }
-  // Locating and loading the library is not available yet: no library is ever loaded, and the
-  // result is false. A library already loaded is a precondition error.
+  // Locates the library named by UserDllFilename (see UserDllSearchPath; a file that cannot be
+  // found is asked for), loads it, fetches its entry points and parameter descriptions and
+  // resets every population's user values to the defaults. False after a message (or when
+  // nothing was asked or the user cancelled). A library already loaded is a precondition error.
   bool LoadUserDll();
+  // True when the file exists, loads and exports "ComputeDensityDependence"; false after a
+  // message (an empty name gives no message). The file is released again in every case.
+  static bool ValidateUserDll(const std::string& filename);
+  // Fills the descriptions from the library's "GetUserParametersInfo"; requires that the
+  // library exports it. False (descriptions empty) without user-defined density dependence.
+  bool LoadUserDefinedParametersInfo();
   // Releases the library if loaded; clears the loaded flag, the entry points and the
   // parameter descriptions.
   void FreeUserDll();
@@ -161,6 +169,9 @@ class TVostrel {
   TInitialAbundancesState InitialAbundancesState() const;
   bool DispersalRatesAllZeroes() const;
   double TotalImmigrants(int pop) const;
+  // The fraction of replications whose final total fell by at least `percent` percent from
+  // the initial total; -1 without results.
+  double RiskOfPercentDecline(double percent);
   // Sum of the Stages x Stages entries of every st.dev. matrix some population uses.
   double SumOfUsedStdDevMatrixValues();
   // State := NoData and the run warning "Invalid input: ..." (with " (CODE)").

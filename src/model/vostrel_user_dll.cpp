@@ -1,26 +1,76 @@
-// The model record's side of the user density-dependence library: the loaded state, the
-// parameter descriptions and the checking of the populations' parameter values. Locating and
-// loading a library file comes with the library interface; until then LoadUserDll reports
-// that no library was loaded.
-
-#include <dlfcn.h>
+// The model record's side of the user density-dependence library: locating and loading the
+// library, its entry points and parameter descriptions, validating a library file, and the
+// checking of the populations' parameter values.
 
 #include <algorithm>
 
+#include "model/user_dll_file.h"
 #include "model/vostrel.h"
 #include "util/errors.h"
+#include "util/filenames.h"
 #include "util/output.h"
 #include "util/strutil.h"
+#include "util/textfile.h"
 
 namespace vostrel {
 
+namespace {
+
+constexpr int32_t kMaxUserParameters = 65535;
+
+template <class Proc>
+Proc Function(void* handle, const char* name) {
+  return reinterpret_cast<Proc>(DllFunction(handle, name));
+}
+
+}  // namespace
+
 bool TVostrel::LoadUserDll() {
   if (FDllLoaded) throw EAssertionFailed("TVostrel.LoadUserDll: the user library is already loaded");
-  return false;
+  if (FUserDllFilename.empty()) return false;
+  std::string path = UserDllSearchPath(FUserDllFilename, FFilename);
+  if (!FileExists(path)) {
+    std::string chosen;
+    if (!LocateUserDll(path, chosen)) return false;
+    path = chosen;
+    FUserDllFilename = chosen;  // directly, without the reload of the property writer
+  }
+  void* handle = LoadDll(path);
+  if (!handle) return false;
+  auto compute = Function<TComputeDensityDependenceProc>(handle, "ComputeDensityDependence");
+  if (!compute) {
+    FreeDll(handle);
+    ErrorMsg("Could not find ComputeDensityDependence function in " + path);
+    return false;
+  }
+  FDllHandle = handle;
+  FComputeDensityDependence = compute;
+  FInitializeSimulation = Function<TInitializeSimulationProc>(handle, "InitializeSimulation");
+  FFinalizeSimulation = Function<TFinalizeSimulationProc>(handle, "FinalizeSimulation");
+  FGetUserDefinedParameters = Function<TGetUserParametersInfoProc>(handle, "GetUserParametersInfo");
+  FDllLoaded = true;
+  if (FGetUserDefinedParameters) LoadUserDefinedParametersInfo();
+  for (int p = 1; p <= PopList.Count(); ++p) PopList.Items(p).InitializeUserDefinedParameters();
+  ResetFloatingPointAfterLibrary();
+  return true;
+}
+
+bool TVostrel::ValidateUserDll(const std::string& filename) {
+  if (filename.empty()) return false;
+  if (!FileExists(filename)) {
+    ErrorMsg("Cannot find user dll \"" + filename + "\"");
+    return false;
+  }
+  void* handle = LoadDll(filename);
+  if (!handle) return false;
+  const bool valid = DllFunction(handle, "ComputeDensityDependence") != nullptr;
+  FreeDll(handle);
+  if (!valid) ErrorMsg("Could not find ComputeDensityDependence function in \"" + filename + "\"");
+  return valid;
 }
 
 void TVostrel::FreeUserDll() {
-  if (FDllHandle) dlclose(FDllHandle);
+  if (FDllHandle) FreeDll(FDllHandle);
   FDllHandle = nullptr;
   FDllLoaded = false;
   FInitializeSimulation = nullptr;
@@ -30,8 +80,33 @@ void TVostrel::FreeUserDll() {
   ClearUserDefinedParametersInfo();
 }
 
+bool TVostrel::LoadUserDefinedParametersInfo() {
+  if (!HasUserDefinedParametersFunction())
+    throw EAssertionFailed("TVostrel.LoadUserDefinedParametersInfo: the user library describes no parameters");
+  ClearUserDefinedParametersInfo();
+  if (!HasUserDefinedDensityDependence()) return false;
+  const char** names = nullptr;
+  const double *minimums = nullptr, *maximums = nullptr, *defaults = nullptr;
+  const uint32_t* decimals = nullptr;
+  int32_t count = 0;
+  FGetUserDefinedParameters(&names, &minimums, &maximums, &defaults, &decimals, &count);
+  ResetFloatingPointAfterLibrary();
+  if (count < 0 || count > kMaxUserParameters)
+    throw ERangeError(Format("User dll describes %d parameters (0 to %d are possible)", {count, kMaxUserParameters}));
+  if (count > 0 && !(names && minimums && maximums && defaults && decimals))
+    throw ERangeError("User dll describes parameters without their names, ranges, defaults or decimals");
+  FUserParameterInfos.reserve(std::size_t(count));
+  for (std::size_t i = 0; i < std::size_t(count); ++i)
+    FUserParameterInfos.push_back(
+        {names[i] ? Cp1252ToUtf8(names[i]) : std::string(), minimums[i], maximums[i], defaults[i], decimals[i]});
+  return true;
+}
+
 void TVostrel::VerifyUserParameterInfo() const {
-  if (FUserParameterInfos.empty()) throw Exception("There are no user-defined parameters");
+  if (FUserParameterInfos.empty())
+    throw Exception(
+        "User defined parameters info is not available.\r\n"
+        "(User dll is probably not loaded or doesn't define user parameter info.)");
 }
 
 TParameterInfo TVostrel::UserParameterInfo(int index) const {

@@ -31,7 +31,11 @@ int ReadPopulations(TModelFileLines& in, TVostrel& model, bool stageOnly) {
     line = in.Next();
   }
   in.GiveBack(line);
-  if (!stageOnly) model.Pops = count;
+  if (!stageOnly) {
+    model.Pops = count;
+    // Values read from the file replace the library's defaults; they must lie in range.
+    model.ValidateUserParameters(true, true);
+  }
   return count;
 }
 

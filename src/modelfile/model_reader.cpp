@@ -1,4 +1,5 @@
 #include "modelfile/model_reader.h"
+#include "results/scale_info.h"
 
 #include <memory>
 
@@ -72,6 +73,8 @@ int Input_Data(TVostrel& model, const std::string& loadFilename, bool loadStage,
     return kReadCannotOpen;
   }
   if (!loadStage) {
+    // A full load starts from the default chart settings; the model's scale file may follow.
+    ProgramPlotSettings().InitializeOut();
     model.SetFilename(name);
     model.Initialize();
     model.State = StateType::NoData;

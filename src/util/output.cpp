@@ -153,4 +153,37 @@ void DisplayRunError(const std::string& text) {
   else Complain(text);
 }
 
+// ---- yes/no questions (begin) ----
+
+namespace {
+
+struct QuestionRouting {
+  std::mutex lock;
+  QuestionPresenter presenter;
+};
+
+QuestionRouting& Q() {
+  static QuestionRouting q;
+  return q;
+}
+
+}  // namespace
+
+void SetQuestionPresenter(QuestionPresenter presenter) {
+  std::lock_guard<std::mutex> g(Q().lock);
+  Q().presenter = std::move(presenter);
+}
+
+TAnswer AskYesNo(const std::string& text, TAnswer def) {
+  if (RunningBatch) return def;
+  QuestionPresenter presenter;
+  {
+    std::lock_guard<std::mutex> g(Q().lock);
+    presenter = Q().presenter;
+  }
+  return presenter ? presenter(text, def) : def;
+}
+
+// ---- yes/no questions (end) ----
+
 }  // namespace vostrel

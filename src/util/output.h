@@ -47,6 +47,16 @@ void DebugMsg(const std::string& format, FmtArgs args);
 void Display(const std::string& text);
 void DisplayRunError(const std::string& text);
 
+// ---- yes/no questions (begin) ----
+// A question with the buttons Yes and No. The desktop program installs a presenter that shows
+// a confirmation box; without one (headless tools) and in a batch run, which never asks, the
+// answer is the given default.
+enum class TAnswer { Yes, No };
+using QuestionPresenter = std::function<TAnswer(const std::string& text, TAnswer def)>;
+void SetQuestionPresenter(QuestionPresenter presenter);  // empty restores the default
+TAnswer AskYesNo(const std::string& text, TAnswer def);
+// ---- yes/no questions (end) ----
+
 // Writes a line to the batch record (six blanks first). Used by the routines above and by
 // code that must record regardless of the routing (the batch unit itself).
 void WriteBatchRecordLine(const std::string& text);

@@ -158,6 +158,15 @@ TEST_F(ConfigTest, DataFolderOption) {
   TConfig c = Run({"/DAT=" + data.path()});
   EXPECT_EQ(c.Cfg.DataPath, data.path());
   EXPECT_EQ(AddDirectorySeparator(GetCurrentDir()), data.path());
+  // A relative folder and a relative model path are taken from the start-up folder, even
+  // though the data folder option changes the current folder.
+  SetCurrentDir(cwd_);
+  test::TempDir start;
+  SetCurrentDir(start.path());
+  std::filesystem::create_directory(start.file("q"));
+  TConfig relative = Run({"q/m.mp", "/DAT=q"});
+  EXPECT_EQ(relative.Cfg.DataPath, start.file("q") + "/");
+  EXPECT_EQ(relative.Filename, start.file("q/m.mp"));
   TConfig missing = Run({"/DAT=/no/such/folder"});
   EXPECT_EQ(missing.Cfg.DataPath, "/no/such/folder/");
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "Cannot find data path /no/such/folder/"), 1);

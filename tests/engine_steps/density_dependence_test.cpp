@@ -140,14 +140,14 @@ TEST_F(DensityDependenceTest, RelativeRatesRestartAfterAVitalRateCatastropheWhen
   }
 }
 
-TEST_F(DensityDependenceTest, UserDefinedTypeIsRefusedUntilTheLibraryIsAvailable) {
+TEST_F(DensityDependenceTest, UserDefinedTypeNeedsALoadedLibrary) {
   BuildTwoStages();
   SetDensityDependence(DDType::UserDefined, 2, 1.0, 100);
   try {
     W().DensityDependence(1);
     FAIL() << "no exception";
   } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "User-defined density dependence is not available in this build");
+    EXPECT_STREQ(e.what(), "User-defined density dependence: the user library is not loaded");
   }
 }
 

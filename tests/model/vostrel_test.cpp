@@ -263,7 +263,7 @@ TEST_F(ModelTest, DensityDependenceQueries) {
   EXPECT_EQ(model.LocalDensityDependence(DDType::Ceiling), DDType::Logistic);
   EXPECT_FALSE(model.HasUserDefinedDensityDependence());
 
-  // Without the library interface no library is loaded, and that is not reported as success.
+  // A model that names no library has user-defined density dependence but nothing loaded.
   model.SetDDforAllPop(DDType::UserDefined);
   EXPECT_TRUE(model.HasUserDefinedDensityDependence());
   EXPECT_FALSE(model.DllLoaded());

@@ -1,5 +1,6 @@
 // The tail after the model part: preparation of the read model, and what becomes of a results
-// block (its header checks; this build refuses the block itself and keeps the model).
+// block (its header checks; a block that cannot be read is refused and the model kept). The
+// content of the block is tested with the results (tests/results).
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST_F(ResultsTail, ModelWithSkippedMatricesIsNotPrepared) {
   EXPECT_EQ(model->State, StateType::NoData);
 }
 
-TEST_F(ResultsTail, ResultsBlockIsRefusedAndTheModelKept) {
+TEST_F(ResultsTail, ResultsBlockCutShortIsRefusedAndTheModelKept) {
   Messages messages;
   auto model = NewModel();
   const std::string path =

@@ -1,0 +1,155 @@
+#include "batch/batch_driver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+#include "batch/batch_file.h"
+#include "batch/batch_progress.h"
+#include "config/config.h"
+#include "control/batch_rpc.h"
+#include "control/json_rpc_errors.h"
+#include "control/rpc.h"
+#include "engine/simulation.h"
+#include "model/population_list_edit.h"
+#include "model/vostrel.h"
+#include "modelfile/model_reader.h"
+#include "modelfile/model_writer.h"
+#include "modelfile/result_codes.h"
+#include "results/text_result_files.h"
+#include "util/errors.h"
+#include "util/filenames.h"
+#include "util/output.h"
+
+namespace vostrel {
+
+TBatchDriver::TBatchDriver(TVostrel& model, TConfig& config, TBatchFile& batch)
+    : M(model), C(config), batch_(batch) {}
+
+TBatchDriver::~TBatchDriver() = default;
+
+bool TBatchDriver::InitializeCoupling() {
+  rpc_ = CreateRpcControl(C);
+  if (!rpc_) return true;
+  try {
+    return BatchRpcInitialize(*rpc_);
+  } catch (const TJsonRpc::EJsonRpc& e) {
+    // A modifier program that does not answer, or answers nonsense, cannot be initialised:
+    // the batch ends as when it refuses.
+    RecordExceptionLine(e);
+    batch_.Record("Exitting per " + rpc_->Client().PipeName());
+    return false;
+  }
+}
+
+void TBatchDriver::FinalizeCoupling() {
+  if (rpc_) BatchRpcFinalize(*rpc_);
+}
+
+void TBatchDriver::RecordExceptionLine(const std::exception& e) {
+  const std::string className = ExceptionClassName(e);
+  if (className == "Exception") batch_.Record("Exception: %s", {e.what()});
+  else batch_.Record("Exception %s: %s", {className, e.what()});
+}
+
+void TBatchDriver::RecordException(const std::exception& e) {
+  RecordExceptionLine(e);
+  batch_.RecordEmptyLine();
+  // An error that ends the runs must not leave a success code behind.
+  if (exitCode_ == kReadOk) exitCode_ = kBatchIncomplete;
+}
+
+int TBatchDriver::RunBatch() {
+  batch_.RecordRaw("***** Rerazorulation Model batch run (" + C.Filename + ")");
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    if (!InitializeCoupling()) {
+      batch_.RecordEmptyLine();
+      exitCode_ = kBatchIncomplete;
+    } else {
+      RunBatchOnce(C.Filename, C.Filename, C.DeletePopulationIndex, C.DeletePopulation);
+      if (C.ComputeContribution) {
+        const std::string modelFile = C.Filename;
+        const int pops = M.Pops;
+        for (int i = 1; i <= pops; ++i)
+          RunBatchOnce(modelFile, ChangeFileExt(modelFile, "_M" + std::to_string(i) + ".MP"), uint32_t(i), true);
+      }
+      if (C.ComputeElapsedTime) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        batch_.Record("Elapsed time: %5.3f seconds", {seconds});
+      }
+      batch_.RecordEmptyLine();
+    }
+  } catch (const std::exception& e) {
+    RecordException(e);
+  } catch (...) {
+    RecordException(Exception("Unknown error"));
+  }
+  FinalizeCoupling();
+  batch_.Close();
+  return exitCode_;
+}
+
+void TBatchDriver::RunBatchOnce(const std::string& inFilename, const std::string& outFilename, uint32_t popIndex,
+                                bool deletePop) {
+  int code = kReadOk;
+  if (C.AutoLoad) {
+    try {
+      code = Input_Data(M, inFilename, false, std::string(), true);
+    } catch (...) {
+      exitCode_ = kReadModelError;  // the model could not be read: the error ends the batch
+      throw;
+    }
+    C.Filename = inFilename;
+    exitCode_ = code;
+  } else {
+    exitCode_ = kBatchNoModelFile;
+  }
+  if (!C.AutoLoad || code != kReadOk) batch_.Record("Error %d", {code});
+
+  if (code == kReadOk && deletePop)
+    DeletePopulation(M, int(std::min<uint32_t>(popIndex, uint32_t(INT_MAX))));
+
+  if (!C.AutoLoad || (code != kReadOk && code != kReadResultsError)) return;
+  batch_.Record("Running " + outFilename);
+  const bool completed = Simulate(outFilename);
+  const int saved = Output_Data(M, outFilename);
+  exitCode_ = saved;
+  if (saved != kWriteOk) batch_.Record("Error %d in saving file %s", {saved, outFilename});
+  else if (!completed) exitCode_ = kBatchIncomplete;
+  if (C.AutoSaveTextResults) SaveTextResultFiles(M, ExtractFilePath(batch_.Filename()));
+  batch_.Record("Completed " + M.ResultDate.str() + " " + M.ResultTime.str());
+}
+
+bool TBatchDriver::Simulate(const std::string& outFilename) {
+  TRunOptions options;
+  options.RandSeed = C.Cfg.RandSeed;
+  options.RawDataOut = C.rawdataout;
+  options.RawDataFilename = C.RawDataFilename();
+  options.Batch = true;
+  // ---- control channel: every run of the batch talks through the batch's one client ----
+  options.Rpc = rpc_.get();
+  options.RpcPipename = C.RpcPipename;
+  options.RpcID = C.RpcID;
+  options.RpcConnectTimeout = C.RpcConnectTimeout;
+  options.RpcResponseTimeout = C.RpcResponseTimeout;
+  // ---- end control channel ----
+
+  Vec1<float> popSums(std::size_t(std::max(M.MaxDur, 1)));
+  TBatchProgress progress(ExtractFileName(outFilename), M.MaxRep, M.MaxDur);
+  TSimulation run(M, options);
+  const bool ended = run.Execute(popSums, [&progress](uint32_t rep, uint32_t step) { return progress(rep, step); });
+  progress.Finish();
+  // A raw data file that could not be written is not tried again in this program run.
+  if (run.RawDataFailed()) C.rawdataout = false;
+  return ended && M.State == StateType::SimResult;
+}
+
+int RunBatch(TVostrel& model, TConfig& config) {
+  TBatchDriver driver(model, config, ProgramBatchFile());
+  const int exitCode = driver.RunBatch();
+  CloseBatchFile();  // the record is closed; reports go back to their default route
+  return exitCode;
+}
+
+}  // namespace vostrel

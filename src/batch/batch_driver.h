@@ -1,0 +1,70 @@
+#pragma once
+// The batch driver: the job of a batch run from its first record line to its last. It reads
+// the model named on the command line, optionally deletes one population, runs the
+// simulation headless (the driver is called directly, with the terminal progress display as
+// its callback), saves the model with its results over its own file, writes the text result
+// files, and with COMPUTE_CONTRIBUTION repeats the run once without each population, saving
+// each to its own file. Every message of the run lands in the batch record.
+//
+// The process exit code is the code of the last read or save (result_codes.h), with three
+// additions so that a script never takes a failed batch for a good one: kBatchNoModelFile,
+// kBatchIncomplete and kBatchNoRecordFile.
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace vostrel {
+
+class TVostrel;
+class TConfig;
+class TBatchFile;
+class TRpcControl;
+
+// No model file was named on the command line (the record says "Error 0").
+inline constexpr int kBatchNoModelFile = 1;
+// The last model was saved but its simulation did not complete (preparation failed, the
+// control channel refused), or an unexpected error ended the batch.
+inline constexpr int kBatchIncomplete = 13;
+// No record file could be claimed; nothing ran.
+inline constexpr int kBatchNoRecordFile = 14;
+
+class TBatchDriver {
+ public:
+  // `model`: the program's model record; `batch`: the claimed record file.
+  TBatchDriver(TVostrel& model, TConfig& config, TBatchFile& batch);
+  ~TBatchDriver();
+  TBatchDriver(const TBatchDriver&) = delete;
+  TBatchDriver& operator=(const TBatchDriver&) = delete;
+
+  // All runs of the batch, then the closing lines; closes the record file. The exit code.
+  int RunBatch();
+  // Reads `inFilename`, optionally deletes population `popIndex`, runs the simulation and
+  // saves the model with its results to `outFilename`.
+  void RunBatchOnce(const std::string& inFilename, const std::string& outFilename, uint32_t popIndex, bool deletePop);
+
+  int ExitCode() const { return exitCode_; }
+
+ private:
+  // The coupling to an external modifier program (control pipe configured): announced and
+  // initialised before the runs, finalised after them. Without a pipe both do nothing and
+  // InitializeCoupling answers true.
+  bool InitializeCoupling();
+  void FinalizeCoupling();
+  // One headless run of the model as loaded; true when it completed with results.
+  bool Simulate(const std::string& outFilename);
+  void RecordExceptionLine(const std::exception& e);  // "Exception ..." alone
+  void RecordException(const std::exception& e);      // ... and the empty line; a failure code
+
+  TVostrel& M;
+  TConfig& C;
+  TBatchFile& batch_;
+  std::unique_ptr<TRpcControl> rpc_;  // the coupling's client, shared by all runs of the batch
+  int exitCode_ = 0;
+};
+
+// The batch of the program: runs it on the program's record file. The exit code.
+int RunBatch(TVostrel& model, TConfig& config);
+
+}  // namespace vostrel

@@ -1,0 +1,43 @@
+#pragma once
+// The file side of a user density-dependence library: where a library named without a folder
+// is looked for, the open-file dialog that asks for one that cannot be found, and the loading
+// of the file with the program's messages for files that cannot be loaded.
+
+#include <functional>
+#include <string>
+
+namespace vostrel {
+
+// The path to try for a library name: the name itself when it has a folder part; otherwise
+// the model file's folder joined with the name, else the program's folder joined with it,
+// whichever holds the file, else the bare name.
+std::string UserDllSearchPath(const std::string& name, const std::string& modelFilename);
+
+// The open-file dialog that asks for a library file that does not exist. The desktop program
+// installs a presenter; without one, and always in a batch run, nobody is asked.
+struct TUserDllDialog {
+  std::string Title = "Please Locate User Dll";
+  std::string DefaultExt = "so";
+  std::string Filter = "Shared libraries (*.so);;All files (*)";
+  std::string FileName;  // preset
+};
+// Returns true with `chosen` set to an existing file, false when the user cancelled.
+using UserDllLocator = std::function<bool(const TUserDllDialog& dialog, std::string& chosen)>;
+void SetUserDllLocator(UserDllLocator locator);  // empty: nobody is asked
+bool LocateUserDll(const std::string& preset, std::string& chosen);
+
+// ELF class of a file: 1 (32-bit), 2 (64-bit), or 0 when it is no ELF file or cannot be read.
+int ElfClassOfFile(const std::string& path);
+
+// Loads the library file; the module handle, or null after the error message
+// "Could not load "PATH".  64-bit Vostrel cannot load 32-bit libraries." (a file of the other
+// word size) or "Could not load specified DLL because " and the system's text.
+void* LoadDll(const std::string& filename);
+void FreeDll(void* handle);
+void* DllFunction(void* handle, const char* name);  // null when not exported
+
+// Clears pending floating-point exceptions and restores the default environment; a library
+// may change it when it is loaded or called.
+void ResetFloatingPointAfterLibrary();
+
+}  // namespace vostrel

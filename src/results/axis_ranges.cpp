@@ -1,0 +1,72 @@
+#include "results/axis_ranges.h"
+
+#include <algorithm>
+
+#include "model/vostrel.h"
+#include "results/plot_series.h"
+#include "results/scale_info.h"
+
+namespace vostrel {
+
+namespace {
+
+// Extremes are kept as Single values.
+float Smallest(const TPlotSeries::Buffer& b, int count) { return float(*std::min_element(b.begin(), b.begin() + count)); }
+float Largest(const TPlotSeries::Buffer& b, int count) { return float(*std::max_element(b.begin(), b.begin() + count)); }
+
+bool IsSummaryOrRiskKind(PlotKind kind) { return kind >= pTraj && kind <= pTerDec; }
+
+const TPlotSeries::Buffer& MaximumSource(TVostrel& model, PlotKind kind, const TPlotSeries& s) {
+  switch (kind) {
+    case pDDR:
+    case pReplCurv: {
+      const bool changingK = model.PopIndex >= 1 && model.PopList.Items(model.PopIndex).KChange > 0;
+      return changingK ? s.YTop : s.YMid;
+    }
+    case pVital:
+      return s.PlusMinus && Largest(s.YTop, s.Count) > Largest(s.YMid, s.Count) ? s.YTop : s.YMid;
+    case pTimExt:
+    case pTimExp:
+      return s.YTop;
+    default:
+      return IsSummaryOrRiskKind(kind) && s.PlusMinus ? s.YTop : s.YMid;
+  }
+}
+
+void StageMatrixRanges(TVostrel& model, PlotKind kind, TScaleInfo& si, const TPlotSeries& s) {
+  si.xMinimum = 0;
+  si.xMaximum = model.Stages() + 0.5;
+  si.yMinimum = 0;
+  si.xTicSp = 1;
+  si.yTicSp = 0;
+  const int n = s.Count;
+  switch (kind) {
+    case pReproductiveValue: si.yMaximum = Largest(s.YTop, n); break;
+    case pInitialDistribution: si.yMaximum = Largest(s.YBot, n); break;
+    case pAverageResidence: si.yMaximum = Largest(s.YLow, n); break;
+    default: si.yMaximum = std::max(double(Largest(s.YUpp, n)), 1e-6); break;  // lambda, stable distribution
+  }
+}
+
+}  // namespace
+
+void AutoAxisRanges(TVostrel& model, PlotKind kind, TScaleInfo& si, const TPlotSeries& s) {
+  if (si.AutoScale && s.Count > 0) {
+    const int n = s.Count;
+    si.xMinimum = Smallest(s.X, n);
+    si.xMaximum = Largest(s.X, n);
+    si.yMinimum = Smallest(IsSummaryOrRiskKind(kind) && s.PlusMinus ? s.YBot : s.YMid, n);
+    si.yMaximum = Largest(MaximumSource(model, kind, s), n);
+    if ((kind == pHarvestRisk || (kind >= pIntExt && kind <= pTerDec)) && si.yMaximum > 1.02) si.yMaximum = 1.02;
+    if (kind == pStages) {
+      si.xMinimum = 0;
+      si.xMaximum = model.Stages() + 0.5;
+      si.xTicSp = 1;
+    }
+    if (kind >= pRateOfIncrease && kind <= pAverageResidence) StageMatrixRanges(model, kind, si, s);
+  }
+  if (si.xMaximum <= si.xMinimum) si.xMaximum = si.xMinimum + 0.01;
+  if (si.yMaximum <= si.yMinimum) si.yMaximum = si.yMinimum + 0.01;
+}
+
+}  // namespace vostrel

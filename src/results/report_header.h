@@ -1,0 +1,30 @@
+#pragma once
+// The header of the numbers report and the comma-separated report: the result stamp, the
+// model's title and comments, the populations, replications and duration, and the title of
+// the kind being reported (with the population, time step, stage or threshold it shows).
+
+#include <string>
+#include <vector>
+
+#include "results/plot_kind.h"
+
+namespace vostrel {
+
+class TVostrel;
+class TPlotSettings;
+struct TScaleInfo;
+
+// A line of 59 "=" characters.
+extern const std::string DoubleLine;
+
+// Appends the 13 header lines; with `quoted` every non-empty line is enclosed in double
+// quotes. Stores the number of populations in the total in the model's UsedPops. The
+// population of pTraj and the time step of pStruct are read from `settings` (the callers
+// keep them equal to the copy's index).
+void MakeReportHeader(TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo, PlotKind plot,
+                      std::vector<std::string>& strings, bool quoted);
+
+// The kind's title as the header shows it.
+std::string ReportTitle(TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo, PlotKind plot);
+
+}  // namespace vostrel

@@ -1,0 +1,128 @@
+#include "batch/batch_test_support.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace vostrel::test {
+
+const std::vector<std::string> kTextResultFiles = {
+    "Abund.txt",     "Harvest.txt",    "HarvestRisk.txt", "FinalStageN.txt", "VostrelOcc.txt",
+    "LocalOcc.txt",  "LocExtDur.txt",  "IntExtRisk.txt",  "TerExtRisk.txt",  "IntExpRisk.txt",
+    "TerExpRisk.txt", "IntPerDec.txt", "TerPerDec.txt",   "QuasiExt.txt",    "QuasiExp.txt"};
+
+BatchHome::BatchHome() {
+  fs::create_directories(DataPath());
+  fs::create_directories(dir_.path() + "models");
+  fs::create_directories(dir_.path() + ".config");
+}
+
+std::string BatchHome::CopyExample(const std::string& example, int replications, const std::string& as) {
+  std::vector<std::string> lines = FileLines(ExamplePath(example));
+  lines.at(6) = std::to_string(replications);  // line 7: the number of replications
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  const std::string path = Model(as.empty() ? example : as);
+  WriteFileBytes(path, bytes);
+  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 10));
+  return path;
+}
+
+ProgramResult BatchHome::Run(const std::vector<std::string>& args) const {
+  const std::string home = dir_.path();
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name == "HOME" || name.rfind("XDG_", 0) == 0 || name.rfind("LC_", 0) == 0 || name == "LANG" ||
+        name == "VOSTREL_TRACE")
+      continue;
+    env.push_back(entry);
+  }
+  env.push_back("HOME=" + home);
+  env.push_back("XDG_DOCUMENTS_DIR=" + home + "Documents");
+  env.push_back("XDG_CONFIG_HOME=" + home + ".config");
+  env.push_back("XDG_RUNTIME_DIR=" + home);
+  env.push_back("LC_ALL=C");
+
+  std::vector<std::string> argv = {VOSTREL_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv, cenv;
+  for (std::string& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  for (std::string& e : env) cenv.push_back(e.data());
+  cenv.push_back(nullptr);
+
+  const std::string outFile = home + "program-output.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, VOSTREL_EXE, &actions, nullptr, cargv.data(), cenv.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start " + std::string(VOSTREL_EXE));
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  ProgramResult result;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.output = ReadFileBytes(outFile);
+  return result;
+}
+
+std::vector<std::string> FileLines(const std::string& path) {
+  const std::string bytes = ReadFileBytes(path);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string WithoutResultDateTime(const std::string& bytes) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    end = end == std::string::npos ? bytes.size() : end + 1;
+    std::string line = bytes.substr(start, end - start);
+    for (const char* stamped : {"Simulation results", "RERAZORULATION MODEL results; Date="})
+      if (line.rfind(stamped, 0) == 0) line = std::string(stamped) + "\r\n";
+    out += line;
+    start = end;
+  }
+  return out;
+}
+
+bool HasStoredResults(const std::string& bytes) { return bytes.find("\nSimulation results") != std::string::npos; }
+
+std::size_t FindLine(const std::vector<std::string>& lines, const std::string& prefix, std::size_t from) {
+  for (std::size_t i = from; i < lines.size(); ++i)
+    if (lines[i].rfind(prefix, 0) == 0) return i;
+  return std::string::npos;
+}
+
+long long FileTime(const std::string& path) {
+  return std::chrono::duration_cast<std::chrono::seconds>(fs::last_write_time(path).time_since_epoch()).count();
+}
+
+}  // namespace vostrel::test

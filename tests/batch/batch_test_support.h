@@ -1,0 +1,49 @@
+#pragma once
+// Helpers for the batch tests: a private home for one run of the real program (its data
+// folder, a folder for model copies), running the program there, and reading the record.
+
+#include <string>
+#include <vector>
+
+#include "support/test_env.h"
+
+namespace vostrel::test {
+
+struct ProgramResult {
+  int exitCode = -1;
+  std::string output;  // standard output and standard error
+};
+
+class BatchHome {
+ public:
+  BatchHome();
+  // The data folder the program uses (created).
+  std::string DataPath() const { return dir_.path() + "Documents/QUARN Model Files/"; }
+  std::string Data(const std::string& name) const { return DataPath() + name; }
+  // Where the tests put their model copies.
+  std::string Model(const std::string& name) const { return dir_.path() + "models/" + name; }
+  // Copies an example model, setting its number of replications (kept small for speed).
+  // Returns the copy's path. The copy's time stamp is set far in the past, so a save shows.
+  std::string CopyExample(const std::string& example, int replications, const std::string& as = "");
+  // Runs the program with HOME and the XDG folders in this home, in the C locale.
+  ProgramResult Run(const std::vector<std::string>& args) const;
+
+ private:
+  TempDir dir_;
+};
+
+// The lines of a CR LF file.
+std::vector<std::string> FileLines(const std::string& path);
+// The lines with the date and time of the results header masked, for comparing two runs.
+std::string WithoutResultDateTime(const std::string& bytes);
+// True when the file has the results block ("Simulation results ...").
+bool HasStoredResults(const std::string& bytes);
+// The position of the first line starting with `prefix` at or after `from`; npos if none.
+std::size_t FindLine(const std::vector<std::string>& lines, const std::string& prefix, std::size_t from = 0);
+// The modification time of a file, in seconds since the epoch.
+long long FileTime(const std::string& path);
+
+// The fifteen text result files of a batch.
+extern const std::vector<std::string> kTextResultFiles;
+
+}  // namespace vostrel::test

@@ -1,0 +1,72 @@
+// The report tool: one result kind of the results stored in a model file.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/tool_report.h"
+#include "modelfile/model_writer.h"
+#include "results_test_support.h"
+#include "support/test_env.h"
+
+namespace vostrel::test {
+namespace {
+
+class ReportToolTest : public ::testing::Test {
+ protected:
+  std::string Saved(int reps, TYesNoPrompt results = TYesNoPrompt::tyYes) {
+    auto m = MakeModel({{0.0, 1.5}, {0.4, 0.8}}, 2, {60, 40}, 10, reps);
+    m->Demog_Stoch = true;
+    m->PopList.Items(2).Name = "Creek";
+    EXPECT_TRUE(RunModel(*m));
+    const std::string path = dir_.file("r" + std::to_string(reps) + ".mp");
+    EXPECT_EQ(Output_Data(*m, path, results, true), 0);
+    capture_.messages.clear();  // the run's diagnostics
+    return path;
+  }
+  int Report(const std::string& file, const std::string& kind, int index = -1, bool csv = false) {
+    out_.str("");
+    return ReportTool(file, kind, index, csv, out_);
+  }
+  std::vector<std::string> Out() const {
+    std::vector<std::string> lines;
+    std::istringstream in(out_.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  TempDir dir_;
+  RunCapture capture_;
+  std::ostringstream out_;
+};
+
+TEST_F(ReportToolTest, PrintsTheReportOfOneKind) {
+  const std::string file = Saved(6);
+  ASSERT_EQ(Report(file, "trajectory"), 0);
+  auto lines = Out();
+  ASSERT_GT(lines.size(), 13u);
+  EXPECT_EQ(lines[0].substr(0, 35), "RERAZORULATION MODEL results; Date=");
+  EXPECT_EQ(lines[11], "Trajectory summary (Rerazorulation)");
+  EXPECT_EQ(CountOf(lines, "Percentiles of final total abundance"), 1);
+  ASSERT_EQ(Report(file, "Trajectory", 2, true), 0);
+  lines = Out();
+  EXPECT_EQ(lines[11], "\"Trajectory summary (Population 2: Creek)\"");
+  ASSERT_EQ(Report(file, "TIMETOEXTINCTION"), 0);
+  EXPECT_EQ(Out()[13].substr(0, 11), "Median time");
+  EXPECT_TRUE(capture_.messages.empty()) << capture_.messages[0];
+}
+
+TEST_F(ReportToolTest, Refusals) {
+  const std::string few = Saved(3);
+  EXPECT_EQ(Report(few, "IntervalExtinctionRisk"), 1);
+  EXPECT_TRUE(capture_.Has("Too few replications (at least 4 are needed)."));
+  EXPECT_EQ(Report(Saved(5, TYesNoPrompt::tyNo), "Trajectory"), 1);
+  EXPECT_TRUE(capture_.Has("Graph not available (no simulation results)"));
+  EXPECT_EQ(Report(few, "Trajectories"), 2);
+  EXPECT_TRUE(capture_.Has("Unknown result kind \"Trajectories\"; the result kinds are Trajectory, Harvest,"));
+  EXPECT_EQ(Report(few, "PopMat"), 2);
+  EXPECT_EQ(Report(dir_.file("missing.mp"), "Trajectory"), 2);
+  EXPECT_TRUE(out_.str().empty());
+}
+
+}  // namespace
+}  // namespace vostrel::test

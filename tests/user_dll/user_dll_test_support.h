@@ -1,0 +1,125 @@
+#pragma once
+// Helpers for the user-library tests: the test libraries built beside the tests and their
+// call probes, models with user-defined density dependence, and a capture of every message
+// (boxes, run warnings and batch record lines) in the order given.
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine_run/run_test_support.h"
+#include "model/user_dll_file.h"
+#include "model/vostrel.h"
+#include "probe.h"
+#include "support/test_env.h"
+#include "util/output.h"
+
+namespace vostrel::test {
+
+// The call probe of one test library. Holding it keeps the library loaded, so that its record
+// survives the model releasing it; it starts empty.
+class Probe {
+ public:
+  explicit Probe(const char* path) : handle_(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
+    EXPECT_NE(handle_, nullptr) << dlerror();
+    auto get = reinterpret_cast<ProbeState* (*)()>(dlsym(handle_, "ProbeGet"));
+    EXPECT_NE(get, nullptr);
+    state_ = get ? get() : &empty_;
+    *state_ = ProbeState{};
+  }
+  ~Probe() {
+    if (handle_) dlclose(handle_);
+  }
+  Probe(const Probe&) = delete;
+  Probe& operator=(const Probe&) = delete;
+
+  ProbeState* operator->() { return state_; }
+  ProbeState& operator*() { return *state_; }
+  // A function the library exports for its tests.
+  template <class F>
+  F Function(const char* name) {
+    return reinterpret_cast<F>(dlsym(handle_, name));
+  }
+
+ private:
+  void* handle_;
+  ProbeState* state_ = nullptr;
+  ProbeState empty_{};
+};
+
+// Every message in order: boxes, run warnings and batch record lines.
+struct AllMessages {
+  AllMessages() {
+    SetMessagePresenter([this](MessageKind, const std::string& t) { texts.push_back(t); });
+    SetDisplayRunErrorProc([this](const std::string& t) { texts.push_back(t); });
+    SetBatchRecordWriter([this](const std::string& t) { texts.push_back(t); });
+  }
+  ~AllMessages() {
+    SetMessagePresenter(nullptr);
+    SetDisplayRunErrorProc(nullptr);
+    SetBatchRecordWriter(nullptr);
+    RunningBatch = false;
+  }
+  bool Has(const std::string& text) const { return Index(text) >= 0; }
+  // Position of the first message containing the text, -1 when none does.
+  int Index(const std::string& text) const {
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      if (texts[i].find(text) != std::string::npos) return int(i);
+    return -1;
+  }
+  int Count(const std::string& text) const {
+    int n = 0;
+    for (const std::string& t : texts) n += t.find(text) != std::string::npos;
+    return n;
+  }
+  std::string All() const {
+    std::string all;
+    for (const std::string& t : texts) all += t + "\n";
+    return all;
+  }
+  std::vector<std::string> texts;
+};
+
+// Records the open-file dialogs asked for while it lives and answers with `answer` (empty:
+// the user cancels).
+struct DialogRecorder {
+  DialogRecorder() {
+    SetUserDllLocator([this](const TUserDllDialog& dialog, std::string& chosen) {
+      presets.push_back(dialog.FileName);
+      titles.push_back(dialog.Title);
+      if (answer.empty()) return false;
+      chosen = answer;
+      return true;
+    });
+  }
+  ~DialogRecorder() { SetUserDllLocator(nullptr); }
+  std::string answer;
+  std::vector<std::string> presets, titles;
+};
+
+// Makes every population of a MakeModel model use the user library `library`.
+inline void UseLibrary(TVostrel& model, const std::string& library) {
+  model.SetPopSpecificDD(false);
+  model.SetUserDllFilename(library);
+  model.SetDDforAllPop(DDType::UserDefined);
+  for (int m = 1; m <= model.Pops; ++m) model.PopList.Items(m).DensDep = DDType::UserDefined;
+}
+
+// A one-stage deterministic model of `pops` populations whose matrix is [1], using `library`.
+inline std::unique_ptr<TVostrel> LibraryModel(const std::string& library, int pops, int maxDur, int maxRep) {
+  std::vector<double> initial{1000};
+  auto model = MakeModel({{1.0}}, pops, initial, maxDur, maxRep);
+  for (int m = 1; m <= pops; ++m) model->PopList.Items(m).K = "5000";
+  UseLibrary(*model, library);
+  return model;
+}
+
+inline void CopyFile(const std::string& from, const std::string& to) {
+  std::string bytes = ReadFileBytes(from);
+  WriteFileBytes(to, bytes);
+}
+
+}  // namespace vostrel::test
