@@ -8,6 +8,7 @@
 #include "engine/run_setup.h"
 #include "model/vostrel.h"
 #include "util/output.h"
+#include "util/floating_point.h"
 
 namespace vostrel {
 
@@ -116,8 +117,7 @@ TPotentialTruncations CheckEnvStoch(const TVostrel& model, const TRunSetup& setu
     if (model.PoolVar) CheckPooledStages(model, setup.Stages, TMatr, TSDMatr, w);
   }
   GiveWarnings(w);
-  std::feclearexcept(FE_ALL_EXCEPT);
-  std::fesetenv(FE_DFL_ENV);
+  ResetFloatingPoint();
   return result;
 }
 

@@ -11,6 +11,7 @@
 #include "util/debug_log.h"
 #include "util/output.h"
 #include "util/strutil.h"
+#include "util/floating_point.h"
 
 namespace vostrel {
 
@@ -25,7 +26,7 @@ bool ParseValue(const std::string& text, double& value) {
 bool NamesDataFile(const std::string& text) { return !IsInternalNumber(text) && !Trim(text).empty(); }
 
 void TConvertRun::Run() {
-  std::fesetenv(FE_DFL_ENV);
+  ResetFloatingPoint();
   if (m.State == StateType::NoData) m.State = StateType::InputD;
   CheckRiskWindow();
   if (!CheckStageMatrices()) {
@@ -47,7 +48,7 @@ void TConvertRun::Run() {
   Debug().FuncLog("Checking stages");
   CheckStages();
   Display("");
-  std::fesetenv(FE_DFL_ENV);
+  ResetFloatingPoint();
 }
 
 void TConvertRun::CheckRiskWindow() {

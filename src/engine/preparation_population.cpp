@@ -138,14 +138,7 @@ void TConvertRun::LoadKCapFile(TPopulation& p) {
   }
 }
 
-// Relative fecundity or survival: a number, or for the types that read it, the name of a
-// file in the folder of the model file, read once for every population that names it.
-void TConvertRun::ConvertRelativeRate(int i, TPopulation& p, const TRateTexts& t) {
-  KFSerror = false;
-  std::string& text = p.*t.text;
-  float& rate = p.*t.rate;
-  uint32_t& fileNo = p.*t.fileNo;
-  if (text.empty()) text = "1";
+bool TConvertRun::RateNamesFile(int i, TPopulation& p, const std::string& text, float& rate, const TRateTexts& t) {
   double v = 0.0;
   const bool ok = ParseValue(text, v);
   rate = ok ? float(v) : 0.0f;
@@ -157,13 +150,24 @@ void TConvertRun::ConvertRelativeRate(int i, TPopulation& p, const TRateTexts& t
     rate = 2147483648.0f;
     m.InputError(t.tooLarge, i);
   }
-  if (ok) return;
+  if (ok) return false;
   const DDType dd = DD(p);
   if (IsGrowthRateType(dd)) {
     rate = 1.0f;
-    return;
+    return false;
   }
-  if (!ReadsVitalRateFile(dd)) return;
+  return ReadsVitalRateFile(dd);
+}
+
+// Relative fecundity or survival: a number, or for the types that read it, the name of a
+// file in the folder of the model file, read once for every population that names it.
+void TConvertRun::ConvertRelativeRate(int i, TPopulation& p, const TRateTexts& t) {
+  KFSerror = false;
+  std::string& text = p.*t.text;
+  float& rate = p.*t.rate;
+  uint32_t& fileNo = p.*t.fileNo;
+  if (text.empty()) text = "1";
+  if (!RateNamesFile(i, p, text, rate, t)) return;
   TTemporalChangeDataArray& data = m.*t.data;
   for (int j = 1; j < i && fileNo == 0; ++j) {
     const TPopulation& q = m.PopList.Items(j);
@@ -190,24 +194,7 @@ void TConvertRun::ConvertVariability(int i, TPopulation& p, const TRateTexts& t)
   float& rate = p.*t.rate;
   uint32_t& fileNo = p.*t.fileNo;
   fileNo = 0;
-  double v = 0.0;
-  const bool ok = ParseValue(text, v);
-  rate = ok ? float(v) : 0.0f;
-  if (!(rate >= 0.0f)) {
-    rate = 0.0f;
-    m.InputError(t.below, i);
-  }
-  if (rate > kMaxValue) {
-    rate = 2147483648.0f;
-    m.InputError(t.tooLarge, i);
-  }
-  if (ok) return;
-  const DDType dd = DD(p);
-  if (IsGrowthRateType(dd)) {
-    rate = 1.0f;
-    return;
-  }
-  if (!ReadsVitalRateFile(dd)) return;
+  if (!RateNamesFile(i, p, text, rate, t)) return;
   try {
     fileNo = m.RelVarData.FindOrAdd(text, ExtractFilePath(m.Filename()));
   } catch (const std::exception&) {

@@ -58,6 +58,9 @@ class TConvertRun {
   struct TRateTexts;
   void ConvertRelativeRate(int i, TPopulation& p, const TRateTexts& t);
   void ConvertVariability(int i, TPopulation& p, const TRateTexts& t);
+  // The number checks shared by relative rates and variabilities; true when the text names a
+  // file the population's density-dependence type reads.
+  bool RateNamesFile(int i, TPopulation& p, const std::string& text, float& rate, const TRateTexts& t);
   void PrepareCatastrophes(int i, TPopulation& p);
   void RepairPopulation(TPopulation& p);
 

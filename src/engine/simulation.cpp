@@ -27,17 +27,13 @@
 #include "util/float_text.h"
 #include "util/output.h"
 #include "util/strutil.h"
+#include "util/floating_point.h"
 
 namespace vostrel {
 
 namespace {
 
 std::atomic<bool> Running{false};
-
-void ResetFloatingPoint() {
-  std::feclearexcept(FE_ALL_EXCEPT);
-  std::fesetenv(FE_DFL_ENV);
-}
 
 bool IsScrambleOrContest(DDType t) {
   return t == DDType::Logistic || t == DDType::Bevholt || t == DDType::LogAllee || t == DDType::BHAllee;

@@ -9,15 +9,9 @@
 #include "engine/sim_worker.h"
 #include "model/vostrel.h"
 #include "util/strutil.h"
+#include "util/floating_point.h"
 
 namespace vostrel {
-
-namespace {
-void ResetFloatingPoint() {
-  std::feclearexcept(FE_ALL_EXCEPT);
-  std::fesetenv(FE_DFL_ENV);
-}
-}  // namespace
 
 TSimWorker::TSimWorker(TVostrel& model, const TRunSetup& setup, TResultAccumulator& results)
     : M(model), S(setup), A(results) {}

@@ -8,6 +8,7 @@
 
 #include "util/filenames.h"
 #include "util/output.h"
+#include "util/floating_point.h"
 
 namespace vostrel {
 
@@ -87,9 +88,6 @@ void FreeDll(void* handle) {
 
 void* DllFunction(void* handle, const char* name) { return handle ? dlsym(handle, name) : nullptr; }
 
-void ResetFloatingPointAfterLibrary() {
-  std::feclearexcept(FE_ALL_EXCEPT);
-  std::fesetenv(FE_DFL_ENV);
-}
+void ResetFloatingPointAfterLibrary() { ResetFloatingPoint(); }
 
 }  // namespace vostrel

@@ -14,6 +14,7 @@
 #include "config/config.h"
 #include "model/vostrel.h"
 #include "util/output.h"
+#include "support/message_capture.h"
 
 namespace vostrel::test {
 
@@ -84,38 +85,7 @@ inline std::unique_ptr<TVostrel> MakeModel(int stages, int pops, const std::stri
   return model;
 }
 
-// Every message box and every run error while it lives, in order.
-class Messages {
- public:
-  Messages() {
-    RunningBatch = false;
-    SetMessagePresenter([this](MessageKind kind, const std::string& text) {
-      boxes.push_back(kind);
-      all.push_back(text);
-    });
-    SetDisplayRunErrorProc([this](const std::string& text) {
-      runErrors.push_back(text);
-      all.push_back(text);
-    });
-  }
-  ~Messages() {
-    SetMessagePresenter(nullptr);
-    SetDisplayRunErrorProc(nullptr);
-  }
-  Messages(const Messages&) = delete;
-  Messages& operator=(const Messages&) = delete;
-
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const std::string& t : all)
-      if (t == text) ++n;
-    return n;
-  }
-
-  std::vector<MessageKind> boxes;
-  std::vector<std::string> runErrors;
-  std::vector<std::string> all;
-};
+using Messages = MessageCapture;
 
 // MAbort raises this instead of ending the test program while the guard lives.
 struct Aborted : std::runtime_error {

@@ -319,8 +319,8 @@ TEST(ConvertTest, InvalidPopulationDataIsAnErrorBox) {
   model->Pops = 0;
   test::Messages messages;
   Convert(*model, model->Filename());
-  ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0], MessageKind::Error);
+  ASSERT_EQ(messages.kinds.size(), 1u);
+  EXPECT_EQ(messages.kinds[0], MessageKind::Error);
   EXPECT_TRUE(messages.runErrors.empty());
 }
 

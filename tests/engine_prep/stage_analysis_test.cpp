@@ -124,7 +124,7 @@ TEST(StageAnalysisTest, OneStageIsRefused) {
   EXPECT_FALSE(AnalyseStages(*model, TStageAnalysisSource::PopulationMatrix, r));
   ASSERT_EQ(messages.all.size(), 1u);
   EXPECT_EQ(messages.all[0], "Not a structured model.");
-  EXPECT_EQ(messages.boxes[0], MessageKind::Information);
+  EXPECT_EQ(messages.kinds[0], MessageKind::Information);
 }
 
 }  // namespace

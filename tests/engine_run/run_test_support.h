@@ -9,25 +9,13 @@
 #include "engine/simulation.h"
 #include "model/vostrel.h"
 #include "util/output.h"
+#include "support/message_capture.h"
 
 namespace vostrel::test {
 
-struct RunCapture {
-  RunCapture() {
-    RunningBatch = false;
-    SetMessagePresenter([this](MessageKind, const std::string& t) { messages.push_back(t); });
-    SetDisplayRunErrorProc([this](const std::string& t) { messages.push_back(t); });
-  }
-  ~RunCapture() {
-    SetMessagePresenter(nullptr);
-    SetDisplayRunErrorProc(nullptr);
-  }
-  bool Has(const std::string& text) const {
-    for (const std::string& m : messages)
-      if (m.find(text) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> messages;
+// Boxes and run warnings, all in `messages`.
+struct RunCapture : MessageCapture {
+  std::vector<std::string>& messages = all;
 };
 
 // A model with `stages` stages and `pops` populations, one stage matrix given row by row

@@ -13,7 +13,7 @@
 namespace vostrel {
 namespace {
 
-using test::MessageCapture;
+using test::MessageCaptureBoxes;
 using test::SmallCapacity;
 
 class CatastropheTest : public ::testing::Test {
@@ -213,7 +213,7 @@ TEST_F(CatastropheTest, ConflictUsesTheModelWideTypeWhenNotPopulationSpecific) {
 }
 
 TEST(CatastropheSpread, Codes) {
-  MessageCapture messages;
+  MessageCaptureBoxes messages;
   struct Case {
     const char* text;
     TCatSpread expected;

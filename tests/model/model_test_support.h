@@ -7,6 +7,7 @@
 
 #include "config/capacity.h"
 #include "util/output.h"
+#include "support/message_capture.h"
 
 namespace vostrel::test {
 
@@ -20,22 +21,7 @@ inline CapacityLimits SmallCapacity() {
   return c;
 }
 
-// Collects every message box text while it lives.
-class MessageCapture {
- public:
-  MessageCapture() {
-    RunningBatch = false;
-    SetMessagePresenter([this](MessageKind kind, const std::string& text) {
-      kinds.push_back(kind);
-      texts.push_back(text);
-    });
-  }
-  ~MessageCapture() { SetMessagePresenter(nullptr); }
-  MessageCapture(const MessageCapture&) = delete;
-  MessageCapture& operator=(const MessageCapture&) = delete;
-
-  std::vector<MessageKind> kinds;
-  std::vector<std::string> texts;
-};
+// Message boxes only (run warnings become warning boxes).
+using MessageCaptureBoxes = BoxCapture;
 
 }  // namespace vostrel::test

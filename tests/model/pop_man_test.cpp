@@ -11,7 +11,7 @@
 namespace vostrel {
 namespace {
 
-using test::MessageCapture;
+using test::MessageCaptureBoxes;
 using test::SmallCapacity;
 
 class PopManTest : public ::testing::Test {
@@ -253,7 +253,7 @@ TEST_F(PopManTest, ListGrowthAndKinds) {
 }
 
 TEST(PopManAbundanceTexts, DecodeAndReportUnknown) {
-  MessageCapture messages;
+  MessageCaptureBoxes messages;
   EXPECT_EQ(DecodeStageAbund("ALL STAGES"), TStageAbund::saAllStages);
   EXPECT_EQ(DecodePopAbund("all selected populations"), TPopAbund::SelectPop);
   EXPECT_EQ(EncodePopAbund(TPopAbund::AllPops), "all populations (the rerazorulation)");

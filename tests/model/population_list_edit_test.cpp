@@ -12,7 +12,7 @@
 namespace vostrel {
 namespace {
 
-using test::MessageCapture;
+using test::MessageCaptureBoxes;
 using test::SmallCapacity;
 
 // Six populations whose values name them: rate (i, j) is 10 i + j, correlation (i, j) with
@@ -73,7 +73,7 @@ TEST_F(PopulationListTest, DeletingPopulationMovesItsSuccessorsData) {
 }
 
 TEST_F(PopulationListTest, IndexBeyondTheCountIsRefused) {
-  MessageCapture messages;
+  MessageCaptureBoxes messages;
   for (int index : {7, 0, -1}) EXPECT_FALSE(DeletePopulation(model, index)) << index;
   ASSERT_EQ(messages.texts.size(), 3u);
   EXPECT_EQ(messages.texts[0], "Index of population to delete is greater than population count");

@@ -13,7 +13,7 @@
 namespace vostrel {
 namespace {
 
-using test::MessageCapture;
+using test::MessageCaptureBoxes;
 using test::SmallCapacity;
 
 class ModelTest : public ::testing::Test {
@@ -313,7 +313,7 @@ TEST_F(ModelTest, SumOfUsedStdDevMatrixValues) {
 }
 
 TEST_F(ModelTest, InputErrorResetsStateAndReports) {
-  MessageCapture messages;
+  MessageCaptureBoxes messages;
   model.State = StateType::InputD;
   model.InputError("bad K");
   model.InputError("bad R", 7);
@@ -322,7 +322,7 @@ TEST_F(ModelTest, InputErrorResetsStateAndReports) {
 }
 
 TEST_F(ModelTest, ValidateUserParametersReportsSurplusValues) {
-  MessageCapture messages;
+  MessageCaptureBoxes messages;
   model.PopList.Items(2).SetUserDefined(1, 5.0);
   model.ValidateUserParameters(false, true);
   EXPECT_TRUE(messages.texts.empty());

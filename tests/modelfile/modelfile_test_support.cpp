@@ -22,28 +22,6 @@ CapacityLimits ModelFileCapacity() {
 
 std::unique_ptr<TVostrel> NewModel(const CapacityLimits& limits) { return std::make_unique<TVostrel>(limits); }
 
-Messages::Messages() {
-  RunningBatch = false;
-  SetMessagePresenter([this](MessageKind kind, const std::string& text) {
-    kinds.push_back(kind);
-    texts.push_back(text);
-  });
-}
-
-Messages::~Messages() { SetMessagePresenter(nullptr); }
-
-bool Messages::Has(const std::string& text) const {
-  for (const std::string& t : texts)
-    if (t.find(text) != std::string::npos) return true;
-  return false;
-}
-
-std::string Messages::All() const {
-  std::string all;
-  for (const std::string& t : texts) all += t + "\n";
-  return all;
-}
-
 std::string WriteModelBytes(TVostrel& model, const std::string& path) {
   int code = Output_Data(model, path, TYesNoPrompt::tyNo, true);
   EXPECT_EQ(code, 0) << path;

@@ -9,6 +9,7 @@
 #include "config/capacity.h"
 #include "model/rg_types.h"
 #include "util/output.h"
+#include "support/message_capture.h"
 
 namespace vostrel {
 class TVostrel;
@@ -28,19 +29,7 @@ struct WithoutPreparation {
   ~WithoutPreparation();
 };
 
-class Messages {
- public:
-  Messages();
-  ~Messages();
-  Messages(const Messages&) = delete;
-  Messages& operator=(const Messages&) = delete;
-  // True when some message contains the text.
-  bool Has(const std::string& text) const;
-  std::string All() const;  // every message, one per line, for failure output
-
-  std::vector<MessageKind> kinds;
-  std::vector<std::string> texts;
-};
+using Messages = BoxCapture;
 
 // Output_Data without results; returns the file's bytes (fails the test on a non-zero code).
 std::string WriteModelBytes(TVostrel& model, const std::string& path);

@@ -16,6 +16,7 @@
 #include "probe.h"
 #include "support/test_env.h"
 #include "util/output.h"
+#include "support/message_capture.h"
 
 namespace vostrel::test {
 
@@ -51,36 +52,9 @@ class Probe {
 };
 
 // Every message in order: boxes, run warnings and batch record lines.
-struct AllMessages {
-  AllMessages() {
-    SetMessagePresenter([this](MessageKind, const std::string& t) { texts.push_back(t); });
-    SetDisplayRunErrorProc([this](const std::string& t) { texts.push_back(t); });
-    SetBatchRecordWriter([this](const std::string& t) { texts.push_back(t); });
-  }
-  ~AllMessages() {
-    SetMessagePresenter(nullptr);
-    SetDisplayRunErrorProc(nullptr);
-    SetBatchRecordWriter(nullptr);
-    RunningBatch = false;
-  }
-  bool Has(const std::string& text) const { return Index(text) >= 0; }
-  // Position of the first message containing the text, -1 when none does.
-  int Index(const std::string& text) const {
-    for (std::size_t i = 0; i < texts.size(); ++i)
-      if (texts[i].find(text) != std::string::npos) return int(i);
-    return -1;
-  }
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const std::string& t : texts) n += t.find(text) != std::string::npos;
-    return n;
-  }
-  std::string All() const {
-    std::string all;
-    for (const std::string& t : texts) all += t + "\n";
-    return all;
-  }
-  std::vector<std::string> texts;
+struct AllMessages : MessageCapture {
+  AllMessages() : MessageCapture(Boxes | RunErrors | BatchRecord) {}
+  std::vector<std::string>& texts = all;
 };
 
 // Records the open-file dialogs asked for while it lives and answers with `answer` (empty:
