@@ -108,7 +108,7 @@ int32_t TRandomGenerator::bnldev(int32_t n, double p) {
       }
     }
   } else {
-    const double g0 = gammln(n + 1.0);
+    const double g0 = gammlnWhole(n + 1.0);
     const double lq = std::log(q);
     const double lr = std::log(1.0 - q);
     const double s = std::sqrt(2.0 * a * (1.0 - q));
@@ -117,7 +117,7 @@ int32_t TRandomGenerator::bnldev(int32_t n, double p) {
       const double e = s * y + a;
       if (e < 0.0 || e >= n + 1.0) continue;
       k = std::floor(e);
-      const double h = g0 - gammln(k + 1.0) - gammln(n - k + 1.0) + k * lq + (n - k) * lr;
+      const double h = g0 - gammlnWhole(k + 1.0) - gammlnWhole(n - k + 1.0) + k * lq + (n - k) * lr;
       const double t = Acceptance(1.2 * s * (1.0 + y * y), h);
       if (Random() <= t) break;
     }
@@ -147,7 +147,7 @@ int32_t TRandomGenerator::poidev(double mean) {
       const double e = glsq * y + mean;
       if (e < 0.0) continue;
       k = std::floor(e);
-      const double h = k * glalxm - gammln(k + 1.0) - glg;
+      const double h = k * glalxm - gammlnWhole(k + 1.0) - glg;
       const double t = Acceptance(0.9 * (1.0 + y * y), h);
       if (Random() <= t) break;
     }

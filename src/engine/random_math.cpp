@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vostrel {
 
@@ -53,6 +54,17 @@ void sort(int n, float* a) {
   if (n < 2) return;
   std::make_heap(a + 1, a + n + 1);
   std::sort_heap(a + 1, a + n + 1);
+}
+
+double gammlnWhole(double x) {
+  constexpr int kTableSize = 65536;
+  // Filled once, on first use; thread-safe and identical to gammln by construction.
+  static const std::vector<double> table = [] {
+    std::vector<double> t(kTableSize);
+    for (int i = 1; i < kTableSize; ++i) t[std::size_t(i)] = gammln(double(i));
+    return t;
+  }();
+  return x >= 1.0 && x < kTableSize ? table[std::size_t(x)] : gammln(x);
 }
 
 }  // namespace vostrel

@@ -13,6 +13,9 @@ double NormSDist(double x);
 
 // Natural logarithm of the gamma function for x > 0 (Lanczos series).
 double gammln(double x);
+// gammln of a whole number x >= 1: the same value, looked up in a table below 65536 (the
+// binomial and Poisson rejection methods evaluate it at whole numbers for every candidate).
+double gammlnWhole(double x);
 
 // One vital rate with mean `mean` and standard deviation `sd`, for the standard normal
 // deviate `dev`. Normal: mean + sd * dev. Lognormal: a lognormal with that mean and standard

@@ -36,6 +36,11 @@ TEST(Gammln, AgreesWithLgamma) {
   }
 }
 
+TEST(Gammln, TheTableOfWholeNumbersGivesTheSameValues) {
+  for (double x = 1; x <= 70000; x += 1) ASSERT_EQ(gammlnWhole(x), gammln(x)) << x;
+  EXPECT_EQ(gammlnWhole(3e6), gammln(3e6));
+}
+
 TEST(DeviateOfVitalRate, NormalIsMeanPlusSdTimesDeviate) {
   for (bool mirror : {false, true}) {
     EXPECT_DOUBLE_EQ(Deviate(DistType::Normal, mirror, 1.5, 0.1f, 0.5), 0.5 + double(0.1f) * 1.5);
