@@ -56,15 +56,16 @@ void sort(int n, float* a) {
   std::sort_heap(a + 1, a + n + 1);
 }
 
-double gammlnWhole(double x) {
-  constexpr int kTableSize = 65536;
-  // Filled once, on first use; thread-safe and identical to gammln by construction.
-  static const std::vector<double> table = [] {
-    std::vector<double> t(kTableSize);
-    for (int i = 1; i < kTableSize; ++i) t[std::size_t(i)] = gammln(double(i));
-    return t;
-  }();
-  return x >= 1.0 && x < kTableSize ? table[std::size_t(x)] : gammln(x);
+namespace random_math_detail {
+namespace {
+std::vector<double> BuildGammlnTable() {
+  std::vector<double> t(kGammlnTableSize);
+  for (int i = 1; i < kGammlnTableSize; ++i) t[std::size_t(i)] = gammln(double(i));
+  return t;
 }
+const std::vector<double> Table = BuildGammlnTable();
+}  // namespace
+const double* const GammlnTable = Table.data();
+}  // namespace random_math_detail
 
 }  // namespace vostrel

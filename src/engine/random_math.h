@@ -15,7 +15,14 @@ double NormSDist(double x);
 double gammln(double x);
 // gammln of a whole number x >= 1: the same value, looked up in a table below 65536 (the
 // binomial and Poisson rejection methods evaluate it at whole numbers for every candidate).
-double gammlnWhole(double x);
+namespace random_math_detail {
+inline constexpr int kGammlnTableSize = 65536;
+extern const double* const GammlnTable;  // entries 1..kGammlnTableSize-1
+}  // namespace random_math_detail
+inline double gammlnWhole(double x) {
+  using namespace random_math_detail;
+  return x >= 1.0 && x < kGammlnTableSize ? GammlnTable[int(x)] : gammln(x);
+}
 
 // One vital rate with mean `mean` and standard deviation `sd`, for the standard normal
 // deviate `dev`. Normal: mean + sd * dev. Lognormal: a lognormal with that mean and standard
