@@ -4,6 +4,10 @@
 // for their longer numbers; an allocation per step would add over a hundred.)
 #include <gtest/gtest.h>
 
+// With the counting operator new below, GCC 12 at -O3 loses track of std::string's small
+// buffer and reports it as maybe uninitialized.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
