@@ -31,15 +31,9 @@ TBatchDriver::~TBatchDriver() = default;
 bool TBatchDriver::InitializeCoupling() {
   rpc_ = CreateRpcControl(C);
   if (!rpc_) return true;
-  try {
-    return BatchRpcInitialize(*rpc_);
-  } catch (const TJsonRpc::EJsonRpc& e) {
-    // A modifier program that does not answer, or answers nonsense, cannot be initialised:
-    // the batch ends as when it refuses.
-    RecordExceptionLine(e);
-    batch_.Record("Exitting per " + rpc_->Client().PipeName());
-    return false;
-  }
+  // A modifier program that does not answer, or answers nonsense, cannot be initialised: the
+  // batch ends as when it refuses, after the error's exception line.
+  return BatchRpcInitialize(*rpc_, [this](const std::exception& e) { RecordExceptionLine(e); });
 }
 
 void TBatchDriver::FinalizeCoupling() {

@@ -240,7 +240,7 @@ TEST(RpcProtocol, TheBatchInitialisesAndFinalisesTheCoupling) {
     TTestRpcServer server(ByMethod({{"Initialize", false}}));
     auto rpc = Control(server, 12);
     TRouting routing(true);
-    EXPECT_FALSE(BatchRpcInitialize(*rpc));
+    EXPECT_FALSE(BatchRpcInitialize(*rpc, nullptr));
     EXPECT_EQ(routing.record, (std::vector<std::string>{
                                   "      Running in RPC mode with RPC server \"" + server.Path() + "\" and RPCID 12",
                                   "      Exitting per " + server.Path()}));
@@ -249,7 +249,7 @@ TEST(RpcProtocol, TheBatchInitialisesAndFinalisesTheCoupling) {
     TTestRpcServer server(ByMethod({}));
     auto rpc = Control(server, 12);
     TRouting routing(true);
-    EXPECT_TRUE(BatchRpcInitialize(*rpc));
+    EXPECT_TRUE(BatchRpcInitialize(*rpc, nullptr));
     BatchRpcFinalize(*rpc);
     EXPECT_EQ(routing.record.size(), 1u);
     EXPECT_EQ(server.Methods(), (std::vector<std::string>{"Initialize", "Finalize"}));
@@ -257,7 +257,10 @@ TEST(RpcProtocol, TheBatchInitialisesAndFinalisesTheCoupling) {
   test::TempDir dir;
   auto gone = CreateRpcControl(dir.file("gone.sock"), 0, 1, 0);
   TRouting routing(true);
-  EXPECT_THROW(BatchRpcInitialize(*gone), TJsonRpc::EConnectServer);
+  std::string reported;
+  EXPECT_FALSE(BatchRpcInitialize(*gone, [&](const std::exception& e) { reported = e.what(); }));
+  EXPECT_EQ(reported, "Could not connect to server");
+  EXPECT_EQ(routing.record.back(), "      Exitting per " + dir.file("gone.sock"));
   BatchRpcFinalize(*gone);
   EXPECT_EQ(routing.record.back(), "      Could not finalize RPC: EConnectServer: Could not connect to server");
 }
