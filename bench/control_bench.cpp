@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "control/json_rpc_client.h"
+#include "bench_models.h"
 #include "engine/simulation.h"
 #include "model/vostrel.h"
 #include "util/output.h"
@@ -40,40 +41,13 @@ using json = nlohmann::json;
 constexpr int kPops = 20, kStages = 5, kDuration = 50;
 
 std::unique_ptr<TVostrel> BenchModel() {
-  CapacityLimits cap;
-  cap.MaxPops = kPops;
-  cap.MaxStages = kStages;
-  cap.MaxMats = 2;
-  cap.MaxMaxDur = kDuration;
-  cap.MaxMaxRep = 1;
-  auto model = std::make_unique<TVostrel>(cap);
-  TVostrel& M = *model;
-  M.SetStages(kStages);
-  M.Pops = kPops;
-  M.MaxDur = kDuration;
-  M.MaxRep = 1;
-  M.Demog_Stoch = true;
-  M.SetFilename("/nonexistent/control-bench.mp");
-  for (int j = 1; j <= kStages; ++j) {
-    if (j > 1) M.StMat[1][1][j] = 0.6 + 0.1 * j;
-    if (j < kStages) M.StMat[1][j + 1][j] = 0.7;
-    else M.StMat[1][j][j] = 0.8;
-  }
-  for (int i = 1; i <= kStages; ++i)
-    for (int j = 1; j <= kStages; ++j) {
-      M.ConstraintsMatrix.SetRCCells(uint32_t(i), uint32_t(j), i == 1 ? 0.0 : 1.0);
-      M.SDevMat[1][i][j] = 0.1 * M.StMat[1][i][j];
-    }
-  for (int m = 1; m <= kPops; ++m) {
-    TPopulation& pop = M.PopList.Items(m);
-    pop.DensDep = DDType::Ceiling;
-    pop.K = "5000";
-    pop.InitAbund = "2000";
-    for (int i = 1; i <= kStages; ++i) M.StInit[m][i] = 2000.0 / kStages;
-  }
-  M.SetAllMatrixChanged(true);
-  M.SetAllVitalChange(true);
-  return model;
+  bench::TBenchModelSpec spec;
+  spec.pops = kPops;
+  spec.stages = kStages;
+  spec.reps = 1;
+  spec.duration = kDuration;
+  spec.filename = "/nonexistent/control-bench.mp";
+  return bench::LeslieBenchModel(spec);
 }
 
 // Answers every call at once: true, and for StartTimeStep a modifier (with `changeK`, one

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "bench_models.h"
 #include "engine/simulation.h"
 #include "model/vostrel.h"
 #include "util/output.h"
@@ -16,44 +17,14 @@
 namespace vostrel {
 namespace {
 
-// A Leslie-like matrix: fecundities in row 1, survivals on the subdiagonal and the last
-// stage staying; st. devs. 10% of the rates.
 std::unique_ptr<TVostrel> BenchModel(int pops, int stages, int reps, int duration) {
-  CapacityLimits cap;
-  cap.MaxPops = std::max(pops, 1);
-  cap.MaxStages = stages;
-  cap.MaxMats = 2;
-  cap.MaxMaxDur = duration;
-  cap.MaxMaxRep = reps;
-  auto model = std::make_unique<TVostrel>(cap);
-  TVostrel& M = *model;
-  M.SetStages(stages);
-  M.Pops = pops;
-  M.MaxDur = duration;
-  M.MaxRep = reps;
-  M.Demog_Stoch = true;
-  M.SetFilename("/nonexistent/bench.mp");
-  for (int j = 1; j <= stages; ++j) {
-    if (j > 1) M.StMat[1][1][j] = 0.6 + 0.1 * j;
-    if (j < stages) M.StMat[1][j + 1][j] = 0.7;
-    else M.StMat[1][j][j] = 0.8;
-  }
-  for (int i = 1; i <= stages; ++i)
-    for (int j = 1; j <= stages; ++j) {
-      M.ConstraintsMatrix.SetRCCells(uint32_t(i), uint32_t(j), i == 1 ? 0.0 : 1.0);
-      M.SDevMat[1][i][j] = 0.1 * M.StMat[1][i][j];
-    }
-  for (int m = 1; m <= pops; ++m) {
-    TPopulation& pop = M.PopList.Items(m);
-    pop.DensDep = DDType::Logistic;
-    pop.MaxR = "1.5";
-    pop.K = "5000";
-    pop.InitAbund = "2000";
-    for (int i = 1; i <= stages; ++i) M.StInit[m][i] = 2000.0 / stages;
-  }
-  M.SetAllMatrixChanged(true);
-  M.SetAllVitalChange(true);
-  return model;
+  bench::TBenchModelSpec spec;
+  spec.pops = pops;
+  spec.stages = stages;
+  spec.reps = reps;
+  spec.duration = duration;
+  spec.dd = DDType::Logistic;
+  return bench::LeslieBenchModel(spec);
 }
 
 void RunBench(benchmark::State& state, int pops, int stages, int reps, int duration) {

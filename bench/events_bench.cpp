@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "bench_models.h"
 #include "engine/simulation.h"
 #include "model/vostrel.h"
 #include "modelfile/calc_matr.h"
@@ -17,42 +18,21 @@ namespace {
 
 constexpr int kPops = 20, kStages = 5, kReps = 50, kDuration = 100;
 
-// Fecundities in row 1, survivals on the subdiagonal and the last stage staying, st. devs.
-// 10% of the rates; a ceiling keeps abundances bounded. Populations sit on a 5 x 4 grid.
+// The benchmark model with a ceiling at 3000 (populations on a 5 x 4 grid), with or without
+// dispersal, a correlated catastrophe and a harvest.
 std::unique_ptr<TVostrel> BenchModel(bool events) {
-  CapacityLimits cap;
-  cap.MaxPops = kPops;
-  cap.MaxStages = kStages;
-  cap.MaxMats = 2;
-  cap.MaxMaxDur = kDuration;
-  cap.MaxMaxRep = kReps;
-  auto model = std::make_unique<TVostrel>(cap);
+  bench::TBenchModelSpec spec;
+  spec.pops = kPops;
+  spec.stages = kStages;
+  spec.reps = kReps;
+  spec.duration = kDuration;
+  spec.K = "3000";
+  spec.initial = 1000;
+  spec.fecundity = 0.5;
+  spec.fecundityStep = 0.2;
+  spec.filename = "/nonexistent/events-bench.mp";
+  auto model = bench::LeslieBenchModel(spec);
   TVostrel& M = *model;
-  M.SetStages(kStages);
-  M.Pops = kPops;
-  M.MaxDur = kDuration;
-  M.MaxRep = kReps;
-  M.Demog_Stoch = true;
-  M.SetFilename("/nonexistent/events-bench.mp");
-  for (int j = 1; j <= kStages; ++j) {
-    if (j > 1) M.StMat[1][1][j] = 0.5 + 0.2 * j;
-    if (j < kStages) M.StMat[1][j + 1][j] = 0.7;
-    else M.StMat[1][j][j] = 0.8;
-  }
-  for (int i = 1; i <= kStages; ++i)
-    for (int j = 1; j <= kStages; ++j) {
-      M.ConstraintsMatrix.SetRCCells(uint32_t(i), uint32_t(j), i == 1 ? 0.0 : 1.0);
-      M.SDevMat[1][i][j] = 0.1 * M.StMat[1][i][j];
-    }
-  for (int m = 1; m <= kPops; ++m) {
-    TPopulation& pop = M.PopList.Items(m);
-    pop.DensDep = DDType::Ceiling;
-    pop.K = "3000";
-    pop.InitAbund = "1000";
-    pop.X_coord = float(10 * ((m - 1) % 5));
-    pop.Y_coord = float(10 * ((m - 1) / 5));
-    for (int i = 1; i <= kStages; ++i) M.StInit[m][i] = 1000.0 / kStages;
-  }
 
   if (events) {
     // Dispersal among all populations, falling with distance; correlated fluctuations.
