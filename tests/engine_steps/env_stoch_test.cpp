@@ -290,11 +290,11 @@ TEST_F(EnvStochTest, CheckEnvStochCountsAndWarnsBeforeTheRun) {
        {{0, 0.5}, {0, 0}}, {"Use lognormal distribution to minimize truncations"}, {0, 1, 1}},
       {"normal fecundity far from 0", DistType::Normal, false, 1, {{0, 2.0}, {0.5, 0}}, {{0, 0}, {1, 1}},
        {{0, 0.5}, {0.05, 0}}, {}, {1, 1, 1}},
-      {"pooled total survival 1", DistType::LogNorm, true, 1, {{0, 0}, {0.6, 0}, {0.4, 0}},
+      {"pooled total survival 1", DistType::LogNorm, true, 1, {{0, 0, 0}, {0.6, 0, 0}, {0.4, 0, 0}},
        {{0, 0, 0}, {1, 1, 1}, {1, 1, 1}}, {{0, 0, 0}, {0.05, 0, 0}, {0.05, 0, 0}},
        {"Pooled variance of a stage is overestimated.", "Pooled variance will be assumed zero because total survival=1"},
        {2, 0, 2}},
-      {"pooled st. dev. above the total", DistType::LogNorm, true, 1, {{0, 0}, {0.1, 0}, {0.05, 0}},
+      {"pooled st. dev. above the total", DistType::LogNorm, true, 1, {{0, 0, 0}, {0.1, 0, 0}, {0.05, 0, 0}},
        {{0, 0, 0}, {1, 1, 1}, {1, 1, 1}}, {{0, 0, 0}, {0.1, 0, 0}, {0.1, 0, 0}},
        {"Some pooled variances may have been overestimated."}, {2, 0, 2}},
   };

@@ -45,6 +45,8 @@ class WorkerFixture : public ::testing::Test {
   // force, time step 1 of replication 1 and a fixed seed.
   void Build(int pops, const Rows& A, const Rows& c, const Rows& sd = {}) {
     const int St = int(A.size());
+    for (const Rows* rows : {&A, &c, &sd})
+      for (const auto& row : *rows) EXPECT_EQ(int(row.size()), St) << "a matrix of the test is not square";
     model.SetStages(St);
     model.Pops = pops;
     for (int i = 1; i <= St; ++i)
