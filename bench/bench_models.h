@@ -10,7 +10,7 @@
 
 namespace vostrel::bench {
 
-struct TBenchModelSpec {
+struct TBenchModelShape {
   int pops = 1, stages = 3, reps = 10, duration = 100;
   DDType dd = DDType::Ceiling;
   std::string K = "5000", MaxR = "1.5";
@@ -19,7 +19,7 @@ struct TBenchModelSpec {
   std::string filename = "/nonexistent/bench.mp";
 };
 
-inline std::unique_ptr<TVostrel> LeslieBenchModel(const TBenchModelSpec& s) {
+inline std::unique_ptr<TVostrel> LeslieBenchModel(const TBenchModelShape& s) {
   CapacityLimits cap;
   cap.MaxPops = s.pops;
   cap.MaxStages = s.stages;

@@ -41,13 +41,13 @@ using json = nlohmann::json;
 constexpr int kPops = 20, kStages = 5, kDuration = 50;
 
 std::unique_ptr<TVostrel> BenchModel() {
-  bench::TBenchModelSpec spec;
-  spec.pops = kPops;
-  spec.stages = kStages;
-  spec.reps = 1;
-  spec.duration = kDuration;
-  spec.filename = "/nonexistent/control-bench.mp";
-  return bench::LeslieBenchModel(spec);
+  bench::TBenchModelShape shape;
+  shape.pops = kPops;
+  shape.stages = kStages;
+  shape.reps = 1;
+  shape.duration = kDuration;
+  shape.filename = "/nonexistent/control-bench.mp";
+  return bench::LeslieBenchModel(shape);
 }
 
 // Answers every call at once: true, and for StartTimeStep a modifier (with `changeK`, one

@@ -18,13 +18,13 @@ namespace vostrel {
 namespace {
 
 std::unique_ptr<TVostrel> BenchModel(int pops, int stages, int reps, int duration) {
-  bench::TBenchModelSpec spec;
-  spec.pops = pops;
-  spec.stages = stages;
-  spec.reps = reps;
-  spec.duration = duration;
-  spec.dd = DDType::Logistic;
-  return bench::LeslieBenchModel(spec);
+  bench::TBenchModelShape shape;
+  shape.pops = pops;
+  shape.stages = stages;
+  shape.reps = reps;
+  shape.duration = duration;
+  shape.dd = DDType::Logistic;
+  return bench::LeslieBenchModel(shape);
 }
 
 void RunBench(benchmark::State& state, int pops, int stages, int reps, int duration) {

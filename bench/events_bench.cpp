@@ -21,17 +21,17 @@ constexpr int kPops = 20, kStages = 5, kReps = 50, kDuration = 100;
 // The benchmark model with a ceiling at 3000 (populations on a 5 x 4 grid), with or without
 // dispersal, a correlated catastrophe and a harvest.
 std::unique_ptr<TVostrel> BenchModel(bool events) {
-  bench::TBenchModelSpec spec;
-  spec.pops = kPops;
-  spec.stages = kStages;
-  spec.reps = kReps;
-  spec.duration = kDuration;
-  spec.K = "3000";
-  spec.initial = 1000;
-  spec.fecundity = 0.5;
-  spec.fecundityStep = 0.2;
-  spec.filename = "/nonexistent/events-bench.mp";
-  auto model = bench::LeslieBenchModel(spec);
+  bench::TBenchModelShape shape;
+  shape.pops = kPops;
+  shape.stages = kStages;
+  shape.reps = kReps;
+  shape.duration = kDuration;
+  shape.K = "3000";
+  shape.initial = 1000;
+  shape.fecundity = 0.5;
+  shape.fecundityStep = 0.2;
+  shape.filename = "/nonexistent/events-bench.mp";
+  auto model = bench::LeslieBenchModel(shape);
   TVostrel& M = *model;
 
   if (events) {
