@@ -28,7 +28,7 @@
  * declines even when rare. Rmax of 0 or less, or a rate that is not a finite number, stops the
  * run after the replication in progress (code 2).
  *
- * Build: cmake builds it with the examples (target ricker_dd), as ricker.so beside ricker.mp.
+ * Build: cmake builds it with the examples (target ricker_dd), as ricker.so beside the program.
  * By hand: cc -O2 -shared -fPIC -I../../include -o ricker.so ricker.c -lm
  */
 #include <math.h>

@@ -1,6 +1,6 @@
 // The example user library (examples/user_dd/ricker.c) and the model that uses it: the file is
-// what the writer makes of the model, it finds its library beside it, and the theta-Ricker
-// rule brings every population to its carrying capacity.
+// what the writer makes of the model, it finds its library beside the program, and the
+// theta-Ricker rule brings every population to its carrying capacity.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,11 +10,19 @@
 #include "modelfile/model_reader.h"
 #include "modelfile/model_writer.h"
 #include "user_dll/user_dll_test_support.h"
+#include "util/filenames.h"
 
 namespace vostrel::test {
 namespace {
 
 const std::string kRickerModel = ExamplePath("user_dd/ricker.mp");
+
+// The build puts the example library beside the program; the tests stand in for the program.
+class RickerExample : public ::testing::Test {
+ protected:
+  void SetUp() override { SetProgramDirForTesting(std::string(VOSTREL_BINARY_DIR) + "/bin"); }
+  void TearDown() override { SetProgramDirForTesting(""); }
+};
 
 std::unique_ptr<TVostrel> NewModel() {
   CapacityLimits cap;
@@ -38,7 +46,7 @@ void SetRows(Mat1<T>& matrix, std::initializer_list<std::initializer_list<double
 
 // The model of ricker.mp, built in code.
 void BuildRickerModel(TVostrel& m) {
-  m.SetFilename(kRickerModel);  // its library lies beside it
+  m.SetFilename(kRickerModel);
   m.Title = "Theta-Ricker density dependence from a user library";
   m.Comment1 = "Density dependence is computed by ricker.so, built from ricker.c beside this file.";
   m.Comment2 = "Lowland: classic Ricker (theta 1); Upland: theta 2.5, lambda never below 0.5.";
@@ -83,7 +91,7 @@ void BuildRickerModel(TVostrel& m) {
   }
 }
 
-TEST(RickerExample, TheModelFileIsWhatTheWriterMakesOfItsModel) {
+TEST_F(RickerExample, TheModelFileIsWhatTheWriterMakesOfItsModel) {
   AllMessages messages;
   TempDir dir;
   auto model = NewModel();
@@ -93,7 +101,7 @@ TEST(RickerExample, TheModelFileIsWhatTheWriterMakesOfItsModel) {
   EXPECT_EQ(ReadFileBytes(dir.file("ricker.mp")), ReadFileBytes(kRickerModel));
 }
 
-TEST(RickerExample, ReadingTheModelLoadsTheLibraryBesideItAndWritingGivesTheSameBytes) {
+TEST_F(RickerExample, ReadingTheModelLoadsTheLibraryBesideTheProgramAndWritingGivesTheSameBytes) {
   AllMessages messages;
   TempDir dir;
   auto model = NewModel();
@@ -109,7 +117,7 @@ TEST(RickerExample, ReadingTheModelLoadsTheLibraryBesideItAndWritingGivesTheSame
   EXPECT_EQ(ReadFileBytes(dir.file("again.mp")), ReadFileBytes(kRickerModel));
 }
 
-TEST(RickerExample, PopulationsSettleAtTheirCarryingCapacities) {
+TEST_F(RickerExample, PopulationsSettleAtTheirCarryingCapacities) {
   AllMessages messages;
   auto model = NewModel();
   ASSERT_EQ(Input_Data(*model, kRickerModel, false, "", true), 0) << messages.All();
