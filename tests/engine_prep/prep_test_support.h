@@ -15,18 +15,12 @@
 #include "model/vostrel.h"
 #include "util/output.h"
 #include "support/message_capture.h"
+#include "support/test_env.h"
 
 namespace vostrel::test {
 
 inline CapacityLimits PrepCapacity() {
-  CapacityLimits c;
-  c.MaxPops = 8;
-  c.MaxStages = 8;
-  c.MaxMats = 3;
-  c.MaxMaxDur = 60;
-  c.MaxMaxRep = 10;
-  c.MaxPopMan = 10;
-  return c;
+  return TestCapacity(8, 8, 3, 60, 10, 10);
 }
 
 using Rows = std::vector<std::vector<double>>;

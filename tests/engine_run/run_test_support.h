@@ -10,6 +10,7 @@
 #include "model/vostrel.h"
 #include "util/output.h"
 #include "support/message_capture.h"
+#include "support/test_env.h"
 
 namespace vostrel::test {
 
@@ -22,12 +23,7 @@ struct RunCapture : MessageCapture {
 // (constraints: first row 0, other rows 1), exponential growth, no stochasticity unless set.
 inline std::unique_ptr<TVostrel> MakeModel(const std::vector<std::vector<double>>& matrix, int pops,
                                            const std::vector<double>& initial, int maxDur, int maxRep) {
-  CapacityLimits cap;
-  cap.MaxPops = 25;
-  cap.MaxStages = 6;
-  cap.MaxMats = 3;
-  cap.MaxMaxDur = 200;
-  cap.MaxMaxRep = 3000;
+  const CapacityLimits cap = TestCapacity(25, 6, 3, 200, 3000);
   auto model = std::make_unique<TVostrel>(cap);
   TVostrel& M = *model;
   const int n = int(matrix.size());

@@ -14,6 +14,7 @@
 #include "model/vostrel.h"
 #include "results/result_accumulator.h"
 #include "util/output.h"
+#include "support/test_env.h"
 
 namespace vostrel::test {
 
@@ -22,14 +23,7 @@ using Rows = std::vector<std::vector<double>>;
 class WorkerFixture : public ::testing::Test {
  protected:
   static CapacityLimits SmallLimits() {
-    CapacityLimits c;
-    c.MaxPops = 5;
-    c.MaxStages = 5;
-    c.MaxMats = 3;
-    c.MaxMaxDur = 60;
-    c.MaxMaxRep = 20;
-    c.MaxPopMan = 4;
-    return c;
+    return TestCapacity(5, 5, 3, 60, 20, 4);
   }
 
   void SetUp() override {

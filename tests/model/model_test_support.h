@@ -8,17 +8,12 @@
 #include "config/capacity.h"
 #include "util/output.h"
 #include "support/message_capture.h"
+#include "support/test_env.h"
 
 namespace vostrel::test {
 
 inline CapacityLimits SmallCapacity() {
-  CapacityLimits c;
-  c.MaxPops = 10;
-  c.MaxStages = 6;
-  c.MaxMats = 3;
-  c.MaxMaxDur = 20;
-  c.MaxMaxRep = 10;
-  return c;
+  return TestCapacity(10, 6, 3, 20, 10);
 }
 
 // Message boxes only (run warnings become warning boxes).

@@ -10,14 +10,7 @@
 namespace vostrel::test {
 
 CapacityLimits ModelFileCapacity() {
-  CapacityLimits c;
-  c.MaxPops = 20;
-  c.MaxStages = 8;
-  c.MaxMats = 5;
-  c.MaxMaxDur = 200;
-  c.MaxMaxRep = 2000;
-  c.MaxPopMan = 50;
-  return c;
+  return TestCapacity(20, 8, 5, 200, 2000, 50);
 }
 
 std::unique_ptr<TVostrel> NewModel(const CapacityLimits& limits) { return std::make_unique<TVostrel>(limits); }

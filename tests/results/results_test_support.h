@@ -13,18 +13,12 @@
 #include "results/plot_kind.h"
 #include "results/plotting.h"
 #include "results/scale_info.h"
+#include "support/test_env.h"
 
 namespace vostrel::test {
 
 inline CapacityLimits ResultsCapacity() {
-  CapacityLimits c;
-  c.MaxPops = 12;
-  c.MaxStages = 6;
-  c.MaxMats = 4;
-  c.MaxMaxDur = 200;
-  c.MaxMaxRep = 200;
-  c.MaxPopMan = 20;
-  return c;
+  return TestCapacity(12, 6, 4, 200, 200, 20);
 }
 
 // A one-stage model that holds results of `reps` replications of `maxDur` time steps;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "config/capacity.h"
+
 namespace vostrel::test {
 
 // A fresh folder below the test program's private temporary root; removed on destruction.
@@ -22,6 +24,18 @@ class TempDir {
 
 // The private root that HOME and the XDG folders point into while tests run.
 const std::string& TestRoot();
+
+// Small capacity limits for models built in tests.
+inline CapacityLimits TestCapacity(int pops, int stages, int mats, int maxDur, int maxRep, int popMan = 8004) {
+  CapacityLimits c;
+  c.MaxPops = pops;
+  c.MaxStages = stages;
+  c.MaxMats = mats;
+  c.MaxMaxDur = maxDur;
+  c.MaxMaxRep = maxRep;
+  c.MaxPopMan = popMan;
+  return c;
+}
 
 std::string FixturePath(const std::string& name);
 std::string ExamplePath(const std::string& name);

@@ -11,6 +11,7 @@
 #include "modelfile/model_writer.h"
 #include "user_dll/user_dll_test_support.h"
 #include "util/filenames.h"
+#include "support/test_env.h"
 
 namespace vostrel::test {
 namespace {
@@ -25,12 +26,7 @@ class RickerExample : public ::testing::Test {
 };
 
 std::unique_ptr<TVostrel> NewModel() {
-  CapacityLimits cap;
-  cap.MaxPops = 10;
-  cap.MaxStages = 5;
-  cap.MaxMats = 3;
-  cap.MaxMaxDur = 100;
-  cap.MaxMaxRep = 1000;
+  const CapacityLimits cap = TestCapacity(10, 5, 3, 100, 1000);
   return std::make_unique<TVostrel>(cap);
 }
 
