@@ -1,5 +1,8 @@
 #include "model/catastrophe.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "model/data_cache.h"
 #include "model/population.h"
 #include "model/vostrel.h"
@@ -96,6 +99,19 @@ float TCatastrophe::GetProbSinceLast(uint32_t t) {
   return ProbabilityTable().GetProbSinceLast(t);
 }
 
+const TTemporalProbabilityData& TCatastrophe::LoadedProbabilityTable() const {
+  const TTemporalProbabilityDataArray& cache = std::as_const(Model()).ProbabilityData;
+  if (FProbabilityFileNo == 0 || FProbabilityFileNo > cache.Count())
+    throw EAssertionFailed("TCatastrophe: the probability file \"" + FProbabilityStr + "\" is not loaded");
+  return cache.Items(FProbabilityFileNo);
+}
+
+float TCatastrophe::GetProbSinceLast(uint32_t t) const {
+  if (FIgnore) return 0.0f;
+  if (FProbabilityIsStatic) return float(FProbability);
+  return LoadedProbabilityTable().GetProbSinceLast(t);
+}
+
 float TCatastrophe::GetProbSinceTime0(uint32_t t) {
   if (FIgnore || FProbabilityIsStatic) return 1.0f;
   return ProbabilityTable().GetProbSinceTime0(t);
@@ -121,16 +137,21 @@ bool TCatastrophe::ProbabilityIsZero() {
   return ProbabilityTable().AllZero();
 }
 
+bool TCatastrophe::ProbabilityIsZero() const {
+  if (FProbabilityIsStatic) return FProbability == 0.0;
+  return LoadedProbabilityTable().AllZero();
+}
+
 bool TCatastrophe::MultiplierIsNotOne() {
   if (FMultiplierIsStatic) return FMultiplier != 1.0;
   return MultiplierTable().AllNotEqualTo(1.0f);
 }
 
-bool TCatastrophe::IsUsed(TPopList& popList, int which) {
+bool TCatastrophe::IsUsed(const TPopList& popList, int which) const {
   if (FEffect.Empty()) return false;
   if (IsLocal()) {
     for (int i = 1; i <= popList.Count(); ++i) {
-      TCatastrophe& local = popList.Items(i).Catastrophe(which);
+      const TCatastrophe& local = popList.Item(i).Catastrophe(which);
       if (local.ProbabilityIsStatic() && local.GetProbSinceLast(1) != 0.0f) return true;
     }
     return false;
@@ -139,8 +160,8 @@ bool TCatastrophe::IsUsed(TPopList& popList, int which) {
   return false;
 }
 
-bool TCatastrophe::DensityDependenceConflict(TPopulation& population) {
-  TVostrel& model = Model();
+bool TCatastrophe::DensityDependenceConflict(const TPopulation& population) const {
+  const TVostrel& model = Model();
   if (model.Deterministic() || !FEffect.Contains(TCatastropheEffect::Vital)) return false;
   auto conflicts = [&model](const TPopulation& p) {
     switch (model.LocalDensityDependence(p.DensDep)) {
@@ -154,26 +175,28 @@ bool TCatastrophe::DensityDependenceConflict(TPopulation& population) {
     }
   };
   if (FCatType != CatKind::Whole) return conflicts(population);
-  for (int i = 1; i <= model.Pops; ++i)
-    if (conflicts(model.PopList.Items(i))) return true;
+  // A population not created yet has the default type, which never conflicts.
+  const int created = std::min(model.Pops, model.PopList.Count());
+  for (int i = 1; i <= created; ++i)
+    if (conflicts(model.PopList.Item(i))) return true;
   return false;
 }
 
-bool TCatastrophe::ProbabilityIsEditable(TVostrel& model, int which, TPopulation& population) {
-  TCatastrophe& cat = model.Catastrophes(which);
+bool TCatastrophe::ProbabilityIsEditable(const TVostrel& model, int which, const TPopulation& population) {
+  const TCatastrophe& cat = model.Catastrophes(which);
   return !cat.FEffect.Empty() && cat.FCatType != CatKind::Whole && !model.Deterministic() &&
          !cat.DensityDependenceConflict(population);
 }
 
-bool TCatastrophe::MultiplierIsEditable(TVostrel& model, int which, TPopulation& population) {
-  TCatastrophe& cat = model.Catastrophes(which);
+bool TCatastrophe::MultiplierIsEditable(const TVostrel& model, int which, const TPopulation& population) {
+  const TCatastrophe& cat = model.Catastrophes(which);
   if (cat.FEffect.Empty() || cat.DensityDependenceConflict(population) || model.Deterministic()) return false;
   if (cat.FCatType == CatKind::Whole) return cat.GetProbSinceLast(1) > 0.0f;
   return cat.IsLocal() &&
          (population.Catastrophe(which).GetProbSinceLast(1) > 0.0f || cat.FSpread != TCatSpread::NotSpread);
 }
 
-bool TCatastrophe::TimeSinceLastIsEditable(TVostrel& model, int which, int populationIndex) {
+bool TCatastrophe::TimeSinceLastIsEditable(const TVostrel& model, int which, int populationIndex) {
   const TCatastrophe& cat = model.Catastrophes(which);
   return !cat.FEffect.Empty() && model.MaxRep >= 1 && (cat.IsLocal() || populationIndex == 1);
 }

@@ -73,6 +73,9 @@ class TCatastrophe {
   // Probability t (>= 1) time steps after the last occurrence: 0 when ignored, the number when
   // static, else the probability file's value (loading the file on first use).
   float GetProbSinceLast(uint32_t t);
+  // The same without loading: a probability file must have been loaded (model preparation
+  // loads every file), else EAssertionFailed.
+  float GetProbSinceLast(uint32_t t) const;
   // Factor at time step t (>= 1) of the run: 1 when ignored or static, else the file's value.
   float GetProbSinceTime0(uint32_t t);
   // Multiplier at t time steps after the last occurrence for a stage.
@@ -89,21 +92,25 @@ class TCatastrophe {
 
   // Static: the value is 0; file: the product of its two probabilities is 0 at every time.
   bool ProbabilityIsZero();
+  bool ProbabilityIsZero() const;  // the file must have been loaded, as above
   // Static: the value differs from 1; file: no value in it equals 1.
   bool MultiplierIsNotOne();
 
-  // For the model's catastrophe `which` (1 or 2): whether it is in use.
-  bool IsUsed(TPopList& popList, int which);
+  // For the model's catastrophe `which` (1 or 2): whether it is in use. Only static
+  // probabilities are read, so no file needs to be loaded.
+  bool IsUsed(const TPopList& popList, int which) const;
   // The run is stochastic, the catastrophe affects vital rates and the population's density
   // dependence is scramble or contest (with or without Allee effect); for a regional
   // catastrophe, when that holds for any population of the model.
-  bool DensityDependenceConflict(TPopulation& population);
+  bool DensityDependenceConflict(const TPopulation& population) const;
 
   // Editability of the settings of catastrophe `which` of the model for a population (the
-  // catastrophe dialogs use these). `populationIndex` is the population's number (from 1).
-  static bool ProbabilityIsEditable(TVostrel& model, int which, TPopulation& population);
-  static bool MultiplierIsEditable(TVostrel& model, int which, TPopulation& population);
-  static bool TimeSinceLastIsEditable(TVostrel& model, int which, int populationIndex);
+  // catastrophe dialogs and the model summary use these). `populationIndex` is the
+  // population's number (from 1). A multiplier's editability reads the probability at one
+  // time step, so a probability file must have been loaded.
+  static bool ProbabilityIsEditable(const TVostrel& model, int which, const TPopulation& population);
+  static bool MultiplierIsEditable(const TVostrel& model, int which, const TPopulation& population);
+  static bool TimeSinceLastIsEditable(const TVostrel& model, int which, int populationIndex);
 
  private:
   // Classification shared by the probability and multiplier texts.
@@ -116,6 +123,7 @@ class TCatastrophe {
   static void SetSettingText(Setting s, const std::string& text);
   // The loaded file of a setting that is not static, loading it first when needed.
   TTemporalProbabilityData& ProbabilityTable();
+  const TTemporalProbabilityData& LoadedProbabilityTable() const;
   TTemporalChangeData& MultiplierTable();
 
   TVostrel* FVostrelModel;

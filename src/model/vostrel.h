@@ -164,8 +164,8 @@ class TVostrel {
   }
   // DDforAllPop, or with population-specific types the one all populations share (ddNull
   // when two differ).
-  DDType AllPopsDensityDependence();
-  int CatastrophesUsed();
+  DDType AllPopsDensityDependence() const;
+  int CatastrophesUsed() const;
   TInitialAbundancesState InitialAbundancesState() const;
   bool DispersalRatesAllZeroes() const;
   double TotalImmigrants(int pop) const;
@@ -173,7 +173,7 @@ class TVostrel {
   // the initial total; -1 without results.
   double RiskOfPercentDecline(double percent);
   // Sum of the Stages x Stages entries of every st.dev. matrix some population uses.
-  double SumOfUsedStdDevMatrixValues();
+  double SumOfUsedStdDevMatrixValues() const;
   // State := NoData and the run warning "Invalid input: ..." (with " (CODE)").
   void InputError(const std::string& msg);
   void InputError(const std::string& msg, int errorCode);

@@ -10,16 +10,27 @@
 
 namespace vostrel {
 
-DDType TVostrel::AllPopsDensityDependence() {
+namespace {
+
+// A population up to Pops that the list has not created yet is created with the defaults of
+// a new population (TPopulation::Initialize) on first access; the const queries count it so.
+DDType DensDepOf(const TVostrel& model, int i) {
+  return i <= model.PopList.Count() ? model.PopList.Item(i).DensDep : DDType::Exponential;
+}
+int SDMatrixOf(const TVostrel& model, int i) { return i <= model.PopList.Count() ? model.PopList.Item(i).SDMatrix : 1; }
+
+}  // namespace
+
+DDType TVostrel::AllPopsDensityDependence() const {
   if (!FPopSpecificDD) return FDDforAllPop;
   if (Pops < 1) return DDType::ddNull;
-  DDType shared = PopList.Items(1).DensDep;
+  DDType shared = DensDepOf(*this, 1);
   for (int i = 2; i <= Pops; ++i)
-    if (PopList.Items(i).DensDep != shared) return DDType::ddNull;
+    if (DensDepOf(*this, i) != shared) return DDType::ddNull;
   return shared;
 }
 
-int TVostrel::CatastrophesUsed() {
+int TVostrel::CatastrophesUsed() const {
   return (Cat1().IsUsed(PopList, 1) ? 1 : 0) + (Cat2().IsUsed(PopList, 2) ? 1 : 0);
 }
 
@@ -49,9 +60,9 @@ double TVostrel::TotalImmigrants(int pop) const {
   return sum;
 }
 
-double TVostrel::SumOfUsedStdDevMatrixValues() {
+double TVostrel::SumOfUsedStdDevMatrixValues() const {
   std::set<int> used;
-  for (int p = 1; p <= Pops; ++p) used.insert(PopList.Items(p).SDMatrix);
+  for (int p = 1; p <= Pops; ++p) used.insert(SDMatrixOf(*this, p));
   double sum = 0.0;
   for (int k : used) {
     if (k < 1 || k > MaxMats()) continue;

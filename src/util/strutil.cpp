@@ -48,6 +48,11 @@ std::string InitRegionalFormatFromEnvironment() {
   return {};
 }
 
+RegionalNumberFormat RegionalNumberFormat::Current() {
+  return {Regional().DecimalSeparator, vostrel::Precision, vostrel::Decimals, vostrel::MinimizeDecimals,
+          vostrel::MinimizeDecimalPoint};
+}
+
 void LoadFormatSettings(ProgramSettings& settings) {
   int d = settings.ReadInteger("Decimals", 6);
   int p = settings.ReadInteger("Precision", 7);
@@ -107,13 +112,15 @@ bool ParseInternal(const std::string& text, double& value) {
   return pos == text.size();
 }
 
-bool ParseRegional(const std::string& text, double& value) {
+bool ParseRegional(const std::string& text, char decimalSep, double& value) {
   std::string t = Trim(text);
   if (t.empty()) return false;
   std::size_t pos = 0;
-  if (!ParseNumberAt(t, pos, Regional().DecimalSeparator, value)) return false;
+  if (!ParseNumberAt(t, pos, decimalSep, value)) return false;
   return pos == t.size();
 }
+
+bool ParseRegional(const std::string& text, double& value) { return ParseRegional(text, Regional().DecimalSeparator, value); }
 
 void ReplaceAll(std::string& s, char from, char to) {
   if (from == to) return;
@@ -197,16 +204,21 @@ std::string InternalStdFloatToStr(double value) {
 // ---------------------------------------------------------------------------------------
 // Regional formatting
 
-std::string StdFloatToStr(double value) {
-  char sep = Regional().DecimalSeparator;
-  if (MinimizeDecimalPoint && value == std::floor(value) && std::fabs(value) < 1e18)
-    return FloatToStrFixed(value, int(Precision), 0, sep);
-  std::string s = FloatToStrFixed(value, int(Precision), int(Decimals), sep);
-  return MinimizeDecimals ? TrimDecimalZeros(s, sep) : s;
+std::string StdFloatToStr(double value) { return StdFloatToStr(value, RegionalNumberFormat::Current()); }
+
+std::string StdFloatToStr(double value, const RegionalNumberFormat& f) {
+  const char sep = f.DecimalSeparator;
+  if (f.MinimizeDecimalPoint && value == std::floor(value) && std::fabs(value) < 1e18)
+    return FloatToStrFixed(value, int(f.Precision), 0, sep);
+  std::string s = FloatToStrFixed(value, int(f.Precision), int(f.Decimals), sep);
+  return f.MinimizeDecimals ? TrimDecimalZeros(s, sep) : s;
 }
 
 std::string FloatToNiceStr(int precision, int digits, double value) {
-  char sep = Regional().DecimalSeparator;
+  return FloatToNiceStr(precision, digits, value, Regional().DecimalSeparator);
+}
+
+std::string FloatToNiceStr(int precision, int digits, double value, char sep) {
   std::string s = FloatToStrFixed(value, precision, digits, sep);
   if (s.find_first_of("eE") != std::string::npos || s.find(sep) == std::string::npos) return s;
   while (!s.empty() && s.back() == '0') s.pop_back();
@@ -217,6 +229,11 @@ std::string FloatToNiceStr(int precision, int digits, double value) {
 double StrToFloatDef(const std::string& text, double def) {
   double v;
   return ParseRegional(text, v) ? v : def;
+}
+
+double StrToFloatDef(const std::string& text, double def, char decimalSep) {
+  double v;
+  return ParseRegional(text, decimalSep, v) ? v : def;
 }
 
 bool IsRegionalNumber(const std::string& text) {

@@ -34,6 +34,19 @@ std::string InitRegionalFormatFromEnvironment();
 class ProgramSettings;
 void LoadFormatSettings(ProgramSettings& settings);
 
+// The regional number format as one value: the decimal separator and the settings of the
+// standard float format. A report that takes it as a parameter can be written in a format
+// other than the program's (tests write every report under "." and ",").
+struct RegionalNumberFormat {
+  char DecimalSeparator = '.';
+  unsigned Precision = 7;
+  unsigned Decimals = 6;
+  bool MinimizeDecimals = true;
+  bool MinimizeDecimalPoint = false;
+  // The program's format: Regional() and the formatting settings above.
+  static RegionalNumberFormat Current();
+};
+
 // ---- internal number format ----
 bool IsInternalNumber(const std::string& text);
 double InternalStrToFloatDef(const std::string& text, double def);
@@ -49,8 +62,11 @@ std::string InternalStdFloatToStr(double value);    // Precision:Decimals with t
 
 // ---- regional format ----
 std::string StdFloatToStr(double value);
+std::string StdFloatToStr(double value, const RegionalNumberFormat& format);
 std::string FloatToNiceStr(int precision, int digits, double value);
+std::string FloatToNiceStr(int precision, int digits, double value, char decimalSep);
 double StrToFloatDef(const std::string& text, double def);
+double StrToFloatDef(const std::string& text, double def, char decimalSep);
 bool IsRegionalNumber(const std::string& text);
 std::string InternalStrToRegionalStr(const std::string& text);
 std::string RegionalStrToInternalStr(const std::string& text);
