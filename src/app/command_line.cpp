@@ -52,6 +52,10 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
     } else if (a == "--report") {
       setTool(Tool::Report, a);
       t.reportKind = value("--report");
+    } else if (a == "--summary") {
+      setTool(Tool::Summary, a);
+    } else if (a == "--out") {
+      t.out = value("--out");
     } else if (a == "--pop") {
       if (!ParseCount(value("--pop"), t.pop) || t.pop < 1) t.error = "--pop needs a population number";
     } else if (a == "--index") {
@@ -62,6 +66,7 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
       t.configArgs.push_back(a);
     }
   }
+  if (!t.out.empty() && t.tool != Tool::Summary && t.error.empty()) t.error = "--out goes with --summary";
   return t;
 }
 
@@ -78,6 +83,8 @@ Stage-structured metapopulation viability analysis.
   vostrel MODEL.mp --save-as OUT.mp           rewrite a model in the current format
   vostrel --report KIND MODEL.mp [--index N] [--csv]
                                               a result report from the results in a model file
+  vostrel --summary MODEL.mp [--out FILE.htm] the model summary, an HTML page (default: beside
+                                              the model, MODEL-Summary.htm)
   vostrel --help | --version
 
 Options are written -KEY=VALUE, --KEY=VALUE or /KEY=VALUE and may also stand, one per line,
@@ -105,6 +112,7 @@ Simulation:
 Batch runs:
   RUN=YES                  run the model named on the command line and end
   TEX, TEXTRESULTS         also save the text result files
+  SUMMARY[=Yes|No]         also save the model summary beside the model (MODEL-Summary.htm)
   RESULTS=Yes|No           store the results in the saved model (default Yes)
   TIME=Yes|No              record the elapsed time
   DELETE_POPULATION=n      delete population n before the run

@@ -1,14 +1,14 @@
 #pragma once
 // Splits the program's arguments into the tool options of this program (--help, --version,
-// --show-config, --check, --eigen, --save-as, --report and their values) and everything else,
-// which goes to the configuration (options and the model file).
+// --show-config, --check, --eigen, --save-as, --report, --summary and their values) and
+// everything else, which goes to the configuration (options and the model file).
 
 #include <string>
 #include <vector>
 
 namespace vostrel {
 
-enum class Tool { None, ShowConfig, Check, Eigen, SaveAs, Report };
+enum class Tool { None, ShowConfig, Check, Eigen, SaveAs, Report, Summary };
 
 struct ToolOptions {
   bool help = false;
@@ -16,6 +16,7 @@ struct ToolOptions {
   Tool tool = Tool::None;
   std::string saveAs;      // --save-as OUT
   std::string reportKind;  // --report KIND
+  std::string out;         // --out FILE (the summary's file)
   int pop = 1;             // --pop N
   int index = -1;          // --index N (-1: the kind's default)
   bool csv = false;        // --csv

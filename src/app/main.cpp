@@ -12,10 +12,12 @@
 #include "app/tool_eigen.h"
 #include "app/tool_report.h"
 #include "app/tool_save_as.h"
+#include "app/tool_summary.h"
 #include "batch/batch_driver.h"
 #include "batch/batch_file.h"
 #include "config/config.h"
 #include "model/vostrel.h"
+#include "report/model_summary.h"
 #include "util/debug_log.h"
 #include "util/filenames.h"
 #include "util/output.h"
@@ -40,7 +42,7 @@ int StartDesktopProgram() {
 // A tool option, or the batch run, or the desktop program.
 int RunTool(const ToolOptions& tools, TConfig& config) {
   const bool needsModel = tools.tool == Tool::Check || tools.tool == Tool::Eigen || tools.tool == Tool::SaveAs ||
-                          tools.tool == Tool::Report;
+                          tools.tool == Tool::Report || tools.tool == Tool::Summary;
   if (needsModel && !config.AutoLoad) {
     std::cerr << "vostrel: this tool needs a model file\n";
     return 2;
@@ -57,6 +59,8 @@ int RunTool(const ToolOptions& tools, TConfig& config) {
       return SaveAsTool(config.Filename, tools.saveAs);
     case Tool::Report:
       return ReportTool(config.Filename, tools.reportKind, tools.index, tools.csv, std::cout);
+    case Tool::Summary:
+      return SummaryTool(config.Filename, tools.out);
     case Tool::None:
       break;
   }
@@ -76,6 +80,10 @@ std::unique_ptr<TVostrel> CreateModel() {
 // The batch run: the record file in the data folder, the runs, the exit code.
 int RunBatchProgram(TConfig& config) {
   std::unique_ptr<TVostrel> model = CreateModel();
+  SetBatchSummaryWriter([](const TVostrel& m, const std::string& saved) {
+    const std::string modelFilename = ExpandFileName(saved);
+    SaveModelSummary(m, ProgramSummaryContext(modelFilename), ModelSummaryFilename(modelFilename));
+  });
   if (!OpenBatchFile(config.Cfg.DataPath)) return kBatchNoRecordFile;
   int rc = RunBatch(*model, config);
   CloseBatchFile();

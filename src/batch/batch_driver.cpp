@@ -23,6 +23,17 @@
 
 namespace vostrel {
 
+namespace {
+
+TBatchSummaryWriter& SummaryWriter() {
+  static TBatchSummaryWriter writer;
+  return writer;
+}
+
+}  // namespace
+
+void SetBatchSummaryWriter(TBatchSummaryWriter writer) { SummaryWriter() = std::move(writer); }
+
 TBatchDriver::TBatchDriver(TVostrel& model, TConfig& config, TBatchFile& batch)
     : M(model), C(config), batch_(batch) {}
 
@@ -112,6 +123,7 @@ void TBatchDriver::RunBatchOnce(const std::string& inFilename, const std::string
   if (saved != kWriteOk) batch_.Record("Error %d in saving file %s", {saved, outFilename});
   else if (!completed) exitCode_ = kBatchIncomplete;
   if (C.AutoSaveTextResults) SaveTextResultFiles(M, ExtractFilePath(batch_.Filename()));
+  if (C.AutoSaveSummary && SummaryWriter()) SummaryWriter()(M, outFilename);
   batch_.Record("Completed " + M.ResultDate.str() + " " + M.ResultTime.str());
 }
 

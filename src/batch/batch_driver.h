@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,5 +67,12 @@ class TBatchDriver {
 
 // The batch of the program: runs it on the program's record file. The exit code.
 int RunBatch(TVostrel& model, TConfig& config);
+
+// With the option SUMMARY a batch writes the model summary of every model it saves. The
+// summary belongs to a layer above the batch, so the program installs the writer; without one
+// the option does nothing. `savedModelFilename` names the model file just saved; a writer
+// that fails raises, and the batch records the error as any other.
+using TBatchSummaryWriter = std::function<void(const TVostrel& model, const std::string& savedModelFilename)>;
+void SetBatchSummaryWriter(TBatchSummaryWriter writer);
 
 }  // namespace vostrel

@@ -257,6 +257,7 @@ void TConfig::ApplyOptions(const std::string& line, const std::string& keyword, 
       *colour = uint8_t(StrToIntOrRaise(GetNextWord(rest)));
   }
   if (is("TEX") || word("TEXTRESULTS")) AutoSaveTextResults = true;
+  if (word("SUMMARY")) AutoSaveSummary = !IsNo(value);
   if (word("RPC")) RpcPipename = value;
   for (auto [name, field] : {std::pair{"RpcID", &RpcID}, std::pair{"RpcConnectTimeout", &RpcConnectTimeout},
                              std::pair{"RpcResponseTimeout", &RpcResponseTimeout}}) {

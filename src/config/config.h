@@ -90,6 +90,7 @@ class TConfig {
   std::string Filename = "Untitled.mp";
   bool AutoLoad = false;
   bool AutoSaveTextResults = false;
+  bool AutoSaveSummary = false;  // SUMMARY: a batch also saves the model summary
   std::string OldDir;
   bool DeletePopulation = false;
   uint32_t DeletePopulationIndex = 0;
