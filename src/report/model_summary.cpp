@@ -14,7 +14,9 @@ TSummaryContext ProgramSummaryContext(const std::string& modelFilename) {
   return {modelFilename, kVersion, [] { return std::time(nullptr); }, RegionalNumberFormat::Current()};
 }
 
-std::string ModelSummaryFilename(const std::string& modelFilename) { return ChangeFileExt(modelFilename, "-Summary.htm"); }
+std::string ModelSummaryFilename(const std::string& modelFilename) {
+  return ChangeFileExt(modelFilename, "-Summary.htm");
+}
 
 std::string ModelSummaryHtml(const TVostrel& model, const TSummaryContext& context) {
   return TSummaryRun(model, context).Page();

@@ -20,8 +20,7 @@ inline constexpr const char* kIndentCell = "<TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</
 
 class TSummaryRun {
  public:
-  TSummaryRun(const TVostrel& model, const TSummaryContext& context)
-      : m(model), ctx(context), N(context.Numbers) {}
+  TSummaryRun(const TVostrel& model, const TSummaryContext& context) : m(model), ctx(context), N(context.Numbers) {}
   // The whole page, section by section.
   std::string Page();
 

@@ -60,7 +60,8 @@ void TSummaryRun::WriteGeneralGroup(TPopulationLists& lists) {
   }
   store("Initial abundance", [this](const TPopulation& p) { return HtmlText(N.RegionalText(p.InitAbund)); });
   if (m.SMats > 1)
-    store("Stage matrix", [this](const TPopulation& p) { return HtmlText(m.Mult[std::size_t(p.Matrix)].MatName.str()); });
+    store("Stage matrix",
+          [this](const TPopulation& p) { return HtmlText(m.Mult[std::size_t(p.Matrix)].MatName.str()); });
   if (!all([](const TPopulation& p) { return IsOne(p.RelFecStr); }))
     store("Relative fecundity", [this](const TPopulation& p) { return HtmlText(N.RegionalText(p.RelFecStr)); });
   if (m.Stages() > 1 && !all([](const TPopulation& p) { return IsOne(p.RelSurStr); }))
@@ -76,12 +77,15 @@ void TSummaryRun::WriteGeneralGroup(TPopulationLists& lists) {
   int included = 0;
   for (int i = 1; i <= m.Pops; ++i) included += m.PopList.Item(i).Sum ? 1 : 0;
   std::string summation;
-  if (included == 0) summation = "No populations are included in the summation!";
-  else if (included == m.Pops) summation = m.Pops == 1 ? "The population is included in the summation"
-                                                       : "All populations are included in the summation";
+  if (included == 0)
+    summation = "No populations are included in the summation!";
+  else if (included == m.Pops)
+    summation =
+        m.Pops == 1 ? "The population is included in the summation" : "All populations are included in the summation";
   else {
     std::vector<std::string> unused;  // a list that differs gives no sentence
-    lists.Store(PopulationList("Include in summation", [](const TPopulation& p, int) { return BoolStr(p.Sum); }), unused);
+    lists.Store(PopulationList("Include in summation", [](const TPopulation& p, int) { return BoolStr(p.Sum); }),
+                unused);
     summation = included == 1 ? "Only 1 population is included in the summation"
                               : Format("Only %d populations are included in the summation", {included});
   }

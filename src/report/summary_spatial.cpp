@@ -106,7 +106,8 @@ void TSummaryRun::WriteCorrelation() {
   bool fluctuations = false;
   for (int k = 1; k <= m.SDMats; ++k)
     for (int i = 1; i <= m.Stages(); ++i)
-      for (int j = 1; j <= m.Stages(); ++j) fluctuations = fluctuations || m.SDevMat[std::size_t(k)](std::size_t(i), std::size_t(j)) > 1e-6;
+      for (int j = 1; j <= m.Stages(); ++j)
+        fluctuations = fluctuations || m.SDevMat[std::size_t(k)](std::size_t(i), std::size_t(j)) > 1e-6;
   if (!fluctuations) return;
   if (allZero) {
     html.Line("<P>Populations have uncorrelated fluctuations (independent environments).</P>");
@@ -118,7 +119,8 @@ void TSummaryRun::WriteCorrelation() {
     html.Line("<P>&nbsp;" + DistanceFunctionText("Cij", m.Cor) + "<P>");
   } else {
     html.Line("<P>Environmental fluctuations among populations are correlated, with");
-    html.Line("correlation coefficients ranging from " + N.Fixed(smallest, 1, 3) + " to " + N.Fixed(largest, 1, 3) + "</P>");
+    html.Line("correlation coefficients ranging from " + N.Fixed(smallest, 1, 3) + " to " + N.Fixed(largest, 1, 3) +
+              "</P>");
   }
 }
 

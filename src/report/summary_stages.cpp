@@ -61,8 +61,10 @@ void TSummaryRun::WriteStageParameters() {
   std::vector<std::string> sentences;
   for (const TStageColumn& c : columns) {
     if (c.AllEqualTo(c.Default)) continue;
-    if (c.AllEqualTo(c.Values.front())) sentences.push_back("<P>" + c.Sentence + "=" + c.Values.front() + "</P>");
-    else table.push_back(c);
+    if (c.AllEqualTo(c.Values.front()))
+      sentences.push_back("<P>" + c.Sentence + "=" + c.Values.front() + "</P>");
+    else
+      table.push_back(c);
   }
   if (!sentences.empty()) {
     html.Line("<BR>");
@@ -151,10 +153,14 @@ std::string TSummaryRun::SexColor(int row, int col) const {
   const bool maleRow = row > females, maleCol = col > females;
   const bool polyandrous = m.MatingSystem == MatingSystemType::Polyandrous;
   const char* color;
-  if (!maleRow && !maleCol) color = polyandrous ? "#A6FFFF" : "#99FF99";
-  else if (!maleRow) color = polyandrous ? "#FFFF99" : "#969696";
-  else if (!maleCol) color = polyandrous ? "#969696" : "#FFFF99";
-  else color = polyandrous ? "#99FF99" : "#A6FFFF";
+  if (!maleRow && !maleCol)
+    color = polyandrous ? "#A6FFFF" : "#99FF99";
+  else if (!maleRow)
+    color = polyandrous ? "#FFFF99" : "#969696";
+  else if (!maleCol)
+    color = polyandrous ? "#969696" : "#FFFF99";
+  else
+    color = polyandrous ? "#99FF99" : "#A6FFFF";
   return std::string(" BGCOLOR=\"") + color + "\"";
 }
 

@@ -16,18 +16,24 @@ void TSummaryRun::WriteStochasticity() {
   html.Line("<H1>Stochasticity</H1>");
   const bool deterministic = m.MaxRep < 1;
   const bool fluctuations = m.SumOfUsedStdDevMatrixValues() >= 1e-6;
-  if (deterministic) html.Line("<P>Deterministic model</P>");
-  else html.Line(m.Demog_Stoch ? "<P>Demographic stochasticity is used</P>" : "<P>Demographic stochasticity is not used</P>");
+  if (deterministic)
+    html.Line("<P>Deterministic model</P>");
+  else
+    html.Line(m.Demog_Stoch ? "<P>Demographic stochasticity is used</P>"
+                            : "<P>Demographic stochasticity is not used</P>");
   if (!deterministic) {
-    html.Line(fluctuations ? "<P>Environmental stochasticity distribution: " + std::string(NameDistrib[m.Distrib]) + "</P>"
-                           : "<P>No environmental fluctuations</P>");
+    html.Line(fluctuations
+                  ? "<P>Environmental stochasticity distribution: " + std::string(NameDistrib[m.Distrib]) + "</P>"
+                  : "<P>No environmental fluctuations</P>");
     if (m.DispCV != 0.0) html.Line("<P>CV for dispersal: " + N.Standard(m.DispCV) + "</P>");
   }
   if (m.CVerror != 0.0) html.Line("<P>CV (sampling error for N): " + N.Standard(m.CVerror) + "</P>");
   if (!deterministic) {
-    if (m.FirstTforRisk == 1) html.Line("<P>The initial time step is excluded from risk calculations</P>");
+    if (m.FirstTforRisk == 1)
+      html.Line("<P>The initial time step is excluded from risk calculations</P>");
     else if (m.FirstTforRisk > 1)
-      html.Line("<P>The initial " + std::to_string(m.FirstTforRisk) + " time steps are excluded from risk calculations</P>");
+      html.Line("<P>The initial " + std::to_string(m.FirstTforRisk) +
+                " time steps are excluded from risk calculations</P>");
     html.Line("<P>Extinction threshold for rerazorulation = " + N.Fixed(m.ExtinctThr, 1, 0) + "</P>");
     html.Line("<P>Explosion threshold for rerazorulation = " + N.Fixed(m.ExplodeThr, 1, 0) + "</P>");
   }
@@ -40,8 +46,10 @@ void TSummaryRun::WriteStochasticity() {
     html.Line("<P>(F = fecundity, S = survival, K = carrying capacity)</P>");
   }
   if (!m.Override && m.Stages() > 2) {
-    if (m.PoolVar) html.Line("<P>Pooled variance for survivals</P>");
-    else if (m.NegSurvCorr) html.Line("<P>Negative correlation for largest survival</P>");
+    if (m.PoolVar)
+      html.Line("<P>Pooled variance for survivals</P>");
+    else if (m.NegSurvCorr)
+      html.Line("<P>Negative correlation for largest survival</P>");
   }
   if (m.Stages() > 1) WriteStdDevMatrices();
   WriteCatastrophes();
@@ -67,9 +75,12 @@ void TSummaryRun::WriteStdDevMatrices() {
 void TSummaryRun::WriteCatastrophes() {
   html.Line("<H2>Catastrophes</H2>");
   const int used = m.CatastrophesUsed();
-  if (used == 0) html.Line("<P>There are no catastrophes.</P>");
-  else if (used == 1) html.Line("<P>There is 1 catastrophe.</P>");
-  else html.Line("<P>There are " + std::to_string(used) + " catastrophes, which are independent.</P>");
+  if (used == 0)
+    html.Line("<P>There are no catastrophes.</P>");
+  else if (used == 1)
+    html.Line("<P>There is 1 catastrophe.</P>");
+  else
+    html.Line("<P>There are " + std::to_string(used) + " catastrophes, which are independent.</P>");
   for (int k = 1; k <= 2; ++k)
     if (m.Catastrophes(k).IsUsed(m.PopList, k)) WriteCatastrophe(k);
 }
@@ -110,7 +121,8 @@ void TSummaryRun::WriteCatastropheMultipliers(int k) {
   bool allEqual = true;
   for (int i = 1; i <= (abundances ? 1 : stages); ++i)
     for (int j = 1; j <= stages; ++j)
-      allEqual = allEqual && (abundances ? byStage(1, std::size_t(j)) : byRate(std::size_t(i), std::size_t(j))) == first;
+      allEqual =
+          allEqual && (abundances ? byStage(1, std::size_t(j)) : byRate(std::size_t(i), std::size_t(j))) == first;
   if (allEqual) {
     html.Line("<P>All stage-specific multipliers are equal to " + N.Standard(first) + "</P>");
     return;

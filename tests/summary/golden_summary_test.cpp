@@ -27,10 +27,17 @@ struct GoldenCase {
 };
 
 const GoldenCase kCases[] = {
-    {"one_stage.mp", false},          {"two_sexes.mp", true},        {"distance_functions.mp", true},
-    {"many_populations.mp", false},   {"catastrophes.mp", true},     {"catastrophe_effects.mp", false},
-    {"management.mp", true},          {"user_dd/ricker.mp", true},   {"matrices_and_properties.mp", true},
-    {"metapopulation_dispersal.mp", true}, {"temporal_data.mp", true},
+    {"one_stage.mp", false},
+    {"two_sexes.mp", true},
+    {"distance_functions.mp", true},
+    {"many_populations.mp", false},
+    {"catastrophes.mp", true},
+    {"catastrophe_effects.mp", false},
+    {"management.mp", true},
+    {"user_dd/ricker.mp", true},
+    {"matrices_and_properties.mp", true},
+    {"metapopulation_dispersal.mp", true},
+    {"temporal_data.mp", true},
 };
 
 class GoldenSummary : public ::testing::TestWithParam<std::tuple<GoldenCase, char>> {
@@ -60,8 +67,8 @@ std::string CaseName(const ::testing::TestParamInfo<GoldenSummary::ParamType>& i
   return name + (std::get<1>(info.param) == ',' ? "_comma" : "_point");
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, GoldenSummary, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values('.', ',')),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Models, GoldenSummary,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values('.', ',')), CaseName);
 
 }  // namespace
 }  // namespace vostrel::test

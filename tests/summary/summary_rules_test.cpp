@@ -53,7 +53,8 @@ TEST_F(SummaryRules, StageParameterEqualForEveryStageIsOneSentence) {
   for (char separator : {'.', ','}) {
     const std::string page = Page(separator);
     EXPECT_TRUE(Has(page, "<P><B><I>For all stages:</I></B></P>")) << page;
-    EXPECT_TRUE(Has(page, separator == '.' ? "<P>Relative dispersal=0.5</P>" : "<P>Relative dispersal=0,5</P>")) << page;
+    EXPECT_TRUE(Has(page, separator == '.' ? "<P>Relative dispersal=0.5</P>" : "<P>Relative dispersal=0,5</P>"))
+        << page;
     EXPECT_FALSE(Has(page, "Relative<BR>Dispersal"));
     EXPECT_FALSE(Has(page, "Stage-specific parameters"));
   }
@@ -204,8 +205,8 @@ TEST_F(SummaryRules, InformationPageIsLinkedWhenItExists) {
   context.ModelFilename = dir.file("frog.mp");
   EXPECT_FALSE(Has(ModelSummaryHtml(*model, context), "additional information"));
   WriteFileBytes(dir.file("frog-Info.htm"), "<HTML></HTML>");
-  EXPECT_TRUE(Has(ModelSummaryHtml(*model, context),
-                  "\r\n  <A HREF=\"file://" + dir.file("frog-Info.htm") + "\">Click here for additional information</A>\r\n"));
+  EXPECT_TRUE(Has(ModelSummaryHtml(*model, context), "\r\n  <A HREF=\"file://" + dir.file("frog-Info.htm") +
+                                                         "\">Click here for additional information</A>\r\n"));
   EXPECT_EQ(ModelSummaryFilename(dir.file("frog.mp")), dir.file("frog-Summary.htm"));
 }
 
@@ -243,16 +244,11 @@ TEST(SummaryNumbers, Forms) {
     const char* general;
   } rows[] = {
       {0.25, 1, '.', "0.3"},  // half away from zero
-      {-0.25, 1, '.', "-0.3"},
-      {1.0, 1, '.', "1"},
-      {0.0, 12, '.', "0"},
-      {0.5, 12, ',', "0,5"},
-      {2.5, 12, '.', "2.5"},
-      {1234567.0, 15, '.', "1234567"},
-      {0.0001, 12, '.', "0.0001"},
-      {1.5e-7, 12, '.', "1.5E-0007"},
-      {2e20, 15, ',', "2E0020"},
-      {99.96, 2, '.', "1E0002"},
+      {-0.25, 1, '.', "-0.3"},     {1.0, 1, '.', "1"},
+      {0.0, 12, '.', "0"},         {0.5, 12, ',', "0,5"},
+      {2.5, 12, '.', "2.5"},       {1234567.0, 15, '.', "1234567"},
+      {0.0001, 12, '.', "0.0001"}, {1.5e-7, 12, '.', "1.5E-0007"},
+      {2e20, 15, ',', "2E0020"},   {99.96, 2, '.', "1E0002"},
   };
   for (const Row& r : rows) {
     RegionalNumberFormat format;

@@ -34,8 +34,10 @@ void Remember(const char* name, std::string& old, bool& had) {
 }
 
 void Restore(const char* name, const std::string& old, bool had) {
-  if (had) setenv(name, old.c_str(), 1);
-  else unsetenv(name);
+  if (had)
+    setenv(name, old.c_str(), 1);
+  else
+    unsetenv(name);
 }
 
 }  // namespace
