@@ -228,6 +228,18 @@ TEST_F(SummaryRules, FailuresEndThePageWithAnError) {
   EXPECT_THROW(Page(), EAssertionFailed);
 }
 
+TEST_F(SummaryRules, SavedPageIsWindows1252WithCrLf) {
+  Build(1, 1);
+  model->Title = "\u00C9tang du Nord";  // UTF-8 inside the program
+  TempDir dir;
+  SaveModelSummary(*model, TestSummaryContext("m.mp"), dir.file("m-Summary.htm"));
+  const std::string bytes = ReadFileBytes(dir.file("m-Summary.htm"));
+  EXPECT_NE(bytes.find("<P><B>Title:</B> \xC9tang du Nord</P>\r\n"), std::string::npos);
+  std::size_t bareLineEnds = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) bareLineEnds += bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r');
+  EXPECT_EQ(bareLineEnds, 0u);
+}
+
 TEST_F(SummaryRules, SavingIntoAMissingFolderFailsWithoutAFile) {
   Build(1, 1);
   TempDir dir;
