@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "modelfile/model_reader.h"
+#include "app/tool_check.h"
 #include "support/test_env.h"
 #include "util/filenames.h"
 
@@ -21,7 +21,8 @@ std::unique_ptr<TVostrel> NewSummaryModel() { return std::make_unique<TVostrel>(
 
 std::unique_ptr<TVostrel> ReadSummaryModel(const std::string& path) {
   auto model = NewSummaryModel();
-  EXPECT_EQ(Input_Data(*model, path, false, "", true), 0) << path;
+  EXPECT_EQ(ReadAndPrepareModel(*model, path), 0) << path;
+  EXPECT_EQ(model->State, StateType::InputD) << path;
   return model;
 }
 

@@ -21,7 +21,7 @@ TSummaryContext TestSummaryContext(const std::string& modelName, char decimalSep
 
 // A model with capacities that fit every model of the tests.
 std::unique_ptr<TVostrel> NewSummaryModel();
-// Reads (and so prepares) a model file; fails the test when the reader does not return 0.
+// Reads and prepares a model file as the summary tool does; fails the test when that fails.
 std::unique_ptr<TVostrel> ReadSummaryModel(const std::string& path);
 
 // Sets TZ to UTC and LC_ALL to C while it lives, and points the program folder to the build's
