@@ -188,6 +188,16 @@ bool TCatastrophe::ProbabilityIsEditable(const TVostrel& model, int which, const
          !cat.DensityDependenceConflict(population);
 }
 
+bool TCatastrophe::MultiplierIsEditable(TVostrel& model, int which, TPopulation& population) {
+  // Load the probability file the answer reads, then answer as for a prepared model.
+  TCatastrophe& cat = model.Catastrophes(which);
+  if (!cat.FEffect.Empty() && !cat.DensityDependenceConflict(population) && !model.Deterministic()) {
+    if (cat.FCatType == CatKind::Whole) cat.GetProbSinceLast(1);
+    else if (cat.IsLocal()) population.Catastrophe(which).GetProbSinceLast(1);
+  }
+  return MultiplierIsEditable(std::as_const(model), which, std::as_const(population));
+}
+
 bool TCatastrophe::MultiplierIsEditable(const TVostrel& model, int which, const TPopulation& population) {
   const TCatastrophe& cat = model.Catastrophes(which);
   if (cat.FEffect.Empty() || cat.DensityDependenceConflict(population) || model.Deterministic()) return false;

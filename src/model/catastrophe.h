@@ -107,8 +107,10 @@ class TCatastrophe {
   // Editability of the settings of catastrophe `which` of the model for a population (the
   // catastrophe dialogs and the model summary use these). `populationIndex` is the
   // population's number (from 1). A multiplier's editability reads the probability at one
-  // time step, so a probability file must have been loaded.
+  // time step: the form for a model that may change loads a probability file on first use,
+  // the const form needs it loaded (model preparation loads every file).
   static bool ProbabilityIsEditable(const TVostrel& model, int which, const TPopulation& population);
+  static bool MultiplierIsEditable(TVostrel& model, int which, TPopulation& population);
   static bool MultiplierIsEditable(const TVostrel& model, int which, const TPopulation& population);
   static bool TimeSinceLastIsEditable(const TVostrel& model, int which, int populationIndex);
 

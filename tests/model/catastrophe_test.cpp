@@ -201,6 +201,27 @@ TEST_F(CatastropheTest, DensityDependenceConflictAndEditability) {
   EXPECT_FALSE(TCatastrophe::TimeSinceLastIsEditable(model, 1, 1));
 }
 
+TEST_F(CatastropheTest, ConstQueriesReadOnlyLoadedFiles) {
+  model.PopList.Items(2);  // both populations exist
+  TCatastrophe& cat = model.Cat1();
+  cat.SetEffect({TCatastropheEffect::Abund});
+  cat.SetCatType(CatKind::Whole);
+  cat.SetProbStr("fire.pch");
+  const TVostrel& prepared = model;
+  const TCatastrophe& readOnly = cat;
+  EXPECT_THROW(readOnly.GetProbSinceLast(1), EAssertionFailed);
+  EXPECT_THROW(readOnly.ProbabilityIsZero(), EAssertionFailed);
+  EXPECT_THROW(TCatastrophe::MultiplierIsEditable(prepared, 1, prepared.PopList.Item(1)), EAssertionFailed);
+  EXPECT_TRUE(readOnly.IsUsed(prepared.PopList, 1)) << "reads no file";
+  EXPECT_EQ(prepared.CatastrophesUsed(), 1);
+
+  // The form for a model that may change loads the file; the const forms then read it.
+  EXPECT_TRUE(TCatastrophe::MultiplierIsEditable(model, 1, model.PopList.Items(1)));
+  EXPECT_FLOAT_EQ(readOnly.GetProbSinceLast(2), 0.2f);
+  EXPECT_FALSE(readOnly.ProbabilityIsZero());
+  EXPECT_TRUE(TCatastrophe::MultiplierIsEditable(prepared, 1, prepared.PopList.Item(1)));
+}
+
 TEST_F(CatastropheTest, ConflictUsesTheModelWideTypeWhenNotPopulationSpecific) {
   TCatastrophe& cat = model.Cat2();
   cat.SetEffect({TCatastropheEffect::Vital});
