@@ -89,8 +89,4 @@ void SaveTextResultFiles(TVostrel& model, TPlotSettings& settings, const std::st
   }
 }
 
-void SaveTextResultFiles(TVostrel& model, const std::string& folder) {
-  SaveTextResultFiles(model, ProgramPlotSettings(), folder);
-}
-
 }  // namespace vostrel

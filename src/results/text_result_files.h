@@ -16,7 +16,4 @@ class TPlotSettings;
 // naming it (the files before it are written).
 void SaveTextResultFiles(TVostrel& model, TPlotSettings& settings, const std::string& folder);
 
-// The same with the program's chart settings (ProgramPlotSettings()).
-void SaveTextResultFiles(TVostrel& model, const std::string& folder);
-
 }  // namespace vostrel

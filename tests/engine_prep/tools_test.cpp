@@ -12,6 +12,7 @@
 #include "engine_prep/prep_test_support.h"
 #include "modelfile/model_writer.h"
 #include "support/test_env.h"
+#include "support/model_files.h"
 
 namespace vostrel {
 namespace {
@@ -31,7 +32,7 @@ class ToolsTest : public ::testing::Test {
     if (change) change(*model);
     test::Messages quiet;
     const std::string path = dir.file("model.mp");
-    EXPECT_EQ(Output_Data(*model, path, TYesNoPrompt::tyNo, true), 0);
+    EXPECT_EQ(test::SaveModelFile(*model, path, TYesNoPrompt::tyNo, true), 0);
     return path;
   }
 

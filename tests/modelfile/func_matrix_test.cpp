@@ -12,6 +12,7 @@
 #include "modelfile/modelfile_test_support.h"
 #include "support/test_env.h"
 #include "util/errors.h"
+#include "support/model_files.h"
 
 namespace vostrel::test {
 namespace {
@@ -37,7 +38,7 @@ TEST(FuncMatrix, TinyRatesSurviveTheRoundTrip) {
   const std::string bytes = WriteModelBytes(*model, dir.file("tiny.mp"));
   EXPECT_NE(bytes.find("\r\n 0, 2.0E-0008,\r\n-3.5E-0007, 0,\r\n"), std::string::npos);
   auto back = NewModel();
-  ASSERT_EQ(Input_Data(*back, dir.file("tiny.mp"), false, "", false), 0);
+  ASSERT_EQ(ReadModelFile(*back, dir.file("tiny.mp"), false), 0);
   EXPECT_FLOAT_EQ(back->RMig[1][2], 2e-8f);
   EXPECT_FLOAT_EQ(back->RMig[2][1], -3.5e-7f);
 }
