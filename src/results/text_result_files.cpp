@@ -80,7 +80,7 @@ std::vector<std::string> ReportLines(TPlotting& plotting, TPlotSettings& setting
 
 }  // namespace
 
-void SaveTextResultFiles(TVostrel& model, TPlotSettings& settings, const std::string& folder) {
+void SaveTextResultFiles(const TVostrel& model, TPlotSettings& settings, const std::string& folder) {
   TPlotting plotting(model, settings);
   for (const TTextResults& entry : TextResults) {
     TextFileWriter file;
