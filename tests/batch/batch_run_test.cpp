@@ -11,10 +11,9 @@
 #include "batch/batch_test_support.h"
 #include "config/capacity.h"
 #include "model/vostrel.h"
-#include "modelfile/model_reader.h"
+#include "support/model_files.h"
 #include "util/output.h"
 #include "util/version.h"
-#include "support/model_files.h"
 
 namespace vostrel::test {
 namespace {

@@ -10,9 +10,8 @@
 #include "app/tool_eigen.h"
 
 #include "engine_prep/prep_test_support.h"
-#include "modelfile/model_writer.h"
-#include "support/test_env.h"
 #include "support/model_files.h"
+#include "support/test_env.h"
 
 namespace vostrel {
 namespace {

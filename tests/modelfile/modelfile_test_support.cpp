@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "model/vostrel.h"
-#include "modelfile/model_writer.h"
 #include "modelfile/preparation_seam.h"
-#include "support/test_env.h"
 #include "support/model_files.h"
+#include "support/test_env.h"
 
 namespace vostrel::test {
 

@@ -9,11 +9,10 @@
 
 #include "model/vostrel.h"
 #include "modelfile/example_models.h"
-#include "modelfile/model_reader.h"
 #include "modelfile/modelfile_test_support.h"
+#include "support/model_files.h"
 #include "support/test_env.h"
 #include "util/errors.h"
-#include "support/model_files.h"
 
 namespace vostrel::test {
 namespace {

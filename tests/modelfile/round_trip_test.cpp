@@ -7,10 +7,9 @@
 
 #include "model/vostrel.h"
 #include "modelfile/example_models.h"
-#include "modelfile/model_reader.h"
 #include "modelfile/modelfile_test_support.h"
-#include "support/test_env.h"
 #include "support/model_files.h"
+#include "support/test_env.h"
 
 namespace vostrel::test {
 namespace {

@@ -9,13 +9,12 @@
 #include "config/config.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
-#include "modelfile/model_reader.h"
 #include "modelfile/model_writer.h"
 #include "modelfile/modelfile_test_support.h"
 #include "modelfile/preparation_seam.h"
+#include "support/model_files.h"
 #include "support/test_env.h"
 #include "util/errors.h"
-#include "support/model_files.h"
 
 namespace vostrel::test {
 namespace {

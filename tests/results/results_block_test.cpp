@@ -3,16 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "modelfile/model_reader.h"
-#include "modelfile/model_writer.h"
 #include "modelfile/results_disk_space.h"
 #include "results/scale_file.h"
 #include "results_test_support.h"
+#include "support/model_files.h"
 #include "support/test_env.h"
 #include "util/errors.h"
 #include "util/filenames.h"
 #include "util/strutil.h"
-#include "support/model_files.h"
 
 namespace vostrel::test {
 namespace {

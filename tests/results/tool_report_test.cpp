@@ -5,10 +5,9 @@
 #include <sstream>
 
 #include "app/tool_report.h"
-#include "modelfile/model_writer.h"
 #include "results_test_support.h"
-#include "support/test_env.h"
 #include "support/model_files.h"
+#include "support/test_env.h"
 
 namespace vostrel::test {
 namespace {

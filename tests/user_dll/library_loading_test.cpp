@@ -7,12 +7,10 @@
 #include <filesystem>
 
 #include "model/vostrel.h"
-#include "modelfile/model_reader.h"
-#include "modelfile/model_writer.h"
+#include "support/model_files.h"
 #include "user_dll/user_dll_test_support.h"
 #include "util/errors.h"
 #include "util/filenames.h"
-#include "support/model_files.h"
 
 namespace vostrel::test {
 namespace {

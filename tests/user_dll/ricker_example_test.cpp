@@ -7,12 +7,10 @@
 
 #include "model/default_constraints.h"
 #include "model/vostrel.h"
-#include "modelfile/model_reader.h"
-#include "modelfile/model_writer.h"
+#include "support/model_files.h"
 #include "user_dll/user_dll_test_support.h"
 #include "util/filenames.h"
 #include "support/test_env.h"
-#include "support/model_files.h"
 
 namespace vostrel::test {
 namespace {
