@@ -92,7 +92,8 @@ std::vector<std::string> IgnoredFeatures(const TVostrel& model, const TStageAnal
   return lines;
 }
 
-void Header(const TVostrel& model, const TStageAnalysis& a, const TReportStyle& style, std::vector<std::string>& lines) {
+void Header(const TVostrel& model, const TStageAnalysis& a, const TReportStyle& style,
+            std::vector<std::string>& lines) {
   const TPopulation& pop = model.PopList.Item(a.Pop);
   std::string title = "Eigenanalysis for population " + std::to_string(a.Pop);
   if (!pop.Name.empty()) title += " ('" + pop.Name.str() + "')";

@@ -6,9 +6,10 @@
 //
 // A full load starts from a freshly initialized model and the default chart settings, so
 // nothing of the previous model survives, whether the read succeeds or not; the document
-// takes the file's name when the read succeeds (result 0), else it is kUntitledDocument. The result codes are in result_codes.h. A
-// failure of the model part is reported once as "File not loaded: " and its message, leaves
-// the model in State NoData and keeps what was read before it. Errors raised while a field is
+// takes the file's name when the read succeeds (result 0), else it is kUntitledDocument.
+// The result codes are in result_codes.h. A failure of the model part is reported once as
+// "File not loaded: " and its message, leaves the model in State NoData and keeps what was
+// read before it. Errors raised while a field is
 // converted (an unknown Boolean word, catastrophe correlation, density-dependence basis, sex
 // structure or mating system, a time since the last catastrophe that is not a whole number),
 // and the errors of model preparation and of the data files it reads, are not turned into

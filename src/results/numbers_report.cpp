@@ -19,8 +19,8 @@ constexpr int ywidth = 32;      // y label above the summary tables
 constexpr int ypartwidth = 10;  // value column of the summary tables
 constexpr const char* kSummaryColumns[] = {"Minimum", "-1 S.D.", "Average", "+1 S.D.", "Maximum"};
 
-void SummaryTable(const TVostrel& model, const TPlotSeries& s, const TScaleInfo& si, PlotKind plot, const std::string& xstr,
-                  std::vector<std::string>& out) {
+void SummaryTable(const TVostrel& model, const TPlotSeries& s, const TScaleInfo& si, PlotKind plot,
+                  const std::string& xstr, std::vector<std::string>& out) {
   const bool named = IsPopulationRowKind(plot);
   const int dec = IsOneDecimalKind(plot) ? 1 : 2;
   out.push_back(RightAlign(xstr, xwidth) + " " + RightAlign(si.YLabel, ywidth));

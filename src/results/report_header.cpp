@@ -15,7 +15,8 @@ std::string PopulationName(const TVostrel& model, int pop) { return model.PopLis
 
 }  // namespace
 
-std::string ReportTitle(const TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo, PlotKind plot) {
+std::string ReportTitle(const TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo,
+                        PlotKind plot) {
   const std::string& title = scaleInfo.Title;
   switch (plot) {
     case pTraj: {

@@ -25,6 +25,7 @@ int MakeReportHeader(const TVostrel& model, const TPlotSettings& settings, const
                       std::vector<std::string>& strings, bool quoted);
 
 // The kind's title as the header shows it.
-std::string ReportTitle(const TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo, PlotKind plot);
+std::string ReportTitle(const TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo,
+                        PlotKind plot);
 
 }  // namespace vostrel
