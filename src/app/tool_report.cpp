@@ -6,6 +6,7 @@
 
 #include "config/capacity.h"
 #include "model/vostrel.h"
+#include "modelfile/document.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/result_codes.h"
 #include "results/plotting.h"
@@ -37,12 +38,12 @@ int ReportTool(const std::string& modelFile, const std::string& kind, int index,
     return 2;
   }
   auto model = std::make_unique<TVostrel>(CurrentCapacity());
-  // The model file's scale file goes into the program's settings, as for a result window.
-  TPlotSettings& settings = ProgramPlotSettings();
-  settings.InitializeOut();
+  // The model file's scale file goes into the document's settings, as for a result window.
+  TDocument document(*model);
+  TPlotSettings& settings = document.PlotSettings();
   int code = kReadOk;
   try {
-    code = Input_Data(*model, modelFile, false, std::string(), true);
+    code = Input_Data(document, modelFile, false, std::string(), true);
   } catch (const std::exception& e) {
     ErrorMsg(e.what());
     return kReadModelError;

@@ -13,6 +13,7 @@
 #include "engine/simulation.h"
 #include "model/population_list_edit.h"
 #include "model/vostrel.h"
+#include "modelfile/document.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/model_writer.h"
 #include "modelfile/result_codes.h"
@@ -87,9 +88,11 @@ int TBatchDriver::RunBatch() {
 void TBatchDriver::RunBatchOnce(const std::string& inFilename, const std::string& outFilename, uint32_t popIndex,
                                 bool deletePop) {
   int code = kReadOk;
+  // The model's map file and chart settings go from its reading to its saving.
+  TDocument document(M);
   if (C.AutoLoad) {
     try {
-      code = Input_Data(M, inFilename, false, std::string(), true);
+      code = Input_Data(document, inFilename, false, std::string(), true);
     } catch (...) {
       exitCode_ = kReadModelError;  // the model could not be read: the error ends the batch
       throw;
@@ -107,11 +110,11 @@ void TBatchDriver::RunBatchOnce(const std::string& inFilename, const std::string
   if (!C.AutoLoad || (code != kReadOk && code != kReadResultsError)) return;
   batch_.Record("Running " + outFilename);
   const bool completed = Simulate(outFilename);
-  const int saved = Output_Data(M, outFilename);
+  const int saved = Output_Data(document, outFilename);
   exitCode_ = saved;
   if (saved != kWriteOk) batch_.Record("Error %d in saving file %s", {saved, outFilename});
   else if (!completed) exitCode_ = kBatchIncomplete;
-  if (C.AutoSaveTextResults) SaveTextResultFiles(M, ExtractFilePath(batch_.Filename()));
+  if (C.AutoSaveTextResults) SaveTextResultFiles(M, document.PlotSettings(), ExtractFilePath(batch_.Filename()));
   batch_.Record("Completed " + M.ResultDate.str() + " " + M.ResultTime.str());
 }
 

@@ -1,5 +1,7 @@
 #include "model/catastrophe.h"
 
+#include <utility>
+
 #include "model/data_cache.h"
 #include "model/population.h"
 #include "model/vostrel.h"
@@ -119,6 +121,25 @@ void TCatastrophe::GetMultipliers(uint32_t t, uint32_t stages, ArrayPtrR& multip
 bool TCatastrophe::ProbabilityIsZero() {
   if (FProbabilityIsStatic) return FProbability == 0.0;
   return ProbabilityTable().AllZero();
+}
+
+const TTemporalProbabilityData* TCatastrophe::LoadedProbabilityTable() const {
+  const TTemporalProbabilityDataArray& cache = std::as_const(Model()).ProbabilityData;
+  if (FProbabilityFileNo == 0 || FProbabilityFileNo > cache.Count()) return nullptr;
+  return &cache.Items(FProbabilityFileNo);
+}
+
+float TCatastrophe::LoadedProbSinceLast(uint32_t t) const {
+  if (FIgnore) return 0.0f;
+  if (FProbabilityIsStatic) return float(FProbability);
+  const TTemporalProbabilityData* table = LoadedProbabilityTable();
+  return table ? table->GetProbSinceLast(t) : 0.0f;
+}
+
+bool TCatastrophe::LoadedProbabilityIsZero() const {
+  if (FProbabilityIsStatic) return FProbability == 0.0;
+  const TTemporalProbabilityData* table = LoadedProbabilityTable();
+  return !table || table->AllZero();
 }
 
 bool TCatastrophe::MultiplierIsNotOne() {

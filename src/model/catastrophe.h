@@ -89,6 +89,11 @@ class TCatastrophe {
 
   // Static: the value is 0; file: the product of its two probabilities is 0 at every time.
   bool ProbabilityIsZero();
+  // GetProbSinceLast and ProbabilityIsZero for readers of a prepared model, whose probability
+  // files model preparation has loaded: nothing is loaded here, and a file that is not
+  // loaded reads as a probability of 0.
+  float LoadedProbSinceLast(uint32_t t) const;
+  bool LoadedProbabilityIsZero() const;
   // Static: the value differs from 1; file: no value in it equals 1.
   bool MultiplierIsNotOne();
 
@@ -116,6 +121,7 @@ class TCatastrophe {
   static void SetSettingText(Setting s, const std::string& text);
   // The loaded file of a setting that is not static, loading it first when needed.
   TTemporalProbabilityData& ProbabilityTable();
+  const TTemporalProbabilityData* LoadedProbabilityTable() const;  // nullptr: not loaded
   TTemporalChangeData& MultiplierTable();
 
   TVostrel* FVostrelModel;

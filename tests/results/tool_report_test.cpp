@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/tool_report.h"
-#include "modelfile/model_writer.h"
 #include "results_test_support.h"
+#include "support/model_files.h"
 #include "support/test_env.h"
 
 namespace vostrel::test {
@@ -20,7 +20,7 @@ class ReportToolTest : public ::testing::Test {
     m->PopList.Items(2).Name = "Creek";
     EXPECT_TRUE(RunModel(*m));
     const std::string path = dir_.file("r" + std::to_string(reps) + ".mp");
-    EXPECT_EQ(Output_Data(*m, path, results, true), 0);
+    EXPECT_EQ(SaveModelFile(*m, path, results, true), 0);
     capture_.messages.clear();  // the run's diagnostics
     return path;
   }
