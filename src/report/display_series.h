@@ -1,0 +1,32 @@
+#pragma once
+// The series of the model displays that describe one population or the model without a run:
+// the density-dependence curves, dispersal against abundance, habitat and vital-rate changes
+// over time and the distance functions. Every display first prepares the model (Convert), so
+// that it shows the model as it stands; its population is given explicitly and the model's
+// own selection (PopIndex) is left as it was.
+
+#include "results/plot_kind.h"
+
+namespace vostrel {
+
+class TVostrel;
+struct TScaleInfo;
+struct TPlotSeries;
+
+// The kinds FillDisplaySeries computes.
+inline bool IsModelDisplayKind(PlotKind kind) {
+  return (kind >= pDDR && kind <= pVital) || (kind >= pMigDist && kind <= pCat2ProbDist);
+}
+
+// Fills the series of `kind` for population `pop` (pHabitat: the population of the settings'
+// Index, 0 = all; the distance kinds: the whole model). The settings' Index (pHabitat) and
+// stage pair (pDDvital, pVital) are brought into range and stored back. False when the kind
+// cannot be shown, with its message when `warn`: "Graph not available (error in input data)"
+// for a model with input errors or no such population, and the messages of the kinds.
+bool FillDisplaySeries(TVostrel& model, PlotKind kind, int pop, TScaleInfo& scaleInfo, TPlotSeries& series,
+                       bool warn);
+
+// The model prepared for a display, its population selection and working matrices kept.
+void PrepareForDisplay(TVostrel& model);
+
+}  // namespace vostrel
