@@ -1,0 +1,68 @@
+#include "report/kind_series.h"
+
+#include "model/vostrel.h"
+#include "report/catastrophe_summary.h"
+#include "report/display_series.h"
+#include "results/axis_ranges.h"
+#include "results/csv_report.h"
+#include "results/numbers_report.h"
+#include "results/plot_series.h"
+#include "results/plotting.h"
+#include "results/scale_info.h"
+
+namespace vostrel {
+
+namespace {
+
+// Sets the model's population selection for the duration of a computation that reads it.
+class TPopIndexScope {
+ public:
+  TPopIndexScope(TVostrel& model, int population) : FModel(model), FSaved(model.PopIndex) {
+    model.PopIndex = population;
+  }
+  ~TPopIndexScope() { FModel.PopIndex = FSaved; }
+  TPopIndexScope(const TPopIndexScope&) = delete;
+  TPopIndexScope& operator=(const TPopIndexScope&) = delete;
+
+ private:
+  TVostrel& FModel;
+  int FSaved;
+};
+
+}  // namespace
+
+TKindSeries::TKindSeries(TVostrel& model, TPlotSettings& settings)
+    : FModel(model),
+      FSettings(settings),
+      FPlotting(std::make_unique<TPlotting>(model, settings)),
+      FDisplay(std::make_unique<TPlotSeries>()),
+      FLast(FDisplay.get()) {}
+
+TKindSeries::~TKindSeries() = default;
+
+bool TKindSeries::Compute(TScaleInfo& si, PlotKind kind, int population, OutputKind where,
+                          std::vector<std::string>& strings, bool warn) {
+  if (kind == pCatastr) {
+    PrepareForDisplay(FModel);
+    FDisplay->Count = 0;
+    if (where == OutputKind::DisplayNumbers) Print(FModel, FSettings, *FDisplay, si, kind, strings);
+    else if (where == OutputKind::MakeCSV) MakeCSVReport(FModel, FSettings, *FDisplay, si, kind, strings);
+    if (where != OutputKind::NoOutput) ShowCatastr(FModel, strings);
+    FLast = FDisplay.get();
+    return true;
+  }
+  TPopIndexScope scope(FModel, population);
+  if (!IsModelDisplayKind(kind)) {
+    if (!FPlotting->Plotting(si, strings, kind, where, warn)) return false;
+    FLast = &FPlotting->Series();
+    return true;
+  }
+  if (!FillDisplaySeries(FModel, kind, population, si, *FDisplay, warn)) return false;
+  AutoAxisRanges(FModel, kind, si, *FDisplay);
+  if (where == OutputKind::DisplayNumbers) Print(FModel, FSettings, *FDisplay, si, kind, strings);
+  else if (where == OutputKind::MakeCSV) MakeCSVReport(FModel, FSettings, *FDisplay, si, kind, strings);
+  FLast = FDisplay.get();
+  return true;
+}
+
+}  // namespace vostrel
