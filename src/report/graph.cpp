@@ -209,6 +209,10 @@ void TGraph::PlotErrorBars(const double* datasetx, const double* datasety1, cons
   }
 }
 
+void TGraph::DataMark(double x, double y, double halfSize, uint8_t color, TMarkShape shape) {
+  GetCanvas()->Mark(FDrawWorld.ToDevice(x, y), halfSize, halfSize, shape, Color(color));
+}
+
 void TGraph::DataLine(double x1, double y1, double x2, double y2, uint8_t color, TPenStyle penStyle) {
   FDrawWorld.Line(x1, y1, x2, y2, TPen{Color(color), 1, penStyle});
 }

@@ -72,6 +72,8 @@ class TGraph {
   // At every x: strokes `width` wide at y1 and y2 joined by a vertical line.
   void PlotErrorBars(const double* datasetx, const double* datasety1, const double* datasety2, uint8_t color,
                      double width, int numdat);
+  // One mark of the given half size in device units (a reference point).
+  void DataMark(double x, double y, double halfSize, uint8_t color, TMarkShape shape);
   // A line in data coordinates (reference lines, the median).
   void DataLine(double x1, double y1, double x2, double y2, uint8_t color, TPenStyle penStyle);
 

@@ -43,8 +43,8 @@ void DisplayExtras(TGraph& g, PlotKind kind, const TPlotSeries& s) {
     if (ref == 2 || ref == 4) g.DataLine(r.left, r.left, r.right, r.right, c.hcolor, TPenStyle::Dot);
   }
   if (ref == 3 || ref == 4) g.LinePlotData(s.X.data(), s.YTop.data(), s.Count, c.mcolor, TPenStyle::Dash);
-  const double px = s.YUpp[1], py = s.YUpp[0];
-  g.ScatterPlotData(&px, &py, 1, c.ecolor, 0);
+  // One point: larger than the marks of a series, so that it stands out on the curve.
+  g.DataMark(s.YUpp[1], s.YUpp[0], 4, c.ecolor, TMarkShape::Square);
 }
 
 void DrawContent(TGraph& g, PlotKind kind, const TPlotSeries& s, const TScaleInfo& si, const TChartFacts& f) {
