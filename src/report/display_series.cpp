@@ -20,14 +20,19 @@ uint32_t StageInRange(uint32_t stage, int stages) { return std::clamp<uint32_t>(
 
 }  // namespace
 
+TDisplayScope::TDisplayScope(TVostrel& model)
+    : FModel(model), FPopIndex(model.PopIndex), FTMatr(model.TMatr), FTSDMatr(model.TSDMatr) {}
+
+TDisplayScope::~TDisplayScope() {
+  FModel.PopIndex = FPopIndex;
+  FModel.TMatr = FTMatr;
+  FModel.TSDMatr = FTSDMatr;
+}
+
 void PrepareForDisplay(TVostrel& model) {
   // Preparation works in the model's working matrices; a display leaves them as they were.
-  const int popIndex = model.PopIndex;
-  const MatrixX matr = model.TMatr, sdMatr = model.TSDMatr;
+  TDisplayScope scope(model);
   Convert(model, model.Filename());
-  model.PopIndex = popIndex;
-  model.TMatr = matr;
-  model.TSDMatr = sdMatr;
 }
 
 bool FillDisplaySeries(TVostrel& model, PlotKind kind, int pop, TScaleInfo& si, TPlotSeries& s, bool warn) {

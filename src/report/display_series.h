@@ -6,6 +6,7 @@
 // own selection (PopIndex) is left as it was.
 
 #include "results/plot_kind.h"
+#include "util/indexed_arrays.h"
 
 namespace vostrel {
 
@@ -28,5 +29,20 @@ bool FillDisplaySeries(TVostrel& model, PlotKind kind, int pop, TScaleInfo& scal
 
 // The model prepared for a display, its population selection and working matrices kept.
 void PrepareForDisplay(TVostrel& model);
+
+// Keeps the model's population selection and working matrices (which preparation and the
+// stage-matrix analysis use) as they were before the scope.
+class TDisplayScope {
+ public:
+  explicit TDisplayScope(TVostrel& model);
+  ~TDisplayScope();
+  TDisplayScope(const TDisplayScope&) = delete;
+  TDisplayScope& operator=(const TDisplayScope&) = delete;
+
+ private:
+  TVostrel& FModel;
+  int FPopIndex;
+  MatrixX FTMatr, FTSDMatr;
+};
 
 }  // namespace vostrel

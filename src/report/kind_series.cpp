@@ -12,25 +12,6 @@
 
 namespace vostrel {
 
-namespace {
-
-// Sets the model's population selection for the duration of a computation that reads it.
-class TPopIndexScope {
- public:
-  TPopIndexScope(TVostrel& model, int population) : FModel(model), FSaved(model.PopIndex) {
-    model.PopIndex = population;
-  }
-  ~TPopIndexScope() { FModel.PopIndex = FSaved; }
-  TPopIndexScope(const TPopIndexScope&) = delete;
-  TPopIndexScope& operator=(const TPopIndexScope&) = delete;
-
- private:
-  TVostrel& FModel;
-  int FSaved;
-};
-
-}  // namespace
-
 TKindSeries::TKindSeries(TVostrel& model, TPlotSettings& settings)
     : FModel(model),
       FSettings(settings),
@@ -43,6 +24,7 @@ TKindSeries::~TKindSeries() = default;
 bool TKindSeries::Compute(TScaleInfo& si, PlotKind kind, int population, OutputKind where,
                           std::vector<std::string>& strings, bool warn) {
   if (kind == pCatastr) {
+    TDisplayScope scope(FModel);
     PrepareForDisplay(FModel);
     FDisplay->Count = 0;
     if (where == OutputKind::DisplayNumbers) Print(FModel, FSettings, *FDisplay, si, kind, strings);
@@ -51,7 +33,10 @@ bool TKindSeries::Compute(TScaleInfo& si, PlotKind kind, int population, OutputK
     FLast = FDisplay.get();
     return true;
   }
-  TPopIndexScope scope(FModel, population);
+  // The results read the population of the stage-matrix and density-dependence kinds from the
+  // model's selection; the model gets its selection and working matrices back afterwards.
+  TDisplayScope scope(FModel);
+  if (!IsResultKind(kind)) FModel.PopIndex = population;
   if (!IsModelDisplayKind(kind)) {
     if (!FPlotting->Plotting(si, strings, kind, where, warn)) return false;
     FLast = &FPlotting->Series();

@@ -32,8 +32,9 @@ class TKindSeries {
   // Fills the series of `kind` with the automatic ranges in `scaleInfo`; `population` is the
   // population of the displays and the stage-matrix kinds (the result kinds take theirs from
   // `scaleInfo`). With DisplayNumbers or MakeCSV the kind's report is appended to `strings`
-  // (the catastrophe summary after the header for pCatastr). The model's PopIndex is left as
-  // it was. False when the kind cannot be shown (its message only with `warn`).
+  // (the catastrophe summary after the header for pCatastr). The model's PopIndex and working
+  // matrices are left as they were. False when the kind cannot be shown (its message only
+  // with `warn`).
   bool Compute(TScaleInfo& scaleInfo, PlotKind kind, int population, OutputKind where,
                std::vector<std::string>& strings, bool warn);
 

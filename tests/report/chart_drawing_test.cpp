@@ -191,6 +191,12 @@ TEST_F(ChartDrawingTest, StageBarsAndTextPages) {
   EXPECT_EQ(texts[0].text.rfind("RERAZORULATION MODEL results;", 0), 0u);
   ASSERT_TRUE(Draw(*m, pCatastr));
   EXPECT_NE(canvas.FindText("Catastrophe Summary for Population 1: Bay"), nullptr);
+  // The analyses leave the model's working matrix alone (the sensitivities pass through it).
+  m->TMatr[1][1] = 42;
+  for (PlotKind kind : {pSens, pElas, pSensElas, pCatastr, pStableDistribution}) {
+    ASSERT_TRUE(Draw(*m, kind)) << EncodePlotKind(kind);
+    EXPECT_EQ(m->TMatr[1][1], 42) << EncodePlotKind(kind);
+  }
 }
 
 TEST_F(ChartDrawingTest, AutomaticChartWidensTheStoredRanges) {
