@@ -1,5 +1,6 @@
 #include "report/axis_numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -44,6 +45,16 @@ double TickUnits(int64_t w) {
   return 100;
 }
 
+// The decimals that show a multiple of `spacing` exactly (at most 9): a spacing of 0.12 needs 2.
+int DecimalsOf(double spacing) {
+  spacing = std::fabs(spacing);
+  for (int d = 0; d < 9; ++d) {
+    const double scaled = spacing * std::pow(10.0, d);
+    if (std::fabs(scaled - std::round(scaled)) <= 1e-6 * std::max(scaled, 1.0)) return d;
+  }
+  return 9;
+}
+
 }  // namespace
 
 int NumExp(double x) {
@@ -85,8 +96,12 @@ int LabelEveryNthTick(double range, double tickSpacing) {
 std::string ConvertNum(double innum, double a1, double a2, double TicSpace, int DefaultDec) {
   const int e = NumExp(std::fabs(a1) > std::fabs(a2) ? a1 : a2);
   const int t = NumExp(TicSpace) - 1;
-  // Decimals of a value shown in units of 10^shift: enough for the label spacing.
-  auto decimals = [&](int shift) { return t < shift ? shift - t : DefaultDec; };
+  // Decimals of a value shown in units of 10^shift: enough for the label spacing. A spacing
+  // that is not a round number (0.12) gets the decimals that show every label exactly, so
+  // that no two labels round to a misleading value.
+  auto decimals = [&](int shift) {
+    return std::max(t < shift ? shift - t : DefaultDec, DecimalsOf(TicSpace / std::pow(10.0, shift)));
+  };
   if (e >= -4 && e <= -1) return Fixed(innum, decimals(0));
   if (e >= 0 && e <= 3) return Fixed(innum, DefaultDec == 0 ? 0 : decimals(0));
   if (e >= 4 && e <= 5) return Fixed(innum / 1e3, decimals(3)) + "k";

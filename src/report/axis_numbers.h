@@ -22,6 +22,7 @@ int LabelEveryNthTick(double range, double tickSpacing);
 
 // The label of `innum` on an axis from a1 to a2 labelled every `TicSpace`; `DefaultDec` is
 // the number of decimals when the spacing asks for none ("." as the decimal point, no padding).
+// A spacing that its decimals cannot show (0.12 with one decimal) gets the decimals it needs.
 std::string ConvertNum(double innum, double a1, double a2, double TicSpace, int DefaultDec);
 
 }  // namespace vostrel
