@@ -2,26 +2,19 @@
 
 #include "model/vostrel.h"
 #include "report/chart_routines.h"
-#include "report/display_series.h"
 #include "report/graph.h"
 #include "report/kind_chart.h"
+#include "report/kind_index.h"
 #include "report/kind_series.h"
 #include "report/text_page.h"
 #include "report/trajectory_graph.h"
 #include "results/plot_series.h"
 #include "results/scale_info.h"
-#include "results/stage_matrix_series.h"
 #include "util/output.h"
 
 namespace vostrel {
 
 namespace {
-
-// Kinds that show one population chosen by their Index.
-bool ShowsOnePopulation(PlotKind kind) {
-  return (IsModelDisplayKind(kind) && kind != pHabitat && !(kind >= pMigDist && kind <= pCat2ProbDist)) ||
-         IsStageMatrixKind(kind);
-}
 
 // The population the chart names: the one shown, or the one of the result kind's Index.
 TChartFacts Facts(TVostrel& model, const TScaleInfo& si, PlotKind kind, int population) {

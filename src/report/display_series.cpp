@@ -14,8 +14,6 @@ namespace vostrel {
 
 namespace {
 
-bool IsDistanceKind(PlotKind k) { return k >= pMigDist && k <= pCat2ProbDist; }
-
 uint32_t StageInRange(uint32_t stage, int stages) { return std::clamp<uint32_t>(stage, 1, uint32_t(std::max(stages, 1))); }
 
 }  // namespace

@@ -14,10 +14,11 @@ class TVostrel;
 struct TScaleInfo;
 struct TPlotSeries;
 
+// The distance functions of dispersal, correlation and catastrophe spread.
+inline bool IsDistanceKind(PlotKind kind) { return kind >= pMigDist && kind <= pCat2ProbDist; }
+
 // The kinds FillDisplaySeries computes.
-inline bool IsModelDisplayKind(PlotKind kind) {
-  return (kind >= pDDR && kind <= pVital) || (kind >= pMigDist && kind <= pCat2ProbDist);
-}
+inline bool IsModelDisplayKind(PlotKind kind) { return (kind >= pDDR && kind <= pVital) || IsDistanceKind(kind); }
 
 // Fills the series of `kind` for population `pop` (pHabitat: the population of the settings'
 // Index, 0 = all; the distance kinds: the whole model). The settings' Index (pHabitat) and

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "report/chart_routines.h"
+#include "report/display_series.h"
 #include "report/graph.h"
 #include "results/plot_series.h"
+#include "results/report_kinds.h"
 #include "results/scale_info.h"
 #include "util/strutil.h"
 
@@ -12,11 +14,9 @@ namespace vostrel {
 
 namespace {
 
-bool IsDisplayCurveKind(PlotKind k) { return (k >= pDDR && k <= pVital) || (k >= pMigDist && k <= pCat2ProbDist); }
 bool IsCloudKind(PlotKind k) { return k == pTraj || k == pHarv || k == pOcc; }
 bool IsDistKind(PlotKind k) { return k == pStruct || k == pStages || k == pLocOcc || k == pYrBelow; }
-bool IsTimeToKind(PlotKind k) { return k == pTimExt || k == pTimExp; }
-bool HasExtinctionRiskText(PlotKind k) { return k == pIntExt || k == pTerExt || k == pIntDec || k == pTerDec; }
+bool HasExtinctionRiskText(PlotKind k) { return IsRiskCurveKind(k) && k != pIntExp && k != pTerExp; }
 
 // Kinds whose chart names the population it shows.
 bool NamesPopulation(PlotKind k) {
@@ -64,7 +64,7 @@ void DrawContent(TGraph& g, PlotKind kind, const TPlotSeries& s, const TScaleInf
     ShowBarGraph(g, s.X.data(), s.YLow.data(), s.Count);
   } else if (kind == pReproductiveValue) {
     ShowReproductiveValue(g, s);
-  } else if (IsDisplayCurveKind(kind)) {
+  } else if (IsModelDisplayKind(kind)) {
     ShowCurve(g, s, s.PlusMinus);
     DisplayExtras(g, kind, s);
   } else {  // the risk curves, the average stage abundances

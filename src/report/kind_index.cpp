@@ -20,9 +20,12 @@ TIndexRange IndexRange(const TVostrel& model, PlotKind kind) {
     case pHabitat: return {0, pops, "population (0 = all)"};
     default: break;
   }
-  const bool distance = kind >= pMigDist && kind <= pCat2ProbDist;
-  if ((IsModelDisplayKind(kind) && !distance) || IsStageMatrixKind(kind)) return {1, pops, "population"};
+  if (ShowsOnePopulation(kind)) return {1, pops, "population"};
   return {0, 0, ""};
+}
+
+bool ShowsOnePopulation(PlotKind kind) {
+  return (IsModelDisplayKind(kind) && kind != pHabitat && !IsDistanceKind(kind)) || IsStageMatrixKind(kind);
 }
 
 std::string CheckIndex(const TVostrel& model, PlotKind kind, int index) {

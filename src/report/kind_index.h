@@ -19,6 +19,10 @@ struct TIndexRange {
 
 TIndexRange IndexRange(const TVostrel& model, PlotKind kind);
 
+// Kinds whose index is the one population they show: the model displays but the habitat
+// change (0 = all) and the distance functions (the whole model), and the stage-matrix kinds.
+bool ShowsOnePopulation(PlotKind kind);
+
 // Empty when the index lies in the kind's range; else the message that says why not, e.g.
 // "Index 7 is out of range for Trajectory: population 0 (all) to 3".
 std::string CheckIndex(const TVostrel& model, PlotKind kind, int index);
