@@ -59,11 +59,17 @@ int DecimalsOf(double spacing) {
 
 int NumExp(double x) {
   if (x < 1e-16) return -16;
+  if (!(x < 1e300)) return 300;  // infinite or not a number: no exponent to take
   return int(std::trunc(std::log10(std::fabs(x))));
 }
 
 void RoundAxes(double& a1, double& a2, double& tics) {
   double lo = a1, hi = a2;
+  // A range that is not finite cannot be rounded; no ticks are drawn on it.
+  if (!std::isfinite(lo) || !std::isfinite(hi) || std::fabs(hi) > 1e300 || std::fabs(lo) > 1e300) {
+    tics = 0;
+    return;
+  }
   const bool exchanged = std::fabs(lo) > std::fabs(hi);
   if (exchanged) std::swap(lo, hi);
   const int s = exchanged ? -1 : 1;

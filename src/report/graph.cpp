@@ -66,7 +66,7 @@ void TGraph::AutoScale(double& xx1, double& yy1, double& xx2, double& yy2, doubl
 
 template <class F>
 void TGraph::ForEachTick(double intercept, double spacing, double lo, double hi, F f) {
-  if (!(spacing > 0) || (hi - lo) / spacing > kMaxTicks) return;
+  if (!(spacing > 0) || !((hi - lo) / spacing <= kMaxTicks)) return;  // not a number either
   const double eps = (hi - lo) * 1e-9;
   const auto first = int64_t(std::ceil((lo - eps - intercept) / spacing));
   const auto last = int64_t(std::floor((hi + eps - intercept) / spacing));

@@ -16,7 +16,7 @@ TEST(AxisNumbersTest, NumExp) {
     double x;
     int e;
   } cases[] = {{100, 2}, {99.9, 1}, {1, 0}, {0.5, 0}, {0.2, 0}, {0.01, -2}, {0.011, -1},
-               {20000, 4}, {0, -16}, {1e-17, -16}, {-5, -16}, {-1e6, -16}};
+               {20000, 4}, {0, -16}, {1e-17, -16}, {-5, -16}, {-1e6, -16}, {HUGE_VAL, 300}};
   for (const auto& c : cases) EXPECT_EQ(NumExp(c.x), c.e) << c.x;
 }
 
@@ -43,6 +43,12 @@ TEST(AxisNumbersTest, RoundAxesGivesRoundEndsAndTicks) {
     EXPECT_NEAR(hi, c.roundHi, 1e-9 * std::max(1.0, std::fabs(c.roundHi)));
     EXPECT_NEAR(tics, c.tics, 1e-9 * c.tics);
   }
+  // A range that is not finite stays as it is, without ticks.
+  double lo = 0, hi = std::nan(""), tics = -1;
+  RoundAxes(lo, hi, tics);
+  EXPECT_EQ(lo, 0);
+  EXPECT_TRUE(std::isnan(hi));
+  EXPECT_EQ(tics, 0);
 }
 
 TEST(AxisNumbersTest, LabelledTicksOfAUserRange) {
