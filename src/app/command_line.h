@@ -1,6 +1,6 @@
 #pragma once
 // Splits the program's arguments into the tool options of this program (--help, --version,
-// --show-config, --check, --eigen, --save-as, --report and their values) and everything else,
+// --show-config, --check, --eigen, --save-as, --report, --chart and their values) and everything else,
 // which goes to the configuration (options and the model file).
 
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace vostrel {
 
-enum class Tool { None, ShowConfig, Check, Eigen, SaveAs, Report };
+enum class Tool { None, ShowConfig, Check, Eigen, SaveAs, Report, Chart };
 
 struct ToolOptions {
   bool help = false;
@@ -16,6 +16,8 @@ struct ToolOptions {
   Tool tool = Tool::None;
   std::string saveAs;      // --save-as OUT
   std::string reportKind;  // --report KIND
+  std::string chartKind;   // --chart KIND
+  std::string out;         // --out FILE
   int pop = 1;             // --pop N
   int index = -1;          // --index N (-1: the kind's default)
   bool csv = false;        // --csv

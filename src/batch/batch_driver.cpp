@@ -115,6 +115,7 @@ void TBatchDriver::RunBatchOnce(const std::string& inFilename, const std::string
   if (saved != kWriteOk) batch_.Record("Error %d in saving file %s", {saved, outFilename});
   else if (!completed) exitCode_ = kBatchIncomplete;
   if (C.AutoSaveTextResults) SaveTextResultFiles(M, document.PlotSettings(), ExtractFilePath(batch_.Filename()));
+  if (!C.ChartFormat.empty() && chartWriter_) chartWriter_(document, ExtractFilePath(batch_.Filename()));
   batch_.Record("Completed " + M.ResultDate.str() + " " + M.ResultTime.str());
 }
 
@@ -142,8 +143,9 @@ bool TBatchDriver::Simulate(const std::string& outFilename) {
   return ended && M.State == StateType::SimResult;
 }
 
-int RunBatch(TVostrel& model, TConfig& config) {
+int RunBatch(TVostrel& model, TConfig& config, TBatchChartWriter charts) {
   TBatchDriver driver(model, config, ProgramBatchFile());
+  driver.SetChartWriter(std::move(charts));
   const int exitCode = driver.RunBatch();
   CloseBatchFile();  // the record is closed; reports go back to their default route
   return exitCode;

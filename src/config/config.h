@@ -90,6 +90,7 @@ class TConfig {
   std::string Filename = "Untitled.mp";
   bool AutoLoad = false;
   bool AutoSaveTextResults = false;
+  std::string ChartFormat;  // CHARTS: "svg" saves the charts of a batch run; empty: none
   std::string OldDir;
   bool DeletePopulation = false;
   uint32_t DeletePopulationIndex = 0;
