@@ -38,12 +38,13 @@ case "${1:-}" in
     mkdir -p "$quick"
     cp examples/single_population.mp "$quick/"
     rc=0
-    "$BUILD_DIR/bin/vostrel" "$quick/single_population.mp" -RUN=YES -TEX -TIME=YES -DAT="$quick" || rc=$?
+    "$BUILD_DIR/bin/vostrel" "$quick/single_population.mp" -RUN=YES -TEX -CHARTS=svg -TIME=YES -DAT="$quick" || rc=$?
     echo
     echo "Batch run of examples/single_population.mp finished (exit code $rc)."
     echo "  model with its results: $quick/single_population.mp"
     echo "  batch record:           $quick/VostBat.REC"
     echo "  text result files:      $quick/*.txt"
+    echo "  charts (SVG):           $quick/*.svg  (open them in a web browser)"
     echo
     tail -n 12 "$quick/VostBat.REC" || true
     exit $rc

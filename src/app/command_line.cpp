@@ -52,6 +52,9 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
     } else if (a == "--report") {
       setTool(Tool::Report, a);
       t.reportKind = value("--report");
+    } else if (a == "--chart") {
+      setTool(Tool::Chart, a);
+      t.chartKind = value("--chart");
     } else if (a == "--summary") {
       setTool(Tool::Summary, a);
     } else if (a == "--out") {
@@ -66,7 +69,9 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
       t.configArgs.push_back(a);
     }
   }
-  if (!t.out.empty() && t.tool != Tool::Summary && t.error.empty()) t.error = "--out goes with --summary";
+  if (t.error.empty() && t.tool == Tool::Chart && t.out.empty()) t.error = "--chart needs --out FILE.svg";
+  if (t.error.empty() && !t.out.empty() && t.tool != Tool::Chart && t.tool != Tool::Summary)
+    t.error = "--out goes with --chart or --summary";
   return t;
 }
 
@@ -82,10 +87,22 @@ Stage-structured metapopulation viability analysis.
   vostrel MODEL.mp --eigen [--pop N] [--csv]  eigen analysis of population N (default 1)
   vostrel MODEL.mp --save-as OUT.mp           rewrite a model in the current format
   vostrel --report KIND MODEL.mp [--index N] [--csv]
-                                              a result report from the results in a model file
+                                              the report of a result or display kind of a model
+  vostrel --chart KIND MODEL.mp [--index N] --out FILE.svg
+                                              the chart of a result or display kind as SVG
   vostrel --summary MODEL.mp [--out FILE.htm] the model summary, an HTML page (default: beside
                                               the model, MODEL-Summary.htm)
   vostrel --help | --version
+
+KIND is a kind's code or number: the results Trajectory, Harvest, RiskOfLowHarvest, Structure,
+AverageStageAbundances, Stages, Occupancy, LocalOccupancy, YearBelow, IntervalExtinctionRisk,
+TerminalExtinctionRisk, IntervalExplosionRisk, TerminalExplosionRisk, IntervalPercentDecline,
+TerminalPercentDecline, TimeToExtinction, TimeToExplosion; the displays DensityDependenceInR,
+ReplacementCurve, Dispersal, DensityDependenceInVitalRates, HabitatChange, VitalRates,
+Catastrophe, MigrationDistance, CorrelationDistance, Catastrophe1ProbabilityDistance,
+Catastrophe2ProbabilityDistance, RateOfIncrease, ReproductiveValue, InitialDistribution,
+StableDistribution, AverageResidence, SensitivityAndElasticity, ...; and for --chart
+SimulationTrajectories. --index N: the population, time step or steps to pool of the kind.
 
 Options are written -KEY=VALUE, --KEY=VALUE or /KEY=VALUE and may also stand, one per line,
 in the configuration file QUARNGIS.CFG (looked for beside the model file, in the data folder,
@@ -112,6 +129,7 @@ Simulation:
 Batch runs:
   RUN=YES                  run the model named on the command line and end
   TEX, TEXTRESULTS         also save the text result files
+  CHARTS=svg               also save SVG charts of the main results beside them
   SUMMARY[=Yes|No]         also save the model summary beside the model (MODEL-Summary.htm)
   RESULTS=Yes|No           store the results in the saved model (default Yes)
   TIME=Yes|No              record the elapsed time

@@ -1,14 +1,14 @@
 #pragma once
 // Splits the program's arguments into the tool options of this program (--help, --version,
-// --show-config, --check, --eigen, --save-as, --report, --summary and their values) and
-// everything else, which goes to the configuration (options and the model file).
+// --show-config, --check, --eigen, --save-as, --report, --chart, --summary and their values)
+// and everything else, which goes to the configuration (options and the model file).
 
 #include <string>
 #include <vector>
 
 namespace vostrel {
 
-enum class Tool { None, ShowConfig, Check, Eigen, SaveAs, Report, Summary };
+enum class Tool { None, ShowConfig, Check, Eigen, SaveAs, Report, Chart, Summary };
 
 struct ToolOptions {
   bool help = false;
@@ -16,7 +16,8 @@ struct ToolOptions {
   Tool tool = Tool::None;
   std::string saveAs;      // --save-as OUT
   std::string reportKind;  // --report KIND
-  std::string out;         // --out FILE (the summary's file)
+  std::string chartKind;   // --chart KIND
+  std::string out;         // --out FILE (the chart's or the summary's file)
   int pop = 1;             // --pop N
   int index = -1;          // --index N (-1: the kind's default)
   bool csv = false;        // --csv

@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/show_config.h"
+#include "app/tool_chart.h"
 #include "app/tool_check.h"
 #include "app/tool_eigen.h"
 #include "app/tool_report.h"
@@ -17,7 +18,9 @@
 #include "batch/batch_file.h"
 #include "config/config.h"
 #include "model/vostrel.h"
-#include "report/model_summary.h"
+#include "modelfile/document.h"
+#include "report/chart_file.h"
+#include "results/scale_info.h"
 #include "util/debug_log.h"
 #include "util/filenames.h"
 #include "util/output.h"
@@ -42,7 +45,7 @@ int StartDesktopProgram() {
 // A tool option, or the batch run, or the desktop program.
 int RunTool(const ToolOptions& tools, TConfig& config) {
   const bool needsModel = tools.tool == Tool::Check || tools.tool == Tool::Eigen || tools.tool == Tool::SaveAs ||
-                          tools.tool == Tool::Report || tools.tool == Tool::Summary;
+                          tools.tool == Tool::Report || tools.tool == Tool::Chart || tools.tool == Tool::Summary;
   if (needsModel && !config.AutoLoad) {
     std::cerr << "vostrel: this tool needs a model file\n";
     return 2;
@@ -59,6 +62,8 @@ int RunTool(const ToolOptions& tools, TConfig& config) {
       return SaveAsTool(config.Filename, tools.saveAs);
     case Tool::Report:
       return ReportTool(config.Filename, tools.reportKind, tools.index, tools.csv, std::cout);
+    case Tool::Chart:
+      return ChartTool(config.Filename, tools.chartKind, tools.index, tools.out, TChartColors::FromConfig(config));
     case Tool::Summary:
       return SummaryTool(config.Filename, tools.out);
     case Tool::None:
@@ -77,15 +82,21 @@ std::unique_ptr<TVostrel> CreateModel() {
   }
 }
 
+// With CHARTS=svg: the charts of the main results beside the text result files.
+TBatchChartWriter BatchChartWriter(const TConfig& config) {
+  if (config.ChartFormat.empty()) return {};
+  TChartOptions options;
+  options.Colors = TChartColors::FromConfig(config);
+  return [options](TDocument& document, const std::string& folder) {
+    SaveBatchCharts(document.Model(), document.PlotSettings(), folder, options);
+  };
+}
+
 // The batch run: the record file in the data folder, the runs, the exit code.
 int RunBatchProgram(TConfig& config) {
   std::unique_ptr<TVostrel> model = CreateModel();
-  SetBatchSummaryWriter([](const TVostrel& m, const std::string& saved) {
-    const std::string modelFilename = ExpandFileName(saved);
-    SaveModelSummary(m, ProgramSummaryContext(modelFilename), ModelSummaryFilename(modelFilename));
-  });
   if (!OpenBatchFile(config.Cfg.DataPath)) return kBatchNoRecordFile;
-  int rc = RunBatch(*model, config);
+  int rc = RunBatch(*model, config, BatchChartWriter(config));
   CloseBatchFile();
   return rc;
 }

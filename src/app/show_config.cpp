@@ -73,6 +73,7 @@ void PrintConfiguration(const TConfig& config, std::ostream& out) {
   p("Filename", config.Filename);
   p("AutoLoad", config.AutoLoad);
   p("AutoSaveTextResults", config.AutoSaveTextResults);
+  p("ChartFormat", config.ChartFormat);
   p("AutoSaveSummary", config.AutoSaveSummary);
   p("OldDir", config.OldDir);
   p("RunningBatch", RunningBatch);

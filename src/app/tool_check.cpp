@@ -6,6 +6,7 @@
 #include "config/capacity.h"
 #include "engine/preparation.h"
 #include "model/vostrel.h"
+#include "modelfile/document.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/result_codes.h"
 #include "util/output.h"
@@ -72,8 +73,10 @@ class TMessageEcho {
 }  // namespace
 
 int ReadAndPrepareModel(TVostrel& model, const std::string& modelFile) {
+  // Only the model is wanted: the document's map file and chart settings are dropped.
+  TDocument document(model);
   try {
-    const int code = Input_Data(model, modelFile, false, std::string(), true);
+    const int code = Input_Data(document, modelFile, false, std::string(), true);
     if (NotRead(code)) return code;
     if (ReadWithWarning(code)) Convert(model, model.Filename());
   } catch (const std::exception& e) {

@@ -28,9 +28,8 @@ int EigenTool(const std::string& modelFile, int pop, bool csv, std::ostream& out
     ErrorMsg(Format("Population %d does not exist; the model has populations 1 to %d", {pop, m.Pops}));
     return 2;
   }
-  m.PopIndex = pop;
   TStageAnalysis analysis;
-  if (!AnalyseStages(m, TStageAnalysisSource::PopulationMatrix, analysis)) return 1;
+  if (!AnalyseStages(m, TStageAnalysisSource::PopulationMatrix, pop, analysis)) return 1;
   std::vector<std::string> lines;
   if (csv) {
     EigenCSVReport(m, analysis, lines);

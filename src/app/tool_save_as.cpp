@@ -5,6 +5,7 @@
 
 #include "config/capacity.h"
 #include "model/vostrel.h"
+#include "modelfile/document.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/model_writer.h"
 #include "modelfile/result_codes.h"
@@ -14,16 +15,17 @@ namespace vostrel {
 
 int SaveAsTool(const std::string& modelFile, const std::string& outFile) {
   auto model = std::make_unique<TVostrel>(CurrentCapacity());
+  TDocument document(*model);
   int code = kReadOk;
   try {
-    code = Input_Data(*model, modelFile, false, std::string(), true);
+    code = Input_Data(document, modelFile, false, std::string(), true);
   } catch (const std::exception& e) {
     ErrorMsg(e.what());
     return kReadModelError;
   }
   if (code != kReadOk) return code;
-  // Results read with the model are kept.
-  return Output_Data(*model, outFile, TYesNoPrompt::tyYes, true);
+  // Results read with the model are kept, and so are its map file and chart settings.
+  return Output_Data(document, outFile, TYesNoPrompt::tyYes, true);
 }
 
 }  // namespace vostrel

@@ -13,26 +13,17 @@
 #include "engine/simulation.h"
 #include "model/population_list_edit.h"
 #include "model/vostrel.h"
+#include "modelfile/document.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/model_writer.h"
 #include "modelfile/result_codes.h"
+#include "report/model_summary.h"
 #include "results/text_result_files.h"
 #include "util/errors.h"
 #include "util/filenames.h"
 #include "util/output.h"
 
 namespace vostrel {
-
-namespace {
-
-TBatchSummaryWriter& SummaryWriter() {
-  static TBatchSummaryWriter writer;
-  return writer;
-}
-
-}  // namespace
-
-void SetBatchSummaryWriter(TBatchSummaryWriter writer) { SummaryWriter() = std::move(writer); }
 
 TBatchDriver::TBatchDriver(TVostrel& model, TConfig& config, TBatchFile& batch)
     : M(model), C(config), batch_(batch) {}
@@ -98,9 +89,11 @@ int TBatchDriver::RunBatch() {
 void TBatchDriver::RunBatchOnce(const std::string& inFilename, const std::string& outFilename, uint32_t popIndex,
                                 bool deletePop) {
   int code = kReadOk;
+  // The model's map file and chart settings go from its reading to its saving.
+  TDocument document(M);
   if (C.AutoLoad) {
     try {
-      code = Input_Data(M, inFilename, false, std::string(), true);
+      code = Input_Data(document, inFilename, false, std::string(), true);
     } catch (...) {
       exitCode_ = kReadModelError;  // the model could not be read: the error ends the batch
       throw;
@@ -118,12 +111,16 @@ void TBatchDriver::RunBatchOnce(const std::string& inFilename, const std::string
   if (!C.AutoLoad || (code != kReadOk && code != kReadResultsError)) return;
   batch_.Record("Running " + outFilename);
   const bool completed = Simulate(outFilename);
-  const int saved = Output_Data(M, outFilename);
+  const int saved = Output_Data(document, outFilename);
   exitCode_ = saved;
   if (saved != kWriteOk) batch_.Record("Error %d in saving file %s", {saved, outFilename});
   else if (!completed) exitCode_ = kBatchIncomplete;
-  if (C.AutoSaveTextResults) SaveTextResultFiles(M, ExtractFilePath(batch_.Filename()));
-  if (C.AutoSaveSummary && SummaryWriter()) SummaryWriter()(M, outFilename);
+  if (C.AutoSaveTextResults) SaveTextResultFiles(M, document.PlotSettings(), ExtractFilePath(batch_.Filename()));
+  if (!C.ChartFormat.empty() && chartWriter_) chartWriter_(document, ExtractFilePath(batch_.Filename()));
+  if (C.AutoSaveSummary) {
+    const std::string savedModel = ExpandFileName(outFilename);
+    SaveModelSummary(M, ProgramSummaryContext(savedModel), ModelSummaryFilename(savedModel));
+  }
   batch_.Record("Completed " + M.ResultDate.str() + " " + M.ResultTime.str());
 }
 
@@ -151,8 +148,9 @@ bool TBatchDriver::Simulate(const std::string& outFilename) {
   return ended && M.State == StateType::SimResult;
 }
 
-int RunBatch(TVostrel& model, TConfig& config) {
+int RunBatch(TVostrel& model, TConfig& config, TBatchChartWriter charts) {
   TBatchDriver driver(model, config, ProgramBatchFile());
+  driver.SetChartWriter(std::move(charts));
   const int exitCode = driver.RunBatch();
   CloseBatchFile();  // the record is closed; reports go back to their default route
   return exitCode;

@@ -3,8 +3,12 @@
 // the model named on the command line, optionally deletes one population, runs the
 // simulation headless (the driver is called directly, with the terminal progress display as
 // its callback), saves the model with its results over its own file, writes the text result
-// files, and with COMPUTE_CONTRIBUTION repeats the run once without each population, saving
-// each to its own file. Every message of the run lands in the batch record.
+// files and (option SUMMARY) the model summary beside the saved model, and with
+// COMPUTE_CONTRIBUTION repeats the run once without each population, saving each to its own
+// file. Every message of the run lands in the batch record.
+//
+// Charts of the results (the option CHARTS) are drawn by a writer the program hands in, so
+// that the batch does not depend on the chart layer above it.
 //
 // The process exit code is the code of the last read or save (result_codes.h), with three
 // additions so that a script never takes a failed batch for a good one: kBatchNoModelFile,
@@ -19,6 +23,7 @@
 namespace vostrel {
 
 class TVostrel;
+class TDocument;
 class TConfig;
 class TBatchFile;
 class TRpcControl;
@@ -30,6 +35,10 @@ inline constexpr int kBatchNoModelFile = 1;
 inline constexpr int kBatchIncomplete = 13;
 // No record file could be claimed; nothing ran.
 inline constexpr int kBatchNoRecordFile = 14;
+
+// Writes the charts of the model's results into a folder; raises EInOutError for a file that
+// cannot be written.
+using TBatchChartWriter = std::function<void(TDocument& document, const std::string& folder)>;
 
 class TBatchDriver {
  public:
@@ -46,6 +55,8 @@ class TBatchDriver {
   void RunBatchOnce(const std::string& inFilename, const std::string& outFilename, uint32_t popIndex, bool deletePop);
 
   int ExitCode() const { return exitCode_; }
+  // Called after the text result files when the configuration asks for charts.
+  void SetChartWriter(TBatchChartWriter writer) { chartWriter_ = std::move(writer); }
 
  private:
   // The coupling to an external modifier program (control pipe configured): announced and
@@ -62,17 +73,11 @@ class TBatchDriver {
   TConfig& C;
   TBatchFile& batch_;
   std::unique_ptr<TRpcControl> rpc_;  // the coupling's client, shared by all runs of the batch
+  TBatchChartWriter chartWriter_;
   int exitCode_ = 0;
 };
 
 // The batch of the program: runs it on the program's record file. The exit code.
-int RunBatch(TVostrel& model, TConfig& config);
-
-// With the option SUMMARY a batch writes the model summary of every model it saves. The
-// summary belongs to a layer above the batch, so the program installs the writer; without one
-// the option does nothing. `savedModelFilename` names the model file just saved; a writer
-// that fails raises, and the batch records the error as any other.
-using TBatchSummaryWriter = std::function<void(const TVostrel& model, const std::string& savedModelFilename)>;
-void SetBatchSummaryWriter(TBatchSummaryWriter writer);
+int RunBatch(TVostrel& model, TConfig& config, TBatchChartWriter charts = {});
 
 }  // namespace vostrel

@@ -257,6 +257,11 @@ void TConfig::ApplyOptions(const std::string& line, const std::string& keyword, 
       *colour = uint8_t(StrToIntOrRaise(GetNextWord(rest)));
   }
   if (is("TEX") || word("TEXTRESULTS")) AutoSaveTextResults = true;
+  if (word("CHARTS")) {
+    if (SameText(value, "svg")) ChartFormat = "svg";
+    else if (value.empty() || IsNo(value)) ChartFormat.clear();
+    else throw Exception("Unknown chart format (only svg is known): " + line);
+  }
   if (word("SUMMARY")) AutoSaveSummary = !IsNo(value);
   if (word("RPC")) RpcPipename = value;
   for (auto [name, field] : {std::pair{"RpcID", &RpcID}, std::pair{"RpcConnectTimeout", &RpcConnectTimeout},

@@ -90,6 +90,7 @@ class TConfig {
   std::string Filename = "Untitled.mp";
   bool AutoLoad = false;
   bool AutoSaveTextResults = false;
+  std::string ChartFormat;  // CHARTS: "svg" saves the charts of a batch run; empty: none
   bool AutoSaveSummary = false;  // SUMMARY: a batch also saves the model summary
   std::string OldDir;
   bool DeletePopulation = false;

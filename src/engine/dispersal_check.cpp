@@ -119,12 +119,20 @@ bool CHKMIG(TVostrel& model, int m, bool warn, const std::vector<double>& target
   return used;
 }
 
-}  // namespace
-
-bool CheckAllDispersal(TVostrel& model, bool warn) {
+// Largest carrying capacities of the targets, needed only when dispersal depends on them.
+std::vector<double> TargetCapacities(TVostrel& model) {
   std::vector<double> targetK(std::size_t(model.Pops) + 1, 0.0);
   if (model.DispersalDependsOnTargetPopK)
     for (int i = 1; i <= model.Pops; ++i) targetK[std::size_t(i)] = LargestTargetK(model, model.PopList.Items(i));
+  return targetK;
+}
+
+}  // namespace
+
+bool CheckDispersal(TVostrel& model, int m, bool warn) { return CHKMIG(model, m, warn, TargetCapacities(model)); }
+
+bool CheckAllDispersal(TVostrel& model, bool warn) {
+  const std::vector<double> targetK = TargetCapacities(model);
   bool used = false;
   for (int m = 1; m <= model.Pops; ++m)
     if (CHKMIG(model, m, warn, targetK)) used = true;

@@ -11,4 +11,9 @@ class TVostrel;
 // can take place (the model's MigUsed).
 bool CheckAllDispersal(TVostrel& model, bool warn);
 
+// The check of one population m (1..Pops) alone, as the dispersal display runs it: its rates
+// and slope are corrected in the model, its warnings given when `warn`; true when any
+// dispersal from m can take place.
+bool CheckDispersal(TVostrel& model, int m, bool warn);
+
 }  // namespace vostrel

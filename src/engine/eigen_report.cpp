@@ -40,12 +40,12 @@ std::string Quoted(const TReportStyle& style, const std::string& text) {
 
 bool NamesFile(const std::string& text) { return !Trim(text).empty() && !IsInternalNumber(text); }
 
-bool CatastropheApplies(TVostrel& model, TPopulation& pop, int which) {
-  TCatastrophe& cat = model.Catastrophes(which);
+bool CatastropheApplies(const TVostrel& model, const TPopulation& pop, int which) {
+  const TCatastrophe& cat = model.Catastrophes(which);
   if (cat.Effect().Empty()) return false;
-  TCatastrophe& setting = cat.CatType() == CatKind::Whole ? cat : pop.Catastrophe(which);
-  if (setting.ProbabilityIsStatic()) return setting.GetProbSinceLast(1) > kSmall;
-  return !setting.ProbabilityIsZero();
+  const TCatastrophe& setting = cat.CatType() == CatKind::Whole ? cat : pop.Catastrophe(which);
+  if (setting.ProbabilityIsStatic()) return setting.LoadedProbSinceLast(1) > kSmall;
+  return !setting.LoadedProbabilityIsZero();
 }
 
 bool Disperses(const TVostrel& model, int p) {
@@ -65,8 +65,8 @@ bool AnyPositive(const MatrixX& m, int n) {
 }
 
 // The lines naming the model features that the analysis ignores, in the report's order.
-std::vector<std::string> IgnoredFeatures(TVostrel& model, const TStageAnalysis& a) {
-  TPopulation& pop = model.PopList.Items(a.Pop);
+std::vector<std::string> IgnoredFeatures(const TVostrel& model, const TStageAnalysis& a) {
+  const TPopulation& pop = model.PopList.Item(a.Pop);
   const int n = a.Stages;
   std::vector<std::string> lines;
   auto add = [&lines](bool applies, const char* text) {
@@ -92,8 +92,9 @@ std::vector<std::string> IgnoredFeatures(TVostrel& model, const TStageAnalysis& 
   return lines;
 }
 
-void Header(TVostrel& model, const TStageAnalysis& a, const TReportStyle& style, std::vector<std::string>& lines) {
-  const TPopulation& pop = model.PopList.Items(a.Pop);
+void Header(const TVostrel& model, const TStageAnalysis& a, const TReportStyle& style,
+            std::vector<std::string>& lines) {
+  const TPopulation& pop = model.PopList.Item(a.Pop);
   std::string title = "Eigenanalysis for population " + std::to_string(a.Pop);
   if (!pop.Name.empty()) title += " ('" + pop.Name.str() + "')";
   lines.push_back(Quoted(style, title));
@@ -164,7 +165,7 @@ std::string ShortEigenStr(double value) {
   return s;
 }
 
-void EigenHeader(TVostrel& model, const TStageAnalysis& analysis, std::vector<std::string>& lines) {
+void EigenHeader(const TVostrel& model, const TStageAnalysis& analysis, std::vector<std::string>& lines) {
   Header(model, analysis, TextStyle(), lines);
 }
 
@@ -172,7 +173,7 @@ void PrintEigen(const TVostrel& model, const TStageAnalysis& analysis, std::vect
   Body(model, analysis, TextStyle(), lines);
 }
 
-void EigenCSVReport(TVostrel& model, const TStageAnalysis& analysis, std::vector<std::string>& lines) {
+void EigenCSVReport(const TVostrel& model, const TStageAnalysis& analysis, std::vector<std::string>& lines) {
   const TReportStyle style = CsvStyle();
   Header(model, analysis, style, lines);
   Body(model, analysis, style, lines);

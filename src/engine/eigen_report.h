@@ -16,11 +16,11 @@ struct TStageAnalysis;
 
 // The title line, an empty line and, when any apply, the warning lines with one line per
 // ignored feature. Appends to lines.
-void EigenHeader(TVostrel& model, const TStageAnalysis& analysis, std::vector<std::string>& lines);
+void EigenHeader(const TVostrel& model, const TStageAnalysis& analysis, std::vector<std::string>& lines);
 // The body of the text report. Appends to lines.
 void PrintEigen(const TVostrel& model, const TStageAnalysis& analysis, std::vector<std::string>& lines);
 // The whole report as comma-separated lines. Appends to lines.
-void EigenCSVReport(TVostrel& model, const TStageAnalysis& analysis, std::vector<std::string>& lines);
+void EigenCSVReport(const TVostrel& model, const TStageAnalysis& analysis, std::vector<std::string>& lines);
 
 // The short number form of the per-stage table: "%10.3f" for magnitudes below 1e-6 and for
 // values strictly between 0.001 and 10000, else "%10.4e"; cut to 10 characters.

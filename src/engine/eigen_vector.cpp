@@ -52,19 +52,36 @@ int SameSettingsBefore(TVostrel& m, int b) {
   return found;
 }
 
-// Power iteration with TMatr (transposed for the left vector), the vector normalised to a
-// sum of 1 after every step, until no proportion changes by more than kConverged (at most
-// kMaxIterations steps). A step whose elements are not finite or whose sum is not positive
-// (a matrix without a positive eigenvalue, or one that extinguishes the vector) is discarded
-// and ends the iteration, so v keeps the last usable vector.
-//
-// Normalising matters: without it the iteration has to stop when the vector grows or
-// shrinks beyond what a double holds, often long before it has converged (after 100 steps
-// the stable distribution of a long-lived species, whose second eigenvalue is close to the
-// first, is still visibly wrong).
-void PowerIterate(const TVostrel& m, bool right, TStageVector& v) {
+// Row b of StInit := v scaled to InitN and rounded.
+void WriteStableDistribution(TVostrel& m, int b, int32_t initN, const TStageVector& v) {
+  DistributeIndividuals(v, m.Stages(), initN, m.StInit[std::size_t(b)]);
+}
+
+// The right or left vector for row b of StInit from TMatr, starting from row b.
+void OneVector(TVostrel& m, bool right, int b, int32_t initN) {
   const int n = m.Stages();
-  const MatrixX& t = m.TMatr;
+  TStageVector v;
+  const double* row = m.StInit[std::size_t(b)];
+  for (int i = 1; i <= n; ++i) v[i] = right ? 10000.0 * row[i] + 1.0 : double(i);
+  PowerIterate(m.TMatr, n, right, v);
+  if (!right) {
+    double* out = m.StInit[1];
+    for (int i = 1; i <= n; ++i) out[i] = v[i];
+    return;
+  }
+  WriteStableDistribution(m, b, initN, v);
+}
+
+}  // namespace
+
+// Normalising matters: without it the iteration has to stop when the vector grows or shrinks
+// beyond what a double holds, often long before it has converged (after 100 steps the stable
+// distribution of a long-lived species, whose second eigenvalue is close to the first, is
+// still visibly wrong). The iteration runs until no proportion changes by more than
+// kConverged (at most kMaxIterations steps); a step whose elements are not finite or whose
+// sum is not positive (a matrix without a positive eigenvalue, or one that extinguishes the
+// vector) is discarded and ends it.
+void PowerIterate(const MatrixX& t, int n, bool right, double* v) {
   double start = 0.0;
   for (int i = 1; i <= n; ++i) start += v[i];
   if (!(start > 0.0) || !std::isfinite(start)) return;
@@ -90,43 +107,22 @@ void PowerIterate(const TVostrel& m, bool right, TStageVector& v) {
   }
 }
 
-// Row b of StInit := v scaled to InitN and rounded; the rounding difference goes to the
-// stage with the largest element. Nothing is written when v sums to 0 or less.
-void WriteStableDistribution(TVostrel& m, int b, int32_t initN, const TStageVector& v) {
-  const int n = m.Stages();
+void DistributeIndividuals(const double* v, int n, int32_t total, double* row) {
   double d = 0.0;
   for (int i = 1; i <= n; ++i) d += v[i];
   if (d <= 0.0) return;
-  double* row = m.StInit[std::size_t(b)];
-  int64_t total = 0;
+  int64_t sum = 0;
   int largest = 1;
   for (int i = 1; i <= n; ++i) {
-    row[i] = double(RoundHalfEven(double(initN) * v[i] / d));
-    total += int64_t(row[i]);
+    row[i] = double(RoundHalfEven(double(total) * v[i] / d));
+    sum += int64_t(row[i]);
     if (v[i] > v[largest]) largest = i;
   }
-  if (total != initN) {
-    row[largest] += double(int64_t(initN) - total);
+  if (sum != total) {
+    row[largest] += double(int64_t(total) - sum);
     if (row[largest] < 0.0) row[largest] = 0.0;
   }
 }
-
-// The right or left vector for row b of StInit from TMatr, starting from row b.
-void OneVector(TVostrel& m, bool right, int b, int32_t initN) {
-  const int n = m.Stages();
-  TStageVector v;
-  const double* row = m.StInit[std::size_t(b)];
-  for (int i = 1; i <= n; ++i) v[i] = right ? 10000.0 * row[i] + 1.0 : double(i);
-  PowerIterate(m, right, v);
-  if (!right) {
-    double* out = m.StInit[1];
-    for (int i = 1; i <= n; ++i) out[i] = v[i];
-    return;
-  }
-  WriteStableDistribution(m, b, initN, v);
-}
-
-}  // namespace
 
 void EVector(TVostrel& aModel, bool rightEV, int stmi, int popi) {
   if (stmi != 0) {

@@ -6,6 +6,10 @@
 // the model's TMatr is the working matrix. The iteration runs until the proportions no
 // longer change (see PowerIterate in the source for why it is normalised).
 
+#include <cstdint>
+
+#include "util/indexed_arrays.h"
+
 namespace vostrel {
 
 class TVostrel;
@@ -17,5 +21,16 @@ class TVostrel;
 // mismatch stops the program (MAbort) with "Error in EVector: matrix does not match Pop.!"
 // or "Error in EVector: matrix=0, but Pop<>pops".
 void EVector(TVostrel& aModel, bool rightEV, int stmi, int popi);
+
+// The two steps of EVector on a matrix and vectors of the caller's, for readers that must
+// not change the model (the stage-matrix analysis). Vectors are indexed 1..n.
+//
+// The power iteration of the leading n x n block of `matrix` (transposed for the left
+// vector) from the start vector v; v ends as proportions summing to 1, or keeps the last
+// usable vector when the iteration breaks down.
+void PowerIterate(const MatrixX& matrix, int n, bool right, double* v);
+// row := v scaled to `total` individuals and rounded to whole ones; the rounding difference
+// goes to the stage with the largest element. `row` is left as it is when v sums to 0 or less.
+void DistributeIndividuals(const double* v, int n, int32_t total, double* row);
 
 }  // namespace vostrel

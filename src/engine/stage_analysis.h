@@ -18,7 +18,7 @@ class TVostrel;
 enum class TStageAnalysisSource { PopulationMatrix, SelectedMatrix };
 
 struct TStageAnalysis {
-  int Pop = 0;          // the population analysed (the model's PopIndex)
+  int Pop = 0;          // the population analysed
   int MatrixIndex = 0;  // the stage matrix analysed
   int Stages = 0;
   float RelFec = 1.0f, RelSur = 1.0f;  // the relative rates applied (1 for SelectedMatrix)
@@ -35,10 +35,11 @@ struct TStageAnalysis {
   MatrixX Elasticity;   // sensitivity x element / lambda; 0 when <v, w> or lambda is 0
 };
 
-// Analyses the model's current population (PopIndex). With fewer than 2 stages the
-// information "Not a structured model." is given and the result is false. The model must
-// be prepared (Convert); its StInit rows and population 1's InitN are left as they were,
-// and TMatr holds the analysed matrix afterwards.
-bool AnalyseStages(TVostrel& model, TStageAnalysisSource source, TStageAnalysis& result);
+// Analyses population `pop` (1..Pops) of a prepared model (Convert) without changing it.
+// With fewer than 2 stages the information "Not a structured model." is given and the
+// result is false. The stable distribution is found as the right eigenvector is for a
+// population's initial abundances, from population 1's initial abundances and in whole
+// individuals of at least 10000, so that both agree.
+bool AnalyseStages(const TVostrel& model, TStageAnalysisSource source, int pop, TStageAnalysis& result);
 
 }  // namespace vostrel

@@ -99,19 +99,6 @@ float TCatastrophe::GetProbSinceLast(uint32_t t) {
   return ProbabilityTable().GetProbSinceLast(t);
 }
 
-const TTemporalProbabilityData& TCatastrophe::LoadedProbabilityTable() const {
-  const TTemporalProbabilityDataArray& cache = std::as_const(Model()).ProbabilityData;
-  if (FProbabilityFileNo == 0 || FProbabilityFileNo > cache.Count())
-    throw EAssertionFailed("TCatastrophe: the probability file \"" + FProbabilityStr + "\" is not loaded");
-  return cache.Items(FProbabilityFileNo);
-}
-
-float TCatastrophe::GetProbSinceLast(uint32_t t) const {
-  if (FIgnore) return 0.0f;
-  if (FProbabilityIsStatic) return float(FProbability);
-  return LoadedProbabilityTable().GetProbSinceLast(t);
-}
-
 float TCatastrophe::GetProbSinceTime0(uint32_t t) {
   if (FIgnore || FProbabilityIsStatic) return 1.0f;
   return ProbabilityTable().GetProbSinceTime0(t);
@@ -137,9 +124,23 @@ bool TCatastrophe::ProbabilityIsZero() {
   return ProbabilityTable().AllZero();
 }
 
-bool TCatastrophe::ProbabilityIsZero() const {
+const TTemporalProbabilityData* TCatastrophe::LoadedProbabilityTable() const {
+  const TTemporalProbabilityDataArray& cache = std::as_const(Model()).ProbabilityData;
+  if (FProbabilityFileNo == 0 || FProbabilityFileNo > cache.Count()) return nullptr;
+  return &cache.Items(FProbabilityFileNo);
+}
+
+float TCatastrophe::LoadedProbSinceLast(uint32_t t) const {
+  if (FIgnore) return 0.0f;
+  if (FProbabilityIsStatic) return float(FProbability);
+  const TTemporalProbabilityData* table = LoadedProbabilityTable();
+  return table ? table->GetProbSinceLast(t) : 0.0f;
+}
+
+bool TCatastrophe::LoadedProbabilityIsZero() const {
   if (FProbabilityIsStatic) return FProbability == 0.0;
-  return LoadedProbabilityTable().AllZero();
+  const TTemporalProbabilityData* table = LoadedProbabilityTable();
+  return !table || table->AllZero();
 }
 
 bool TCatastrophe::MultiplierIsNotOne() {
@@ -152,11 +153,11 @@ bool TCatastrophe::IsUsed(const TPopList& popList, int which) const {
   if (IsLocal()) {
     for (int i = 1; i <= popList.Count(); ++i) {
       const TCatastrophe& local = popList.Item(i).Catastrophe(which);
-      if (local.ProbabilityIsStatic() && local.GetProbSinceLast(1) != 0.0f) return true;
+      if (local.ProbabilityIsStatic() && local.LoadedProbSinceLast(1) != 0.0f) return true;
     }
     return false;
   }
-  if (FCatType == CatKind::Whole) return !FProbabilityIsStatic || GetProbSinceLast(1) != 0.0f;
+  if (FCatType == CatKind::Whole) return !FProbabilityIsStatic || LoadedProbSinceLast(1) != 0.0f;
   return false;
 }
 
@@ -201,9 +202,9 @@ bool TCatastrophe::MultiplierIsEditable(TVostrel& model, int which, TPopulation&
 bool TCatastrophe::MultiplierIsEditable(const TVostrel& model, int which, const TPopulation& population) {
   const TCatastrophe& cat = model.Catastrophes(which);
   if (cat.FEffect.Empty() || cat.DensityDependenceConflict(population) || model.Deterministic()) return false;
-  if (cat.FCatType == CatKind::Whole) return cat.GetProbSinceLast(1) > 0.0f;
+  if (cat.FCatType == CatKind::Whole) return cat.LoadedProbSinceLast(1) > 0.0f;
   return cat.IsLocal() &&
-         (population.Catastrophe(which).GetProbSinceLast(1) > 0.0f || cat.FSpread != TCatSpread::NotSpread);
+         (population.Catastrophe(which).LoadedProbSinceLast(1) > 0.0f || cat.FSpread != TCatSpread::NotSpread);
 }
 
 bool TCatastrophe::TimeSinceLastIsEditable(const TVostrel& model, int which, int populationIndex) {

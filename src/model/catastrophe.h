@@ -73,9 +73,6 @@ class TCatastrophe {
   // Probability t (>= 1) time steps after the last occurrence: 0 when ignored, the number when
   // static, else the probability file's value (loading the file on first use).
   float GetProbSinceLast(uint32_t t);
-  // The same without loading: a probability file must have been loaded (model preparation
-  // loads every file), else EAssertionFailed.
-  float GetProbSinceLast(uint32_t t) const;
   // Factor at time step t (>= 1) of the run: 1 when ignored or static, else the file's value.
   float GetProbSinceTime0(uint32_t t);
   // Multiplier at t time steps after the last occurrence for a stage.
@@ -92,7 +89,11 @@ class TCatastrophe {
 
   // Static: the value is 0; file: the product of its two probabilities is 0 at every time.
   bool ProbabilityIsZero();
-  bool ProbabilityIsZero() const;  // the file must have been loaded, as above
+  // GetProbSinceLast and ProbabilityIsZero for readers of a prepared model, whose probability
+  // files model preparation has loaded: nothing is loaded here, and a file that is not
+  // loaded reads as a probability of 0.
+  float LoadedProbSinceLast(uint32_t t) const;
+  bool LoadedProbabilityIsZero() const;
   // Static: the value differs from 1; file: no value in it equals 1.
   bool MultiplierIsNotOne();
 
@@ -108,7 +109,7 @@ class TCatastrophe {
   // catastrophe dialogs and the model summary use these). `populationIndex` is the
   // population's number (from 1). A multiplier's editability reads the probability at one
   // time step: the form for a model that may change loads a probability file on first use,
-  // the const form needs it loaded (model preparation loads every file).
+  // the const form reads it as LoadedProbSinceLast does (a file not loaded reads as 0).
   static bool ProbabilityIsEditable(const TVostrel& model, int which, const TPopulation& population);
   static bool MultiplierIsEditable(TVostrel& model, int which, TPopulation& population);
   static bool MultiplierIsEditable(const TVostrel& model, int which, const TPopulation& population);
@@ -125,7 +126,7 @@ class TCatastrophe {
   static void SetSettingText(Setting s, const std::string& text);
   // The loaded file of a setting that is not static, loading it first when needed.
   TTemporalProbabilityData& ProbabilityTable();
-  const TTemporalProbabilityData& LoadedProbabilityTable() const;
+  const TTemporalProbabilityData* LoadedProbabilityTable() const;  // nullptr: not loaded
   TTemporalChangeData& MultiplierTable();
 
   TVostrel* FVostrelModel;

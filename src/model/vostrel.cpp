@@ -175,7 +175,6 @@ void TVostrel::ClearResults() {
   TMatr.fill(0.0);
   TSDMatr.fill(0.0);
   Nwhat.fill(0);
-  UsedPops = 0;
   SumHarv = SumHarv2 = MinSumHarv = MaxSumHarv = 0.0f;
   ExtinctTime.fill(0);
   ExplodeTime.fill(0);

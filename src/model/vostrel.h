@@ -169,9 +169,12 @@ class TVostrel {
   TInitialAbundancesState InitialAbundancesState() const;
   bool DispersalRatesAllZeroes() const;
   double TotalImmigrants(int pop) const;
-  // The fraction of replications whose final total fell by at least `percent` percent from
-  // the initial total; -1 without results.
-  double RiskOfPercentDecline(double percent);
+  // The probability of a decline of the total abundance by at least `percent` percent of its
+  // initial value (the sum of the initial abundances of the populations in the total) by the
+  // end of the simulation: the fraction of replications whose final total is at most the
+  // initial total times (100 - percent) / 100. -1 when the model holds no results or percent
+  // is outside 0..100.
+  double RiskOfPercentDecline(double percent) const;
   // Sum of the Stages x Stages entries of every st.dev. matrix some population uses.
   double SumOfUsedStdDevMatrixValues() const;
   // State := NoData and the run warning "Invalid input: ..." (with " (CODE)").
@@ -289,7 +292,6 @@ class TVostrel {
   TTemporalChangeDataArray RelFecData, RelSurData, RelVarData, C1PrData, C2PrData, C1EffData, C2EffData;
   TElementIArray KCapMax;
   ArrayPtrI Nwhat;  // MaxPops
-  int UsedPops = 0;
 
   // ---- data files shared by populations and catastrophes ----
   TTemporalChangeDataArray DispersalData;

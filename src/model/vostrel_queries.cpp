@@ -4,7 +4,6 @@
 #include <set>
 
 #include "model/vostrel.h"
-#include "results/risk_measures.h"
 #include "util/output.h"
 #include "util/strutil.h"
 
@@ -101,6 +100,22 @@ std::vector<std::string> TVostrel::GetStdDevMatrixNames() const {
   return names;
 }
 
-double TVostrel::RiskOfPercentDecline(double percent) { return vostrel::RiskOfPercentDecline(*this, percent); }
+double TVostrel::RiskOfPercentDecline(double percent) const {
+  if (State != StateType::SimResult || !(percent >= 0 && percent <= 100)) return -1;
+  const int R = Replication;
+  if (R < 1) return -1;
+  double n0 = 0;
+  for (int m = 1; m <= Pops; ++m) {
+    const TPopulation& pop = PopList.Item(m);
+    if (pop.Sum) n0 += pop.InitAbundValue();
+  }
+  const double c = n0 * (100 - percent) / 100;
+  if (PopTermina[1] > c) return 0;
+  if (PopTermina[std::size_t(R)] <= c) return 1;
+  int atMost = 0;
+  for (int r = 1; r <= R; ++r)
+    if (PopTermina[std::size_t(r)] <= c) ++atMost;
+  return double(atMost) / R;
+}
 
 }  // namespace vostrel

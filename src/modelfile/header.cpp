@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "config/config.h"
+#include "modelfile/document.h"
 #include "modelfile/model_file_lines.h"
 #include "util/output.h"
 #include "util/strutil.h"
@@ -18,10 +18,8 @@ std::string Signature(const std::string& text) { return text.substr(0, kSignatur
 
 }  // namespace
 
-std::string HeaderLine() {
-  std::string& mapFile = Config().Cfg.MapFile;
-  if (mapFile.empty()) mapFile = kNoMapFile;
-  return kHeaderPrefix + mapFile;
+std::string HeaderLine(const std::string& mapFile) {
+  return kHeaderPrefix + (mapFile.empty() ? std::string(kNoMapFile) : mapFile);
 }
 
 int CheckHeader(const std::string& line, bool versionWarn) {
@@ -41,12 +39,11 @@ int CheckHeader(const std::string& line, bool versionWarn) {
   throw EModelFileError("Not an input file", kReadNotModelFile);
 }
 
-void TakeMapFileFromHeader(const std::string& line) {
-  ConfigType& cfg = Config().Cfg;
+void TakeMapFileFromHeader(const std::string& line, TDocument& document) {
   std::size_t eq = line.find('=');
-  if (eq != std::string::npos && eq >= 1) cfg.MapFile = line.substr(eq + 1);
-  else cfg.Scale = 1.0f;
-  if (cfg.MapFile == kNoMapFile) cfg.Scale = 1.0f;
+  if (eq != std::string::npos && eq >= 1) document.SetMapFile(line.substr(eq + 1));
+  else document.SetMapScale(1.0f);
+  if (document.MapFile() == kNoMapFile) document.SetMapScale(1.0f);
 }
 
 }  // namespace vostrel

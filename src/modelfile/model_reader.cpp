@@ -1,9 +1,9 @@
 #include "modelfile/model_reader.h"
-#include "results/scale_info.h"
 
 #include <memory>
 
 #include "model/vostrel.h"
+#include "modelfile/document.h"
 #include "modelfile/header.h"
 #include "modelfile/model_file_lines.h"
 #include "modelfile/model_part.h"
@@ -45,7 +45,8 @@ void FinishStageImport(TVostrel& model, const std::string& docFilename) {
 }
 
 // The thresholds, model preparation and the results tail of a full load.
-int FinishFullLoad(TModelFileLines& in, TVostrel& model, const std::string& name, int code) {
+int FinishFullLoad(TModelFileLines& in, TDocument& document, const std::string& name, int code) {
+  TVostrel& model = document.Model();
   ReadThresholds(in, model);
   model.InputChanged = true;
   Display("Checking ");
@@ -57,14 +58,15 @@ int FinishFullLoad(TModelFileLines& in, TVostrel& model, const std::string& name
   }
   model.DnLevel = float(model.ExtinctThr);
   model.UpLevel = float(model.ExplodeThr);
-  int tailCode = ReadResultsTail(in, model, name);
+  int tailCode = ReadResultsTail(in, model, document.PlotSettings(), name);
   return tailCode != kReadOk ? tailCode : code;
 }
 
 }  // namespace
 
-int Input_Data(TVostrel& model, const std::string& loadFilename, bool loadStage, const std::string& docFilename,
-               bool versionWarn) {
+int Input_Data(TDocument& document, const std::string& loadFilename, bool loadStage,
+               const std::string& docFilename, bool versionWarn) {
+  TVostrel& model = document.Model();
   const std::string name = Trim(loadFilename);
   if (name.empty()) return kReadEmptyName;
   std::unique_ptr<TextLineReader> file = OpenModelFile(name);
@@ -74,7 +76,8 @@ int Input_Data(TVostrel& model, const std::string& loadFilename, bool loadStage,
   }
   if (!loadStage) {
     // A full load starts from the default chart settings; the model's scale file may follow.
-    ProgramPlotSettings().InitializeOut();
+    document.PlotSettings().InitializeOut();
+    document.SetFilename(kUntitledDocument);
     model.SetFilename(name);
     model.Initialize();
     model.State = StateType::NoData;
@@ -91,13 +94,13 @@ int Input_Data(TVostrel& model, const std::string& loadFilename, bool loadStage,
     if (loadStage) {
       ClearMatrixNames(model);
     } else {
-      TakeMapFileFromHeader(header);
+      TakeMapFileFromHeader(header, document);
       model.Initialize();
     }
     code = ReadModelPart(in, model, loadStage);
     CheckReadMatrices(model);
     if (loadStage) FinishStageImport(model, docFilename);
-    else code = FinishFullLoad(in, model, name, code);
+    else code = FinishFullLoad(in, document, name, code);
   } catch (const EModelFileError& e) {
     model.State = StateType::NoData;
     WinComplain(std::string("File not loaded: ") + e.what());
@@ -109,6 +112,7 @@ int Input_Data(TVostrel& model, const std::string& loadFilename, bool loadStage,
     throw;
   }
   Display("");
+  if (!loadStage && code == kReadOk) document.SetFilename(name);
   return code;
 }
 

@@ -7,6 +7,7 @@
 
 #include "config/config.h"
 #include "model/vostrel.h"
+#include "modelfile/document.h"
 #include "modelfile/header.h"
 #include "modelfile/model_part.h"
 #include "modelfile/preparation_seam.h"
@@ -38,7 +39,8 @@ bool CanCreate(const std::string& name) {
 
 }  // namespace
 
-int Output_Data(TVostrel& model, const std::string& saveFilename, TYesNoPrompt saveResults, bool callConvert) {
+int Output_Data(TDocument& document, const std::string& saveFilename, TYesNoPrompt saveResults, bool callConvert) {
+  TVostrel& model = document.Model();
   TraceCall(model, saveFilename, saveResults, callConvert);
   const std::string name = Trim(saveFilename);
   if (name.empty()) return kWriteEmptyName;
@@ -50,13 +52,14 @@ int Output_Data(TVostrel& model, const std::string& saveFilename, TYesNoPrompt s
   int code = kWriteOk;
   try {
     TextFileWriter out;
-    out.WriteLine(HeaderLine());
+    out.WriteLine(HeaderLine(document.MapFile()));
     // Preparation looks for the model's data files where they are now, beside the model as
     // it was loaded; after a save into another folder the user moves them.
     RunModelPreparation(model, model.Filename());
     WriteModelPart(out, model);
-    code = WriteModelFileTail(out, model, saveResults, name);
+    code = WriteModelFileTail(out, model, document.PlotSettings(), saveResults, name);
     out.Commit(name);
+    document.SetFilename(name);
   } catch (const std::exception& e) {
     WinComplain("Error in saving to file: " + name + "\r\n(" + e.what() + ")");
     code = kWriteError;
@@ -65,10 +68,10 @@ int Output_Data(TVostrel& model, const std::string& saveFilename, TYesNoPrompt s
   return code;
 }
 
-int Output_Data(TVostrel& model, const std::string& saveFilename) {
+int Output_Data(TDocument& document, const std::string& saveFilename) {
   TYesNoPrompt saveResults = TYesNoPrompt::tyPrompt;
   if (RunningBatch) saveResults = Config().SaveResults ? TYesNoPrompt::tyYes : TYesNoPrompt::tyNo;
-  return Output_Data(model, saveFilename, saveResults, true);
+  return Output_Data(document, saveFilename, saveResults, true);
 }
 
 }  // namespace vostrel

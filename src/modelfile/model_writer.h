@@ -1,6 +1,8 @@
 #pragma once
-// Output_Data: writes the model record as a model file (Windows-1252, CR LF): the header,
-// then, after model preparation has run on the model, the model part and the tail.
+// Output_Data: writes a document as a model file (Windows-1252, CR LF): the header with the
+// document's map file, then, after model preparation has run on the model, the model part
+// and the tail; with the results, the document's chart settings go into the scale file. A
+// written file becomes the document's name.
 //
 // Saving is safe: the file is assembled in memory and written beside the target, then renamed
 // over it, so a save that fails leaves the previous file as it was and never a partial file.
@@ -12,16 +14,16 @@
 
 namespace vostrel {
 
-class TVostrel;
+class TDocument;
 
 // Results are saved without asking (tyYes) or not (tyNo) or after a question (tyPrompt).
 // `callConvert` is only recorded in the trace; model preparation always runs. Messages:
 // "Cannot open NAME" (code 2: the file cannot be created there) and
 // "Error in saving to file: NAME\r\n(REASON)" (code 7: writing or preparation failed).
-int Output_Data(TVostrel& model, const std::string& saveFilename, TYesNoPrompt saveResults, bool callConvert);
+int Output_Data(TDocument& document, const std::string& saveFilename, TYesNoPrompt saveResults, bool callConvert);
 
 // Asks about results interactively; in a batch run saves them when the configuration's
 // SaveResults is set.
-int Output_Data(TVostrel& model, const std::string& saveFilename);
+int Output_Data(TDocument& document, const std::string& saveFilename);
 
 }  // namespace vostrel

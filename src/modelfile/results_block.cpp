@@ -8,7 +8,6 @@
 #include "modelfile/result_codes.h"
 #include "modelfile/results_disk_space.h"
 #include "results/scale_file.h"
-#include "results/scale_info.h"
 #include "results/short_number.h"
 #include "util/output.h"
 #include "util/strutil.h"
@@ -44,7 +43,7 @@ int CrossingLines(const TVostrel& m) {
   return m.MaxDur / step + m.MaxDur % step;
 }
 
-void WriteBlock(TextFileWriter& out, TVostrel& m) {
+void WriteBlock(TextFileWriter& out, const TVostrel& m) {
   const int N1 = m.MaxDur, P = m.Pops, R = m.Replication;
   out.WriteLine("Simulation results " + m.ResultDate.str() + " " + m.ResultTime.str());
   out.WriteLine(IntStr(R) + " replications");
@@ -65,7 +64,7 @@ void WriteBlock(TextFileWriter& out, TVostrel& m) {
     out.WriteLine(Join({RStr(m.TotOcc[t]), RStr(m.TotOcc2[t]), Fixed(m.MinOcc[t], 1, 0), Fixed(m.MaxOcc[t], 1, 0)}));
   out.WriteLine("Local Occupancy");
   for (int p = 1; p <= P; ++p) {
-    const TPopulation& pop = m.PopList.Items(p);
+    const TPopulation& pop = m.PopList.Item(p);
     out.WriteLine(Join({Fixed(pop.LocalOcc, 3, 1), Fixed(pop.LocalOcc2, 3, 1), Fixed(pop.MinLocOcc, 3, 1),
                         Fixed(pop.MaxLocOcc, 3, 1)}));
   }
@@ -89,7 +88,7 @@ void WriteBlock(TextFileWriter& out, TVostrel& m) {
   }
   out.WriteLine("LocExtDur");
   for (int p = 1; p <= P; ++p) {
-    const TPopulation& pop = m.PopList.Items(p);
+    const TPopulation& pop = m.PopList.Item(p);
     out.WriteLine(Join({Fixed(pop.TotYrBelow, 3, 1), Fixed(pop.TotYrBelow2, 3, 1), Fixed(pop.MaxYrBelow, 3, 0),
                         Fixed(pop.MinYrBelow, 3, 0)}));
   }
@@ -119,7 +118,8 @@ void WriteBlock(TextFileWriter& out, TVostrel& m) {
 
 }  // namespace
 
-int WriteResultsBlock(TextFileWriter& out, TVostrel& model, TYesNoPrompt saveResults, const std::string& filename) {
+int WriteResultsBlock(TextFileWriter& out, const TVostrel& model, const TPlotSettings& settings,
+                      TYesNoPrompt saveResults, const std::string& filename) {
   if (!WantResults(saveResults)) return kWriteOk;
   switch (CheckResultsSpace(model, filename)) {
     case TResultsSpace::NotEnough:
@@ -135,7 +135,7 @@ int WriteResultsBlock(TextFileWriter& out, TVostrel& model, TYesNoPrompt saveRes
   WriteBlock(out, model);
   const std::string scaleFile = ScaleFilename(filename);
   try {
-    SaveScaleFile(ProgramPlotSettings(), scaleFile);
+    SaveScaleFile(settings, scaleFile);
   } catch (const std::exception&) {
     WinComplain("Error in saving to scale file: " + scaleFile);
   }

@@ -21,18 +21,20 @@
 namespace vostrel {
 
 class TVostrel;
+class TPlotSettings;
 
 // Reads the blocks that follow the replication line into the model's result fields, then
 // (from version 2.1, when the configuration's LoadScales is set) the chart scale file into
-// the program's chart settings. Returns false when a block could not be read. A missing
-// "Harvest" line (from version 2.2) raises an Exception: "Could not load file "NAME"" and
-// "Expected "Harvest" but found "LINE"".
-bool ReadResultsBlock(TModelFileLines& in, TVostrel& model);
+// `settings`. Returns false when a block could not be read. A missing "Harvest" line (from
+// version 2.2) raises an Exception: "Could not load file "NAME"" and "Expected "Harvest" but
+// found "LINE"".
+bool ReadResultsBlock(TModelFileLines& in, TVostrel& model, TPlotSettings& settings);
 
 // Decides by saveResults whether results are saved (tyPrompt asks "Do you also want to save
-// the simulation results?"), checks the disk space, writes the block and the chart scale file
-// beside `filename`. Returns kWriteOk, or kWriteResultsLeftOut when the results were left out
-// for lack of disk space.
-int WriteResultsBlock(TextFileWriter& out, TVostrel& model, TYesNoPrompt saveResults, const std::string& filename);
+// the simulation results?"), checks the disk space, writes the block, and writes `settings`
+// as the chart scale file beside `filename`. Returns kWriteOk, or kWriteResultsLeftOut when
+// the results were left out for lack of disk space.
+int WriteResultsBlock(TextFileWriter& out, const TVostrel& model, const TPlotSettings& settings,
+                      TYesNoPrompt saveResults, const std::string& filename);
 
 }  // namespace vostrel

@@ -10,7 +10,6 @@
 #include "modelfile/file_fields.h"
 #include "modelfile/results_block.h"
 #include "results/scale_file.h"
-#include "results/scale_info.h"
 #include "util/errors.h"
 #include "util/strutil.h"
 
@@ -235,9 +234,9 @@ class TResultsReader {
 
 }  // namespace
 
-bool ReadResultsBlock(TModelFileLines& in, TVostrel& model) {
+bool ReadResultsBlock(TModelFileLines& in, TVostrel& model, TPlotSettings& settings) {
   const bool ok = TResultsReader(in, model).Read();
-  if (in.From(21) && Config().Cfg.LoadScales) LoadScaleFile(ProgramPlotSettings(), ScaleFilename(model.Filename()));
+  if (in.From(21) && Config().Cfg.LoadScales) LoadScaleFile(settings, ScaleFilename(model.Filename()));
   return ok;
 }
 

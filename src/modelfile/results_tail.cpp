@@ -62,7 +62,7 @@ void ReadThresholds(TModelFileLines& in, TVostrel& model) {
   if (in.AtEnd()) in.Fail();
 }
 
-int ReadResultsTail(TModelFileLines& in, TVostrel& model, const std::string& filename) {
+int ReadResultsTail(TModelFileLines& in, TVostrel& model, TPlotSettings& settings, const std::string& filename) {
   std::string line = in.Next();
   if (line.size() < 19 || line.substr(0, 18) != kResultsKey || model.State != StateType::InputD) return kReadOk;
   TakeResultStamp(line.substr(19), model);
@@ -73,7 +73,7 @@ int ReadResultsTail(TModelFileLines& in, TVostrel& model, const std::string& fil
     if (code != kReadOk) return code;
     if (readOk) {
       Display("Loading results.  Please wait ... ");
-      readOk = ReadResultsBlock(in, model);
+      readOk = ReadResultsBlock(in, model, settings);
     }
   } catch (const EModelFileError&) {
     readOk = false;  // the file ended inside the results
@@ -90,13 +90,14 @@ int ReadResultsTail(TModelFileLines& in, TVostrel& model, const std::string& fil
   return code;
 }
 
-int WriteModelFileTail(TextFileWriter& out, TVostrel& model, TYesNoPrompt saveResults, const std::string& filename) {
+int WriteModelFileTail(TextFileWriter& out, const TVostrel& model, const TPlotSettings& settings,
+                       TYesNoPrompt saveResults, const std::string& filename) {
   int code = kWriteOk;
   if (model.State == StateType::SimResult && !model.InputChanged) {
     out.WriteLine(StrWD(model.DnLevel, 3, 1));
     out.WriteLine(StrWD(model.UpLevel, 3, 1));
     out.WriteLine(IntStr(model.StepSize));
-    code = WriteResultsBlock(out, model, saveResults, filename);
+    code = WriteResultsBlock(out, model, settings, saveResults, filename);
   } else {
     int decimals = std::max({1, SignificantDecimalPlaces(3, model.ExtinctThr), SignificantDecimalPlaces(3, model.ExplodeThr)});
     out.WriteLine(StrWD(model.ExtinctThr, 1, decimals));

@@ -16,6 +16,7 @@
 namespace vostrel {
 
 class TVostrel;
+class TPlotSettings;
 
 inline constexpr const char* kEndOfFileLine = "-End of file-";
 
@@ -27,10 +28,13 @@ void ReadThresholds(TModelFileLines& in, TVostrel& model);
 // The rest of the tail once the model is prepared: a results block is looked for only when
 // the model is in State InputD. Returns kReadOk, kReadResultsTooManyReplications or
 // kReadResultsDurationTooLarge (results skipped, with their warnings), or kReadResultsError
-// ("Error in loading results from file: NAME"). Results read make the model SimResult.
-int ReadResultsTail(TModelFileLines& in, TVostrel& model, const std::string& filename);
+// ("Error in loading results from file: NAME"). Results read make the model SimResult; the
+// chart scale file read with them goes into `settings`.
+int ReadResultsTail(TModelFileLines& in, TVostrel& model, TPlotSettings& settings, const std::string& filename);
 
-// The tail; returns kWriteOk or kWriteResultsLeftOut.
-int WriteModelFileTail(TextFileWriter& out, TVostrel& model, TYesNoPrompt saveResults, const std::string& filename);
+// The tail, with `settings` as the chart scale file when results are saved; returns kWriteOk
+// or kWriteResultsLeftOut.
+int WriteModelFileTail(TextFileWriter& out, const TVostrel& model, const TPlotSettings& settings,
+                       TYesNoPrompt saveResults, const std::string& filename);
 
 }  // namespace vostrel

@@ -6,9 +6,10 @@
 // with CR LF line ends, through a temporary file beside the target.
 //
 // The model must have been prepared (model preparation, as the model file reader does after
-// reading): the page reads the regional catastrophes' probability files from the model's
-// caches and loads nothing itself. A caller that edited the model since it was read prepares
-// it again (Convert) before asking for its summary.
+// reading): the page reads the catastrophes' probability files from the model's caches and
+// loads nothing itself (a file that is not loaded reads as a probability of 0). A caller that
+// edited the model since it was read prepares it again (Convert) before asking for its
+// summary.
 //
 // Everything the page takes from outside the model comes in a TSummaryContext, so that a test
 // can fix it: the model file's name, the program's version text, the clock of the date line
@@ -42,8 +43,7 @@ TSummaryContext ProgramSummaryContext(const std::string& modelFilename);
 std::string ModelSummaryFilename(const std::string& modelFilename);
 
 // The page as text (UTF-8, lines ended by CR LF). Raises Exception "Unknown density dependence
-// basis" for a basis outside the known ones, and EAssertionFailed when a probability file the
-// page needs has not been loaded (the model was not prepared).
+// basis" for a basis outside the known ones.
 std::string ModelSummaryHtml(const TVostrel& model, const TSummaryContext& context);
 
 // Writes the page to `filename`, replacing a file of that name. Raises what ModelSummaryHtml

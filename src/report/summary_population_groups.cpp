@@ -121,7 +121,8 @@ void TSummaryRun::WriteCatastropheGroup(TPopulationLists& lists) {
       bool allZero = true;
       for (int i = 1; i <= m.Pops; ++i) {
         const TPopulation& p = m.PopList.Item(i);
-        allZero = allZero && (!TCatastrophe::ProbabilityIsEditable(m, k, p) || p.Catastrophe(k).ProbabilityIsZero());
+        allZero =
+            allZero && (!TCatastrophe::ProbabilityIsEditable(m, k, p) || p.Catastrophe(k).LoadedProbabilityIsZero());
       }
       if (allZero) continue;
     }

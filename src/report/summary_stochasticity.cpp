@@ -92,7 +92,7 @@ void TSummaryRun::WriteCatastrophe(int k) {
   html.Line("<P>Name: " + HtmlText(cat.Name()) + "</P>");
   html.Line("<P>Extent: " + std::string(NameCatType[cat.CatType()]) + "</P>");
   if (cat.CatType() == CatKind::Whole) {
-    std::string line = "<P>Probability = " + N.Fixed(cat.GetProbSinceLast(1), 1, 2);
+    std::string line = "<P>Probability = " + N.Fixed(cat.LoadedProbSinceLast(1), 1, 2);
     if (!cat.ProbabilityIsStatic()) line += "(at time step 1, see" + HtmlText(cat.ProbStr()) + ")";
     html.Line(line + "</P>");
   } else {

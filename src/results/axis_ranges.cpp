@@ -16,11 +16,12 @@ float Largest(const TPlotSeries::Buffer& b, int count) { return float(*std::max_
 
 bool IsSummaryOrRiskKind(PlotKind kind) { return kind >= pTraj && kind <= pTerDec; }
 
-const TPlotSeries::Buffer& MaximumSource(TVostrel& model, PlotKind kind, const TPlotSeries& s) {
+// `pop`: the population the display kind describes.
+const TPlotSeries::Buffer& MaximumSource(const TVostrel& model, int pop, PlotKind kind, const TPlotSeries& s) {
   switch (kind) {
     case pDDR:
     case pReplCurv: {
-      const bool changingK = model.PopIndex >= 1 && model.PopList.Items(model.PopIndex).KChange > 0;
+      const bool changingK = pop >= 1 && pop <= model.Pops && model.PopList.Item(pop).KChange > 0;
       return changingK ? s.YTop : s.YMid;
     }
     case pVital:
@@ -33,7 +34,7 @@ const TPlotSeries::Buffer& MaximumSource(TVostrel& model, PlotKind kind, const T
   }
 }
 
-void StageMatrixRanges(TVostrel& model, PlotKind kind, TScaleInfo& si, const TPlotSeries& s) {
+void StageMatrixRanges(const TVostrel& model, PlotKind kind, TScaleInfo& si, const TPlotSeries& s) {
   si.xMinimum = 0;
   si.xMaximum = model.Stages() + 0.5;
   si.yMinimum = 0;
@@ -50,13 +51,13 @@ void StageMatrixRanges(TVostrel& model, PlotKind kind, TScaleInfo& si, const TPl
 
 }  // namespace
 
-void AutoAxisRanges(TVostrel& model, PlotKind kind, TScaleInfo& si, const TPlotSeries& s) {
+void AutoAxisRanges(const TVostrel& model, PlotKind kind, TScaleInfo& si, const TPlotSeries& s) {
   if (si.AutoScale && s.Count > 0) {
     const int n = s.Count;
     si.xMinimum = Smallest(s.X, n);
     si.xMaximum = Largest(s.X, n);
     si.yMinimum = Smallest(IsSummaryOrRiskKind(kind) && s.PlusMinus ? s.YBot : s.YMid, n);
-    si.yMaximum = Largest(MaximumSource(model, kind, s), n);
+    si.yMaximum = Largest(MaximumSource(model, int(si.Index), kind, s), n);
     if ((kind == pHarvestRisk || (kind >= pIntExt && kind <= pTerDec)) && si.yMaximum > 1.02) si.yMaximum = 1.02;
     if (kind == pStages) {
       si.xMinimum = 0;

@@ -12,6 +12,6 @@ class TVostrel;
 struct TScaleInfo;
 struct TPlotSeries;
 
-void AutoAxisRanges(TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, const TPlotSeries& series);
+void AutoAxisRanges(const TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, const TPlotSeries& series);
 
 }  // namespace vostrel

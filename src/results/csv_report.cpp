@@ -22,7 +22,7 @@ std::string Values(std::initializer_list<double> values, int decimals, const std
   return row;
 }
 
-void SummaryRows(TVostrel& model, const TPlotSeries& ser, const TScaleInfo& si, PlotKind plot,
+void SummaryRows(const TVostrel& model, const TPlotSeries& ser, const TScaleInfo& si, PlotKind plot,
                  const std::string& xstr, const std::string& s, std::vector<std::string>& out) {
   const bool named = IsPopulationRowKind(plot);
   const int dec = IsOneDecimalKind(plot) ? 1 : 2;
@@ -31,7 +31,7 @@ void SummaryRows(TVostrel& model, const TPlotSeries& ser, const TScaleInfo& si, 
                 "Maximum");
   for (int k = 0; k < ser.Count; ++k) {
     std::string row = RInt(ser.X[k]);
-    if (named) row += s + CutToChars(model.PopList.Items(int(ser.X[k])).Name.str(), 12);
+    if (named) row += s + CutToChars(model.PopList.Item(int(ser.X[k])).Name.str(), 12);
     // The first value follows its own separator.
     row += Values({ser.YBot[k], ser.YLow[k], ser.YMid[k], ser.YUpp[k], ser.YTop[k]}, dec, s);
     out.push_back(row);
@@ -76,7 +76,7 @@ void VitalRows(const TPlotSeries& ser, const std::string& xstr, const std::strin
 
 }  // namespace
 
-void MakeCSVReport(TVostrel& model, const TPlotSettings& settings, const TPlotSeries& ser, TScaleInfo si,
+void MakeCSVReport(const TVostrel& model, const TPlotSettings& settings, const TPlotSeries& ser, TScaleInfo si,
                    PlotKind plot, std::vector<std::string>& strings) {
   MakeReportHeader(model, settings, si, plot, strings, true);
   const std::string s(1, Regional().ListSeparator);

@@ -15,7 +15,7 @@ class TPlotSettings;
 struct TScaleInfo;
 struct TPlotSeries;
 
-void MakeCSVReport(TVostrel& model, const TPlotSettings& settings, const TPlotSeries& series, TScaleInfo scaleInfo,
-                   PlotKind plot, std::vector<std::string>& strings);
+void MakeCSVReport(const TVostrel& model, const TPlotSettings& settings, const TPlotSeries& series,
+                   TScaleInfo scaleInfo, PlotKind plot, std::vector<std::string>& strings);
 
 }  // namespace vostrel

@@ -19,8 +19,8 @@ constexpr int ywidth = 32;      // y label above the summary tables
 constexpr int ypartwidth = 10;  // value column of the summary tables
 constexpr const char* kSummaryColumns[] = {"Minimum", "-1 S.D.", "Average", "+1 S.D.", "Maximum"};
 
-void SummaryTable(TVostrel& model, const TPlotSeries& s, const TScaleInfo& si, PlotKind plot, const std::string& xstr,
-                  std::vector<std::string>& out) {
+void SummaryTable(const TVostrel& model, const TPlotSeries& s, const TScaleInfo& si, PlotKind plot,
+                  const std::string& xstr, std::vector<std::string>& out) {
   const bool named = IsPopulationRowKind(plot);
   const int dec = IsOneDecimalKind(plot) ? 1 : 2;
   out.push_back(RightAlign(xstr, xwidth) + " " + RightAlign(si.YLabel, ywidth));
@@ -30,7 +30,7 @@ void SummaryTable(TVostrel& model, const TPlotSeries& s, const TScaleInfo& si, P
   for (int k = 0; k < s.Count; ++k) {
     std::string row;
     if (named)
-      row = RInt(s.X[k], 2) + " " + CutAndFill(model.PopList.Items(int(s.X[k])).Name.str(), 12, '.');
+      row = RInt(s.X[k], 2) + " " + CutAndFill(model.PopList.Item(int(s.X[k])).Name.str(), 12, '.');
     else
       row = RInt(s.X[k], xpartwidth);
     for (double v : {s.YBot[k], s.YLow[k], s.YMid[k], s.YUpp[k], s.YTop[k]}) row += " " + RFixed(v, dec, ypartwidth);
@@ -97,7 +97,7 @@ void VitalTable(const TPlotSeries& s, const std::string& xstr, std::vector<std::
 
 }  // namespace
 
-void Print(TVostrel& model, const TPlotSettings& settings, const TPlotSeries& s, TScaleInfo si, PlotKind plot,
+void Print(const TVostrel& model, const TPlotSettings& settings, const TPlotSeries& s, TScaleInfo si, PlotKind plot,
            std::vector<std::string>& strings) {
   MakeReportHeader(model, settings, si, plot, strings, false);
   const std::string xstr = CutToChars(si.XLabel, 10);

@@ -15,7 +15,7 @@ class TPlotSettings;
 struct TScaleInfo;
 struct TPlotSeries;
 
-void Print(TVostrel& model, const TPlotSettings& settings, const TPlotSeries& series, TScaleInfo scaleInfo,
+void Print(const TVostrel& model, const TPlotSettings& settings, const TPlotSeries& series, TScaleInfo scaleInfo,
            PlotKind plot, std::vector<std::string>& strings);
 
 }  // namespace vostrel

@@ -14,7 +14,7 @@
 
 namespace vostrel {
 
-TPlotting::TPlotting(TVostrel& model, TPlotSettings& settings)
+TPlotting::TPlotting(const TVostrel& model, const TPlotSettings& settings)
     : FModel(model), FSettings(settings), FSeries(std::make_unique<TPlotSeries>()) {}
 
 TPlotting::~TPlotting() = default;
@@ -62,7 +62,8 @@ bool TPlotting::Plotting(TScaleInfo& scaleInfo, std::vector<std::string>& string
                          bool warn) {
   bool filled = false;
   if (IsResultKind(i)) filled = ResultsAvailable(warn) && FillResultKind(scaleInfo, i, warn);
-  else if (IsStageMatrixKind(i)) filled = FillStageMatrixSeries(FModel, i, *FSeries, FAnalysis, warn);
+  else if (IsStageMatrixKind(i))
+    filled = FillStageMatrixSeries(FModel, i, int(scaleInfo.Index), *FSeries, FAnalysis, warn);
   if (!filled) return false;
   AutoAxisRanges(FModel, i, scaleInfo, *FSeries);
   Report(scaleInfo, strings, i, where);

@@ -4,9 +4,11 @@
 // report. The charts draw from Series() after a call with OutputKind::DisplayPlot; nothing
 // here draws.
 //
-// The object owns the series buffers (one set, filled by each call) and works on a model and
-// the chart settings in use, both owned by the caller. Computing a kind happens on one thread
-// from start to end.
+// The object owns the series buffers (one set, filled by each call) and reads a model and
+// the chart settings in use, both owned by the caller; it never changes either. The display
+// kinds describe the model as it was last prepared: a caller that changed the model runs
+// model preparation (Convert) before it asks for them. Computing a kind happens on one
+// thread from start to end.
 
 #include <memory>
 #include <string>
@@ -24,29 +26,35 @@ struct TScaleInfo;
 
 class TPlotting {
  public:
-  TPlotting(TVostrel& model, TPlotSettings& settings);
+  TPlotting(const TVostrel& model, const TPlotSettings& settings);
   ~TPlotting();
   TPlotting(const TPlotting&) = delete;
   TPlotting& operator=(const TPlotting&) = delete;
 
   // Fills the series of kind `i` and updates `scaleInfo` (its ranges, titles and corrected
-  // selectors); with DisplayNumbers or MakeCSV appends the report to `strings`. Returns false
-  // when the kind cannot be shown; its message is given only when `warn` is set. Kinds whose
-  // data are not computed here (the density-dependence, habitat, vital-rate, distance and
-  // catastrophe displays and the simulation trajectories) return false without a message.
+  // selectors); with DisplayNumbers or MakeCSV appends the report to `strings`. The selector
+  // `scaleInfo.Index` names what the kind shows: for the result kinds as each kind says, for
+  // the stage-matrix kinds the population (the display windows keep it equal to the
+  // population they show). Returns false when the kind cannot be shown; its message is given
+  // only when `warn` is set. Kinds whose data are not computed here (the density-dependence,
+  // habitat, vital-rate, distance and catastrophe displays and the simulation trajectories)
+  // return false without a message.
   bool Plotting(TScaleInfo& scaleInfo, std::vector<std::string>& strings, PlotKind i, OutputKind where, bool warn);
 
   const TPlotSeries& Series() const { return *FSeries; }
-  TVostrel& Model() { return FModel; }
-  TPlotSettings& Settings() { return FSettings; }
+  // The stage-matrix analysis of the last stage-matrix kind (its sensitivities and
+  // elasticities among it).
+  const TStageAnalysis& Analysis() const { return FAnalysis; }
+  const TVostrel& Model() const { return FModel; }
+  const TPlotSettings& Settings() const { return FSettings; }
 
  private:
   bool ResultsAvailable(bool warn);
   bool FillResultKind(TScaleInfo& scaleInfo, PlotKind kind, bool warn);
   void Report(const TScaleInfo& scaleInfo, std::vector<std::string>& strings, PlotKind kind, OutputKind where);
 
-  TVostrel& FModel;
-  TPlotSettings& FSettings;
+  const TVostrel& FModel;
+  const TPlotSettings& FSettings;
   std::unique_ptr<TPlotSeries> FSeries;
   TStageAnalysis FAnalysis;  // of the last stage-matrix kind
 };

@@ -11,11 +11,12 @@ const std::string DoubleLine(59, '=');
 
 namespace {
 
-std::string PopulationName(TVostrel& model, int pop) { return model.PopList.Items(pop).Name.str(); }
+std::string PopulationName(const TVostrel& model, int pop) { return model.PopList.Item(pop).Name.str(); }
 
 }  // namespace
 
-std::string ReportTitle(TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo, PlotKind plot) {
+std::string ReportTitle(const TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo,
+                        PlotKind plot) {
   const std::string& title = scaleInfo.Title;
   switch (plot) {
     case pTraj: {
@@ -47,15 +48,15 @@ std::string ReportTitle(TVostrel& model, const TPlotSettings& settings, const TS
   }
 }
 
-void MakeReportHeader(TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo, PlotKind plot,
+int MakeReportHeader(const TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo, PlotKind plot,
                       std::vector<std::string>& strings, bool quoted) {
   auto add = [&](const std::string& line) { strings.push_back(QuoteIf(line, quoted)); };
   add("RERAZORULATION MODEL results; Date=" + model.ResultDate.str() + " Time=" + model.ResultTime.str());
   add(DoubleLine);
   for (const std::string* line : {&model.Title, &model.Comment1, &model.Comment2, &model.Comment3, &model.Comment4})
     add(*line);
-  model.UsedPops = PopulationsInTotal(model);
-  add(RInt(model.Pops, 5) + " populations (" + std::to_string(model.UsedPops) + " included in summation)");
+  const int usedPops = PopulationsInTotal(model);
+  add(RInt(model.Pops, 5) + " populations (" + std::to_string(usedPops) + " included in summation)");
   const std::string replications =
       model.Replication < 1 ? std::string("Deterministic simulation") : RInt(model.Replication, 5) + " replications";
   add(replications + ";  Duration = " + std::to_string(model.MaxDur));
@@ -63,6 +64,7 @@ void MakeReportHeader(TVostrel& model, const TPlotSettings& settings, const TSca
   add("");
   add(ReportTitle(model, settings, scaleInfo, plot));
   add("");
+  return usedPops;
 }
 
 }  // namespace vostrel

@@ -18,13 +18,14 @@ struct TScaleInfo;
 extern const std::string DoubleLine;
 
 // Appends the 13 header lines; with `quoted` every non-empty line is enclosed in double
-// quotes. Stores the number of populations in the total in the model's UsedPops. The
+// quotes. Returns the number of populations in the total (the header names it). The
 // population of pTraj and the time step of pStruct are read from `settings` (the callers
 // keep them equal to the copy's index).
-void MakeReportHeader(TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo, PlotKind plot,
+int MakeReportHeader(const TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo, PlotKind plot,
                       std::vector<std::string>& strings, bool quoted);
 
 // The kind's title as the header shows it.
-std::string ReportTitle(TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo, PlotKind plot);
+std::string ReportTitle(const TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo,
+                        PlotKind plot);
 
 }  // namespace vostrel

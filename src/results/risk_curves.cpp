@@ -27,7 +27,7 @@ const ArrayPtrR& RiskSource(const TVostrel& model, PlotKind kind) {
 }
 
 // Percent decline needs an initial total to decline from.
-bool CanMeasureDecline(TVostrel& model, double& n0, bool warn) {
+bool CanMeasureDecline(const TVostrel& model, double& n0, bool warn) {
   n0 = InitialTotalCounted(model);
   const bool anyInTotal = PopulationsInTotal(model) > 0;
   if (anyInTotal && n0 >= 0.5) return true;
@@ -43,7 +43,7 @@ bool EnoughReplications(const TVostrel& model, bool warn) {
   return false;
 }
 
-bool FillRiskCurve(TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& s, bool warn) {
+bool FillRiskCurve(const TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& s, bool warn) {
   if (!EnoughReplications(model, warn)) return false;
   const int R = model.Replication;
   const bool explosion = IsExplosionKind(kind);
@@ -125,7 +125,7 @@ bool FillRiskCurve(TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotS
   return true;
 }
 
-bool FillTimeToCurve(TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& s, bool warn) {
+bool FillTimeToCurve(const TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& s, bool warn) {
   if (!EnoughReplications(model, warn)) return false;
   const bool extinction = kind == pTimExt;
   if (warn && (extinction ? model.DnLevelChanged : model.UpLevelChanged))

@@ -15,10 +15,10 @@ struct TScaleInfo;
 struct TPlotSeries;
 
 // pHarvestRisk, pIntExt, pTerExt, pIntExp, pTerExp, pIntDec, pTerDec.
-bool FillRiskCurve(TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& series, bool warn);
+bool FillRiskCurve(const TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& series, bool warn);
 
 // pTimExt, pTimExp. The median time to the crossing is left in YBot[1].
-bool FillTimeToCurve(TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& series, bool warn);
+bool FillTimeToCurve(const TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& series, bool warn);
 
 // "Too few replications (at least 4 are needed)." when the model has fewer than 4.
 bool EnoughReplications(const TVostrel& model, bool warn);

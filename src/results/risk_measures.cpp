@@ -23,44 +23,25 @@ double ksD95(int R) {
   return 0.886 / std::sqrt(double(R));
 }
 
-double InitialCounted(TVostrel& model, int pop) {
-  double n = model.PopList.Items(pop).InitN;
+double InitialCounted(const TVostrel& model, int pop) {
+  double n = model.PopList.Item(pop).InitN;
   for (int i = 1; i <= model.Stages(); ++i)
     if (model.StProp[std::size_t(i)].Exclude) n -= model.StInit(std::size_t(pop), std::size_t(i));
   return n;
 }
 
-double InitialTotalCounted(TVostrel& model) {
+double InitialTotalCounted(const TVostrel& model) {
   double total = 0;
   for (int m = 1; m <= model.Pops; ++m)
-    if (model.PopList.Items(m).Sum) total += InitialCounted(model, m);
+    if (model.PopList.Item(m).Sum) total += InitialCounted(model, m);
   return total;
 }
 
-int PopulationsInTotal(TVostrel& model) {
+int PopulationsInTotal(const TVostrel& model) {
   int used = 0;
   for (int m = 1; m <= model.Pops; ++m)
-    if (model.PopList.Items(m).Sum) ++used;
+    if (model.PopList.Item(m).Sum) ++used;
   return used;
-}
-
-double RiskOfPercentDecline(TVostrel& model, double percent) {
-  if (model.State != StateType::SimResult || !(percent >= 0 && percent <= 100)) return -1;
-  const int R = model.Replication;
-  if (R < 1) return -1;
-  double n0 = 0;
-  for (int m = 1; m <= model.Pops; ++m) {
-    TPopulation& pop = model.PopList.Items(m);
-    if (pop.Sum) n0 += pop.InitAbundValue();
-  }
-  const double c = n0 * (100 - percent) / 100;
-  const ArrayPtrR& terminal = model.PopTermina;
-  if (terminal[1] > c) return 0;
-  if (terminal[std::size_t(R)] <= c) return 1;
-  int atMost = 0;
-  for (int r = 1; r <= R; ++r)
-    if (terminal[std::size_t(r)] <= c) ++atMost;
-  return double(atMost) / R;
 }
 
 }  // namespace vostrel

@@ -1,8 +1,8 @@
 #pragma once
 // Single risk measures read from the stored results of a run: quantiles of a sorted list of
-// per-replication values, the half-width of the confidence band of a cumulative curve, the
-// risk of a percent decline of the total abundance, and the initial total the decline is
-// measured from.
+// per-replication values, the half-width of the confidence band of a cumulative curve, and
+// the initial totals the curves are measured from. (The risk of a percent decline by the end
+// of the run is a query of the model record, TVostrel::RiskOfPercentDecline.)
 
 #include "util/indexed_arrays.h"
 
@@ -19,17 +19,10 @@ double Quantile(const ArrayPtrR& sorted, int n, double p);
 double ksD95(int R);
 
 // Initial abundance of population `pop` without its excluded stages.
-double InitialCounted(TVostrel& model, int pop);
+double InitialCounted(const TVostrel& model, int pop);
 // The same summed over the populations included in the total (Sum set).
-double InitialTotalCounted(TVostrel& model);
+double InitialTotalCounted(const TVostrel& model);
 // Number of populations included in the total.
-int PopulationsInTotal(TVostrel& model);
-
-// The probability of a decline of the total abundance by at least `percent` percent of its
-// initial value (the sum of the initial abundances of the populations in the total) by the
-// end of the simulation: the fraction of replications whose final total is at most the
-// initial total times (100 - percent) / 100. -1 when the model holds no results or percent
-// is outside 0..100.
-double RiskOfPercentDecline(TVostrel& model, double percent);
+int PopulationsInTotal(const TVostrel& model);
 
 }  // namespace vostrel

@@ -79,9 +79,4 @@ const TScaleTable& InitialOut() {
   return table;
 }
 
-TPlotSettings& ProgramPlotSettings() {
-  static TPlotSettings settings;
-  return settings;
-}
-
 }  // namespace vostrel

@@ -2,8 +2,7 @@
 // The chart settings of every result and display kind: title, selector index, axis labels
 // and ranges, tick spacing, stage pair and flags. InitialOut() is the table of defaults;
 // TPlotSettings holds the settings in use (`Out`), which the result windows, the scale file
-// and the text result files change. The program keeps one TPlotSettings
-// (ProgramPlotSettings()); tests and tools may create their own.
+// and the text result files change. Every open document has its own.
 
 #include <array>
 #include <cstdint>
@@ -40,8 +39,5 @@ class TPlotSettings {
 
   TScaleTable Out;
 };
-
-// The settings the program uses.
-TPlotSettings& ProgramPlotSettings();
 
 }  // namespace vostrel

@@ -29,10 +29,10 @@ void Flatten(TPlotSeries& s) {
   for (int k = 0; k < s.Count; ++k) SetFlat(s, k, s.X[k], s.YMid[k]);
 }
 
-int OccupiedAtStart(TVostrel& model) {
+int OccupiedAtStart(const TVostrel& model) {
   int occupied = 0;
   for (int m = 1; m <= model.Pops; ++m) {
-    TPopulation& pop = model.PopList.Items(m);
+    const TPopulation& pop = model.PopList.Item(m);
     if (pop.Sum && pop.InitN >= 1) ++occupied;
   }
   return occupied;
@@ -40,7 +40,7 @@ int OccupiedAtStart(TVostrel& model) {
 
 }  // namespace
 
-void FillTimeSummary(TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& s) {
+void FillTimeSummary(const TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& s) {
   const int step = model.MaxDur < MaxSeriesPoint + 1 ? 1 : model.MaxDur / (MaxSeriesPoint + 1) + 1;
   const int count = model.MaxDur / step + 1;
   s.Percentile.fill(-1);
@@ -82,14 +82,14 @@ void FillTimeSummary(TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlo
       s.Percentile[q] = Quantile(model.PopTermina, model.Replication, Percentage[q]);
 }
 
-void FillPopulationSummary(TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& s) {
+void FillPopulationSummary(const TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& s) {
   const int count = std::min(model.Pops, MaxSeriesPoint + 1);
   if (kind == pStruct && scaleInfo.Index > uint32_t(model.MaxDur)) scaleInfo.Index = uint32_t(model.MaxDur);
   const auto t = std::size_t(scaleInfo.Index);
   for (int j = 0; j < count; ++j) {
     const int m = j + 1;
     const double x = m;
-    TPopulation& pop = model.PopList.Items(m);
+    const TPopulation& pop = model.PopList.Item(m);
     switch (kind) {
       case pStruct:
         if (t == 0) SetFlat(s, j, x, InitialCounted(model, m));
@@ -112,7 +112,7 @@ void FillPopulationSummary(TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo
   }
 }
 
-void FillAverageStageAbundances(TVostrel& model, const TScaleInfo& scaleInfo, TPlotSeries& s) {
+void FillAverageStageAbundances(const TVostrel& model, const TScaleInfo& scaleInfo, TPlotSeries& s) {
   s.PlusMinus = false;
   // A selector outside the model would name a population or stage that does not exist.
   const int pop = model.Pops == 1 ? 1 : (scaleInfo.Index <= uint32_t(model.Pops) ? int(scaleInfo.Index) : 0);
@@ -134,7 +134,7 @@ void FillAverageStageAbundances(TVostrel& model, const TScaleInfo& scaleInfo, TP
   s.Count = uint16_t(count);
 }
 
-bool FillFinalStageAbundances(TVostrel& model, TScaleInfo& scaleInfo, TPlotSeries& s, bool warn) {
+bool FillFinalStageAbundances(const TVostrel& model, TScaleInfo& scaleInfo, TPlotSeries& s, bool warn) {
   if (model.Stages() < 2) {
     if (warn) Information("Not a structured model.");
     return false;

@@ -15,12 +15,12 @@ struct TScaleInfo;
 struct TPlotSeries;
 
 // pTraj, pHarv, pOcc: one point per time step (thinned to at most 8005 points).
-void FillTimeSummary(TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& series);
+void FillTimeSummary(const TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& series);
 // pStruct, pLocOcc, pYrBelow: one point per population.
-void FillPopulationSummary(TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& series);
+void FillPopulationSummary(const TVostrel& model, PlotKind kind, TScaleInfo& scaleInfo, TPlotSeries& series);
 // pAveStage.
-void FillAverageStageAbundances(TVostrel& model, const TScaleInfo& scaleInfo, TPlotSeries& series);
+void FillAverageStageAbundances(const TVostrel& model, const TScaleInfo& scaleInfo, TPlotSeries& series);
 // pStages; false ("Not a structured model." when `warn` is set) for a model with one stage.
-bool FillFinalStageAbundances(TVostrel& model, TScaleInfo& scaleInfo, TPlotSeries& series, bool warn);
+bool FillFinalStageAbundances(const TVostrel& model, TScaleInfo& scaleInfo, TPlotSeries& series, bool warn);
 
 }  // namespace vostrel

@@ -80,17 +80,13 @@ std::vector<std::string> ReportLines(TPlotting& plotting, TPlotSettings& setting
 
 }  // namespace
 
-void SaveTextResultFiles(TVostrel& model, TPlotSettings& settings, const std::string& folder) {
+void SaveTextResultFiles(const TVostrel& model, TPlotSettings& settings, const std::string& folder) {
   TPlotting plotting(model, settings);
   for (const TTextResults& entry : TextResults) {
     TextFileWriter file;
     for (const std::string& line : ReportLines(plotting, settings, entry)) file.WriteLine(line);
     file.Commit(MergeDirAndFilename(folder, entry.FFilename));
   }
-}
-
-void SaveTextResultFiles(TVostrel& model, const std::string& folder) {
-  SaveTextResultFiles(model, ProgramPlotSettings(), folder);
 }
 
 }  // namespace vostrel

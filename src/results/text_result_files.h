@@ -14,9 +14,6 @@ class TPlotSettings;
 
 // Writes the fifteen files into `folder`. A file that cannot be written raises EInOutError
 // naming it (the files before it are written).
-void SaveTextResultFiles(TVostrel& model, TPlotSettings& settings, const std::string& folder);
-
-// The same with the program's chart settings (ProgramPlotSettings()).
-void SaveTextResultFiles(TVostrel& model, const std::string& folder);
+void SaveTextResultFiles(const TVostrel& model, TPlotSettings& settings, const std::string& folder);
 
 }  // namespace vostrel

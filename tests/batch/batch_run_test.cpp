@@ -11,7 +11,7 @@
 #include "batch/batch_test_support.h"
 #include "config/capacity.h"
 #include "model/vostrel.h"
-#include "modelfile/model_reader.h"
+#include "support/model_files.h"
 #include "util/output.h"
 #include "util/version.h"
 
@@ -34,7 +34,7 @@ std::vector<std::string> PopulationNames(const std::string& path) {
   const bool wasBatch = RunningBatch;
   RunningBatch = false;
   SetMessagePresenter([](MessageKind, const std::string&) {});
-  const int code = Input_Data(model, path, false, "", false);
+  const int code = ReadModelFile(model, path, false);
   SetMessagePresenter(nullptr);
   RunningBatch = wasBatch;
   EXPECT_TRUE(code == 0 || code == 6) << path << ": reader code " << code;

@@ -44,8 +44,9 @@ ProgramResult BatchHome::Run(const std::vector<std::string>& args) const {
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
     const std::string name = entry.substr(0, entry.find('='));
+    // No display either: batches and tools must never need one.
     if (name == "HOME" || name.rfind("XDG_", 0) == 0 || name.rfind("LC_", 0) == 0 || name == "LANG" ||
-        name == "VOSTREL_TRACE")
+        name == "VOSTREL_TRACE" || name == "DISPLAY" || name == "WAYLAND_DISPLAY")
       continue;
     env.push_back(entry);
   }

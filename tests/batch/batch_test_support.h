@@ -25,7 +25,8 @@ class BatchHome {
   // Copies an example model, setting its number of replications (kept small for speed).
   // Returns the copy's path. The copy's time stamp is set far in the past, so a save shows.
   std::string CopyExample(const std::string& example, int replications, const std::string& as = "");
-  // Runs the program with HOME and the XDG folders in this home, in the C locale.
+  // Runs the program with HOME and the XDG folders in this home, in the C locale, without a
+  // display.
   ProgramResult Run(const std::vector<std::string>& args) const;
 
  private:

@@ -117,6 +117,20 @@ TEST_F(ConfigTest, ComplaintsOfBadOptions) {
             2);
 }
 
+TEST_F(ConfigTest, ChartFormatOfBatchRuns) {
+  EXPECT_EQ(Run({}).ChartFormat, "");
+  EXPECT_EQ(Run({"-CHARTS=svg"}).ChartFormat, "svg");
+  EXPECT_EQ(Run({"--charts=SVG"}).ChartFormat, "svg");
+  EXPECT_EQ(Run({"-CHARTS=svg", "-CHARTS=no"}).ChartFormat, "");
+  EXPECT_TRUE(messages.empty());
+  TConfig c = Run({"-CHARTS=svg", "-CHARTS=png"});  // reported and skipped
+  EXPECT_EQ(c.ChartFormat, "svg");
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages[0], "Could not process option \"CHARTS=png\" because: Unknown chart format (only svg is known): "
+                         "CHARTS=png (Exception)");
+  EXPECT_EQ(Run({"-CHA=svg"}).ChartFormat, "");  // a word option: no three-letter match
+}
+
 TEST_F(ConfigTest, ModelFileArguments) {
   test::TempDir dir;
   SetCurrentDir(dir.path());

@@ -30,7 +30,7 @@ class EigenReportTest : public ::testing::Test {
     m.SetAllMatrixChanged(true);
     Convert(m, m.Filename());
     ASSERT_EQ(m.State, StateType::InputD);
-    ASSERT_TRUE(AnalyseStages(m, TStageAnalysisSource::PopulationMatrix, analysis));
+    ASSERT_TRUE(AnalyseStages(m, TStageAnalysisSource::PopulationMatrix, 1, analysis));
   }
   std::vector<std::string> Text() {
     std::vector<std::string> lines;

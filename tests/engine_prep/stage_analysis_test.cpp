@@ -35,7 +35,7 @@ TEST(StageAnalysisTest, TwoStageExample) {
   TVostrel& m = *model;
   m.StInit(1, 1) = 30.0, m.StInit(1, 2) = 70.0;
   TStageAnalysis a;
-  ASSERT_TRUE(AnalyseStages(m, TStageAnalysisSource::PopulationMatrix, a));
+  ASSERT_TRUE(AnalyseStages(m, TStageAnalysisSource::PopulationMatrix, 1, a));
   EXPECT_NEAR(a.Lambda, 1.2, 1e-6);
   EXPECT_DOUBLE_EQ(a.StableDistribution[1], 0.5);
   EXPECT_DOUBLE_EQ(a.StableDistribution[2], 0.5);
@@ -51,9 +51,31 @@ TEST(StageAnalysisTest, TwoStageExample) {
   for (std::size_t i = 1; i <= 2; ++i)
     for (std::size_t j = 1; j <= 2; ++j) sum += a.Elasticity(i, j);
   EXPECT_NEAR(sum, 1.0, 1e-6);
-  // The model is as it was, apart from TMatr.
-  EXPECT_EQ(m.StInit(1, 1), 30.0);
-  EXPECT_EQ(m.StInit(1, 2), 70.0);
+}
+
+// The analysis reads the model only: the eigenvectors are found in vectors of its own, not
+// in the initial abundances, and the matrix analysed is not left in TMatr.
+TEST(StageAnalysisTest, TheModelIsOnlyRead) {
+  auto model = Prepared({{0.0, 1.2}, {0.5, 0.7}});
+  TVostrel& m = *model;
+  m.Pops = 2;
+  TPopulation& second = m.PopList.Items(2);
+  second.InitAbund = "50";
+  second.RelFecStr = "0.5";
+  m.SetAllVitalChange(true);
+  test::Messages quiet;  // the second population's initial distribution is assumed
+  Convert(m, m.Filename());
+  m.StInit(1, 1) = 30.0, m.StInit(1, 2) = 70.0;
+  m.StInit(2, 1) = 10.0, m.StInit(2, 2) = 40.0;
+  const MatrixX stInit = m.StInit, tMatr = m.TMatr;
+  TStageAnalysis a;
+  ASSERT_TRUE(AnalyseStages(m, TStageAnalysisSource::PopulationMatrix, 2, a));
+  EXPECT_EQ(a.Pop, 2);
+  EXPECT_NEAR(a.Matrix(1, 2), 0.6, 1e-7);  // the second population's own fecundity
+  EXPECT_NEAR(a.Lambda, (0.7 + std::sqrt(0.49 + 1.2)) / 2, 1e-6);
+  EXPECT_DOUBLE_EQ(a.InitialDistribution[1], 0.2);
+  EXPECT_TRUE(m.StInit == stInit);
+  EXPECT_TRUE(m.TMatr == tMatr);
   EXPECT_EQ(m.PopList.Items(1).InitN, 100);
 }
 
@@ -63,7 +85,7 @@ TEST(StageAnalysisTest, SensitivitiesMatchFiniteDifferences) {
   // A large population 1 gives the stable distribution a resolution of 1e-8.
   auto model = Prepared(a, "100000000");
   TStageAnalysis r;
-  ASSERT_TRUE(AnalyseStages(*model, TStageAnalysisSource::PopulationMatrix, r));
+  ASSERT_TRUE(AnalyseStages(*model, TStageAnalysisSource::PopulationMatrix, 1, r));
   const long double lambda = test::PowerLambda(a);
   EXPECT_NEAR(r.Lambda, double(lambda), 1e-6);
   const double h = 1e-6;
@@ -90,7 +112,7 @@ TEST(StageAnalysisTest, KillerWhaleAgreesWithThePublishedAnalysis) {
                          {0.0, 0.0736, 0.9534, 0.0},
                          {0.0, 0.0, 0.0452, 0.9804}});
   TStageAnalysis r;
-  ASSERT_TRUE(AnalyseStages(*model, TStageAnalysisSource::PopulationMatrix, r));
+  ASSERT_TRUE(AnalyseStages(*model, TStageAnalysisSource::PopulationMatrix, 1, r));
   EXPECT_NEAR(r.Lambda, 1.0254, 0.00005);
   const double published[] = {0.0370, 0.3161, 0.3229, 0.3240};
   for (std::size_t s = 1; s <= 4; ++s) EXPECT_NEAR(r.StableDistribution[s], published[s - 1], 0.00005) << s;
@@ -107,8 +129,8 @@ TEST(StageAnalysisTest, SelectedMatrixIgnoresThePopulationsRates) {
   Convert(m, m.Filename());
   ASSERT_EQ(p.RelFec, 0.5f);
   TStageAnalysis own, selected;
-  ASSERT_TRUE(AnalyseStages(m, TStageAnalysisSource::PopulationMatrix, own));
-  ASSERT_TRUE(AnalyseStages(m, TStageAnalysisSource::SelectedMatrix, selected));
+  ASSERT_TRUE(AnalyseStages(m, TStageAnalysisSource::PopulationMatrix, 1, own));
+  ASSERT_TRUE(AnalyseStages(m, TStageAnalysisSource::SelectedMatrix, 1, selected));
   // l^2 - 0.7 l - 0.3 = 0 with fecundity 0.6.
   EXPECT_NEAR(own.Lambda, (0.7 + std::sqrt(0.49 + 1.2)) / 2, 1e-6);
   EXPECT_NEAR(own.Matrix(1, 2), 0.6, 1e-7);
@@ -121,7 +143,7 @@ TEST(StageAnalysisTest, OneStageIsRefused) {
   auto model = test::MakeModel(1, 1);
   test::Messages messages;
   TStageAnalysis r;
-  EXPECT_FALSE(AnalyseStages(*model, TStageAnalysisSource::PopulationMatrix, r));
+  EXPECT_FALSE(AnalyseStages(*model, TStageAnalysisSource::PopulationMatrix, 1, r));
   ASSERT_EQ(messages.all.size(), 1u);
   EXPECT_EQ(messages.all[0], "Not a structured model.");
   EXPECT_EQ(messages.kinds[0], MessageKind::Information);

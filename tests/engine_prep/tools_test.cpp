@@ -10,7 +10,7 @@
 #include "app/tool_eigen.h"
 
 #include "engine_prep/prep_test_support.h"
-#include "modelfile/model_writer.h"
+#include "support/model_files.h"
 #include "support/test_env.h"
 
 namespace vostrel {
@@ -31,7 +31,7 @@ class ToolsTest : public ::testing::Test {
     if (change) change(*model);
     test::Messages quiet;
     const std::string path = dir.file("model.mp");
-    EXPECT_EQ(Output_Data(*model, path, TYesNoPrompt::tyNo, true), 0);
+    EXPECT_EQ(test::SaveModelFile(*model, path, TYesNoPrompt::tyNo, true), 0);
     return path;
   }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "model/model_test_support.h"
 #include "model/vostrel.h"
 #include "support/test_env.h"
@@ -201,24 +203,22 @@ TEST_F(CatastropheTest, DensityDependenceConflictAndEditability) {
   EXPECT_FALSE(TCatastrophe::TimeSinceLastIsEditable(model, 1, 1));
 }
 
-TEST_F(CatastropheTest, ConstQueriesReadOnlyLoadedFiles) {
+TEST_F(CatastropheTest, ConstEditabilityReadsOnlyLoadedFiles) {
   model.PopList.Items(2);  // both populations exist
   TCatastrophe& cat = model.Cat1();
   cat.SetEffect({TCatastropheEffect::Abund});
   cat.SetCatType(CatKind::Whole);
   cat.SetProbStr("fire.pch");
   const TVostrel& prepared = model;
-  const TCatastrophe& readOnly = cat;
-  EXPECT_THROW(readOnly.GetProbSinceLast(1), EAssertionFailed);
-  EXPECT_THROW(readOnly.ProbabilityIsZero(), EAssertionFailed);
-  EXPECT_THROW(TCatastrophe::MultiplierIsEditable(prepared, 1, prepared.PopList.Item(1)), EAssertionFailed);
-  EXPECT_TRUE(readOnly.IsUsed(prepared.PopList, 1)) << "reads no file";
+  // Not loaded yet: the const forms read a probability of 0 (and load nothing).
+  EXPECT_FALSE(TCatastrophe::MultiplierIsEditable(prepared, 1, prepared.PopList.Item(1)));
+  EXPECT_TRUE(std::as_const(cat).IsUsed(prepared.PopList, 1)) << "a regional probability file is in use";
   EXPECT_EQ(prepared.CatastrophesUsed(), 1);
+  EXPECT_EQ(model.ProbabilityData.Count(), 0u);
 
-  // The form for a model that may change loads the file; the const forms then read it.
+  // The form for a model that may change loads the file; the const form then reads it.
   EXPECT_TRUE(TCatastrophe::MultiplierIsEditable(model, 1, model.PopList.Items(1)));
-  EXPECT_FLOAT_EQ(readOnly.GetProbSinceLast(2), 0.2f);
-  EXPECT_FALSE(readOnly.ProbabilityIsZero());
+  EXPECT_EQ(model.ProbabilityData.Count(), 1u);
   EXPECT_TRUE(TCatastrophe::MultiplierIsEditable(prepared, 1, prepared.PopList.Item(1)));
 }
 

@@ -8,8 +8,8 @@
 #include "model/vostrel.h"
 #include "modelfile/calc_matr.h"
 #include "modelfile/func_matrix.h"
-#include "modelfile/model_reader.h"
 #include "modelfile/modelfile_test_support.h"
+#include "support/model_files.h"
 #include "support/test_env.h"
 #include "util/errors.h"
 
@@ -37,7 +37,7 @@ TEST(FuncMatrix, TinyRatesSurviveTheRoundTrip) {
   const std::string bytes = WriteModelBytes(*model, dir.file("tiny.mp"));
   EXPECT_NE(bytes.find("\r\n 0, 2.0E-0008,\r\n-3.5E-0007, 0,\r\n"), std::string::npos);
   auto back = NewModel();
-  ASSERT_EQ(Input_Data(*back, dir.file("tiny.mp"), false, "", false), 0);
+  ASSERT_EQ(ReadModelFile(*back, dir.file("tiny.mp"), false), 0);
   EXPECT_FLOAT_EQ(back->RMig[1][2], 2e-8f);
   EXPECT_FLOAT_EQ(back->RMig[2][1], -3.5e-7f);
 }

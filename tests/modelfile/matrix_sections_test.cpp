@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/vostrel.h"
-#include "modelfile/model_reader.h"
 #include "modelfile/modelfile_test_support.h"
+#include "support/model_files.h"
 #include "support/test_env.h"
 
 namespace vostrel::test {
@@ -12,7 +12,7 @@ namespace {
 
 TEST(MatrixSections, MatrixGivenByMultipliersOfMatrix1) {
   auto m = NewModel();
-  ASSERT_EQ(Input_Data(*m, FixturePath("modelfile/stage_matrix_multipliers.mp"), false, "", false), 0);
+  ASSERT_EQ(ReadModelFile(*m, FixturePath("modelfile/stage_matrix_multipliers.mp"), false), 0);
   ASSERT_EQ(m->SMats, 3);
   EXPECT_EQ(m->Mult[2].MatName.str(), "poor");
   EXPECT_FLOAT_EQ(m->Mult[2].SurvMult, 0.8f);
@@ -33,7 +33,7 @@ TEST(MatrixSections, TheFirstMatrixAlwaysHasRows) {
   lines[57] = "1";  // ignored for matrix 1
   WriteFileBytes(dir.file("m.mp"), JoinLines(lines));
   auto m = NewModel();
-  ASSERT_EQ(Input_Data(*m, dir.file("m.mp"), false, "", false), 0);
+  ASSERT_EQ(ReadModelFile(*m, dir.file("m.mp"), false), 0);
   EXPECT_DOUBLE_EQ(m->StMat[1](1, 3), 1.2);
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/vostrel.h"
-#include "modelfile/model_writer.h"
 #include "modelfile/preparation_seam.h"
+#include "support/model_files.h"
 #include "support/test_env.h"
 
 namespace vostrel::test {
@@ -16,7 +16,7 @@ CapacityLimits ModelFileCapacity() {
 std::unique_ptr<TVostrel> NewModel(const CapacityLimits& limits) { return std::make_unique<TVostrel>(limits); }
 
 std::string WriteModelBytes(TVostrel& model, const std::string& path) {
-  int code = Output_Data(model, path, TYesNoPrompt::tyNo, true);
+  int code = SaveModelFile(model, path, TYesNoPrompt::tyNo, true);
   EXPECT_EQ(code, 0) << path;
   return ReadFileBytes(path);
 }

@@ -7,6 +7,7 @@
 
 #include "config/config.h"
 #include "model/vostrel.h"
+#include "modelfile/document.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/modelfile_test_support.h"
 #include "support/test_env.h"
@@ -14,17 +15,22 @@
 namespace vostrel::test {
 namespace {
 
-std::unique_ptr<TVostrel> ReadFixture(const std::string& name, Messages& messages, bool versionWarn = true) {
+// The fixture's model; `mapFile`, when given, receives the map file of the file's header.
+std::unique_ptr<TVostrel> ReadFixture(const std::string& name, Messages& messages, bool versionWarn = true,
+                                      std::string* mapFile = nullptr) {
   auto model = NewModel();
-  EXPECT_EQ(Input_Data(*model, FixturePath("modelfile/" + name), false, "", versionWarn), 0) << messages.All();
+  TDocument document(*model);
+  EXPECT_EQ(Input_Data(document, FixturePath("modelfile/" + name), false, "", versionWarn), 0) << messages.All();
+  if (mapFile) *mapFile = document.MapFile();
   return model;
 }
 
 TEST(OldVersions, Version34) {
   Messages messages;
-  auto m = ReadFixture("v34.mp", messages);
+  std::string mapFile;
+  auto m = ReadFixture("v34.mp", messages, true, &mapFile);
   EXPECT_TRUE(messages.Has("Importing from version 3.4"));
-  EXPECT_EQ(Config().Cfg.MapFile, "BAY.MAP");
+  EXPECT_EQ(mapFile, "BAY.MAP");
   EXPECT_EQ(m->MaxRep, 250);
   EXPECT_EQ(m->MaxDur, 40);
   EXPECT_EQ(m->Stages(), 2);

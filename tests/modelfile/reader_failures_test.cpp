@@ -9,8 +9,8 @@
 
 #include "model/vostrel.h"
 #include "modelfile/example_models.h"
-#include "modelfile/model_reader.h"
 #include "modelfile/modelfile_test_support.h"
+#include "support/model_files.h"
 #include "support/test_env.h"
 #include "util/errors.h"
 
@@ -52,7 +52,7 @@ class ReaderFailures : public ::testing::Test {
   // Reads the lines as a model file; returns the result code.
   int Read(const Lines& lines, TVostrel& model) {
     WriteFileBytes(dir_.file("model.mp"), JoinLines(lines));
-    return Input_Data(model, dir_.file("model.mp"), false, "", true);
+    return ReadModelFile(model, dir_.file("model.mp"), true);
   }
   TempDir dir_;
 };
@@ -308,16 +308,16 @@ TEST_F(ReaderFailures, MissingFiles) {
   Messages messages;
   auto model = NewModel();
   model->Title = "kept";
-  EXPECT_EQ(Input_Data(*model, "   ", false, "", true), 1);
+  EXPECT_EQ(ReadModelFile(*model, "   ", true), 1);
   EXPECT_TRUE(messages.texts.empty());
   EXPECT_EQ(model->Title, "kept");  // nothing happens without a name
-  EXPECT_EQ(Input_Data(*model, dir_.file("absent.mp"), false, "", true), 2);
+  EXPECT_EQ(ReadModelFile(*model, dir_.file("absent.mp"), true), 2);
   EXPECT_EQ(messages.All(), "Cannot open " + dir_.file("absent.mp") + "\n");
-  EXPECT_EQ(Input_Data(*model, dir_.file("temp0001.mp"), false, "", true), 2);
-  EXPECT_EQ(Input_Data(*model, dir_.path(), false, "", true), 2);
+  EXPECT_EQ(ReadModelFile(*model, dir_.file("temp0001.mp"), true), 2);
+  EXPECT_EQ(ReadModelFile(*model, dir_.path(), true), 2);
   EXPECT_EQ(messages.texts.size(), 2u);  // the scratch file fails silently
   WriteFileBytes(dir_.file("empty.mp"), "");
-  EXPECT_EQ(Input_Data(*model, dir_.file("empty.mp"), false, "", true), 3);
+  EXPECT_EQ(ReadModelFile(*model, dir_.file("empty.mp"), true), 3);
   EXPECT_TRUE(messages.Has("File not loaded: Not an input file"));
 }
 

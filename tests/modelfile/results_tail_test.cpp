@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "model/vostrel.h"
-#include "modelfile/model_reader.h"
 #include "modelfile/modelfile_test_support.h"
 #include "modelfile/preparation_seam.h"
+#include "support/model_files.h"
 #include "support/test_env.h"
 
 namespace vostrel::test {
@@ -32,7 +32,7 @@ TEST_F(ResultsTail, ModelWithoutResultsIsPrepared) {
   SetStageCheck([&](TVostrel&, int sMat) { checked.push_back(std::to_string(sMat)); });
   auto model = NewModel();
   const std::string path = ExamplePath("matrices_and_properties.mp");
-  EXPECT_EQ(Input_Data(*model, path, false, "", true), 0);
+  EXPECT_EQ(ReadModelFile(*model, path, true), 0);
   SetModelPreparation(nullptr);
   SetStageCheck(nullptr);
   EXPECT_EQ(prepared, std::vector<std::string>{path});
@@ -51,7 +51,7 @@ TEST_F(ResultsTail, ModelWithSkippedMatricesIsNotPrepared) {
   limits.MaxMats = 2;
   auto model = NewModel(limits);
   Messages messages;
-  EXPECT_EQ(Input_Data(*model, ExamplePath("matrices_and_properties.mp"), false, "", true), 11);
+  EXPECT_EQ(ReadModelFile(*model, ExamplePath("matrices_and_properties.mp"), true), 11);
   SetModelPreparation(nullptr);
   EXPECT_EQ(prepared, 0);
   EXPECT_EQ(model->State, StateType::NoData);
@@ -62,7 +62,7 @@ TEST_F(ResultsTail, ResultsBlockCutShortIsRefusedAndTheModelKept) {
   auto model = NewModel();
   const std::string path =
       WriteWithTail({"Simulation results 01/02/2024  10:11:12", "5 replications", " Mean  StDev Min Max", "-End of file-"});
-  EXPECT_EQ(Input_Data(*model, path, false, "", true), 6);
+  EXPECT_EQ(ReadModelFile(*model, path, true), 6);
   EXPECT_EQ(messages.All(), "Error in loading results from file: " + path + "\n");
   EXPECT_EQ(model->ResultDate.str(), "01/02/2024");
   EXPECT_EQ(model->ResultTime.str(), "10:11:12");
@@ -74,8 +74,7 @@ TEST_F(ResultsTail, ResultsBlockCutShortIsRefusedAndTheModelKept) {
 TEST_F(ResultsTail, ResultsBeyondTheCapacityAreSkipped) {
   Messages messages;
   auto model = NewModel();
-  EXPECT_EQ(Input_Data(*model, WriteWithTail({"Simulation results 01/02/2024 10:11:12", "5000 replications"}), false, "",
-                       true),
+  EXPECT_EQ(ReadModelFile(*model, WriteWithTail({"Simulation results 01/02/2024 10:11:12", "5000 replications"}), true),
             9);
   EXPECT_EQ(messages.All(), "Only input data can be loaded (too many replications)\n");
   EXPECT_EQ(model->State, StateType::InputD);
@@ -96,7 +95,7 @@ TEST_F(ResultsTail, ResultsThatCannotBeReadAtAll) {
     SCOPED_TRACE(c.tail[0]);
     Messages messages;
     auto model = NewModel();
-    EXPECT_EQ(Input_Data(*model, WriteWithTail(c.tail), false, "", true), c.code);
+    EXPECT_EQ(ReadModelFile(*model, WriteWithTail(c.tail), true), c.code);
     EXPECT_EQ(model->ResultDate.str(), c.date);
     EXPECT_EQ(messages.Has("Error in loading results from file: "), c.code == 6);
     EXPECT_EQ(model->State, StateType::InputD);

@@ -7,8 +7,8 @@
 
 #include "model/vostrel.h"
 #include "modelfile/example_models.h"
-#include "modelfile/model_reader.h"
 #include "modelfile/modelfile_test_support.h"
+#include "support/model_files.h"
 #include "support/test_env.h"
 
 namespace vostrel::test {
@@ -52,14 +52,14 @@ TEST(ModelFileRoundTrip, ReadWriteReadWriteGivesTheSameBytes) {
     TempDir dir;
     CopyDataFiles(dir);
     auto first = NewModel();
-    ASSERT_EQ(Input_Data(*first, file.path, false, "", true), 0) << messages.All();
+    ASSERT_EQ(ReadModelFile(*first, file.path, true), 0) << messages.All();
     const std::string written = WriteModelBytes(*first, dir.file("first.mp"));
     if (file.writtenByUs) {
       EXPECT_EQ(written, ReadFileBytes(file.path));
     }
 
     auto second = NewModel();
-    ASSERT_EQ(Input_Data(*second, dir.file("first.mp"), false, "", true), 0) << messages.All();
+    ASSERT_EQ(ReadModelFile(*second, dir.file("first.mp"), true), 0) << messages.All();
     EXPECT_EQ(WriteModelBytes(*second, dir.file("second.mp")), written);
   }
   EXPECT_FALSE(messages.Has("File not loaded")) << messages.All();
@@ -87,7 +87,7 @@ TEST(ModelFileRoundTrip, NamesOutsideAsciiAreStoredAsSingleBytes) {
   const std::string bytes = WriteModelBytes(*model, dir.file("names.mp"));
   EXPECT_NE(bytes.find("\r\n\xC9tang \xE0 c\xF4t\xE9\r\n"), std::string::npos);
   auto back = NewModel();
-  ASSERT_EQ(Input_Data(*back, dir.file("names.mp"), false, "", false), 0);
+  ASSERT_EQ(ReadModelFile(*back, dir.file("names.mp"), false), 0);
   EXPECT_EQ(back->Title, "Étang à côté");
   EXPECT_EQ(back->PopList.Items(1).Name.str(), "Größe");
 }

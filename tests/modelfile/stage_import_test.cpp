@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/vostrel.h"
+#include "modelfile/document.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/modelfile_test_support.h"
 #include "modelfile/preparation_seam.h"
@@ -33,10 +34,11 @@ std::unique_ptr<TVostrel> CurrentModel() {
 
 TEST(StageImport, TakesTheStageStructureAndKeepsEverythingElse) {
   auto m = CurrentModel();
+  TDocument document(*m);
   std::vector<std::string> prepared;
   SetModelPreparation([&](TVostrel&, const std::string& filename) { prepared.push_back(filename); });
   Messages messages;
-  EXPECT_EQ(Input_Data(*m, ExamplePath("two_sexes.mp"), true, "/work/current.mp", true), 0);
+  EXPECT_EQ(Input_Data(document, ExamplePath("two_sexes.mp"), true, "/work/current.mp", true), 0);
   SetModelPreparation(nullptr);
   EXPECT_EQ(prepared, std::vector<std::string>{"/work/current.mp"});
   EXPECT_EQ(messages.All(), "Warning: \"stages\" in Population Management may need to be modified\n");
@@ -68,10 +70,11 @@ TEST(StageImport, TakesTheStageStructureAndKeepsEverythingElse) {
 
 TEST(StageImport, FromAFileWithMorePopulationsThanTheModel) {
   auto m = CurrentModel();
+  TDocument document(*m);
   m->SetNPopManage(0);
   Messages messages;
   WithoutPreparation layoutOnly;  // the current model's populations are not complete
-  EXPECT_EQ(Input_Data(*m, ExamplePath("distance_functions.mp"), true, "", true), 0);
+  EXPECT_EQ(Input_Data(document, ExamplePath("distance_functions.mp"), true, "", true), 0);
   EXPECT_TRUE(messages.texts.empty()) << messages.All();
   EXPECT_EQ(m->Pops, 5);
   EXPECT_FALSE(m->Map_Migr);
@@ -85,8 +88,9 @@ TEST(StageImport, MalformedSectionsFail) {
   lines.erase(lines.begin() + 55);
   WriteFileBytes(dir.file("bad.mp"), JoinLines(lines));
   auto m = CurrentModel();
+  TDocument document(*m);
   Messages messages;
-  EXPECT_EQ(Input_Data(*m, dir.file("bad.mp"), true, "", true), 5);
+  EXPECT_EQ(Input_Data(document, dir.file("bad.mp"), true, "", true), 5);
   EXPECT_EQ(messages.All(), "File not loaded: Error in correlation\n");
   EXPECT_EQ(m->State, StateType::NoData);
   EXPECT_EQ(m->Title, "Mine");

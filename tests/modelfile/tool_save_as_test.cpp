@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "model/vostrel.h"
-#include "modelfile/model_reader.h"
 #include "modelfile/modelfile_test_support.h"
+#include "support/model_files.h"
 #include "support/test_env.h"
 
 namespace vostrel::test {
@@ -22,8 +22,8 @@ TEST(SaveAsTool, WritesAnOlderFileInTheCurrentFormat) {
   const std::string bytes = ReadFileBytes(dir.file("v22-now.mp"));
   EXPECT_EQ(SplitLines(bytes)[0].substr(0, 32), "Rerazorulation input file (6.0) ");
   auto old = NewModel(), now = NewModel();
-  ASSERT_EQ(Input_Data(*old, FixturePath("modelfile/v22.mp"), false, "", false), 0);
-  ASSERT_EQ(Input_Data(*now, dir.file("v22-now.mp"), false, "", false), 0);
+  ASSERT_EQ(ReadModelFile(*old, FixturePath("modelfile/v22.mp"), false), 0);
+  ASSERT_EQ(ReadModelFile(*now, dir.file("v22-now.mp"), false), 0);
   EXPECT_EQ(WriteModelBytes(*old, dir.file("a.mp")), WriteModelBytes(*now, dir.file("b.mp")));
 }
 

@@ -1,5 +1,5 @@
-// The writer: number forms that depend on the values, the header's map file, the result
-// codes, and saves that fail without harming the previous file.
+// The writer: number forms that depend on the values, the result codes, and saves that fail
+// without harming the previous file.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,10 +8,11 @@
 
 #include "config/config.h"
 #include "model/vostrel.h"
-#include "modelfile/model_reader.h"
+#include "modelfile/document.h"
 #include "modelfile/model_writer.h"
 #include "modelfile/modelfile_test_support.h"
 #include "modelfile/preparation_seam.h"
+#include "support/model_files.h"
 #include "support/test_env.h"
 #include "util/errors.h"
 
@@ -76,47 +77,15 @@ TEST(ModelWriter, LevelsOfAModelWithResults) {
             (std::vector<std::string>{"7.0", "0.0", "2", "-End of file-"}));
 }
 
-TEST(ModelWriter, MapFileOfTheHeader) {
-  TempDir dir;
-  ConfigType& cfg = Config().Cfg;
-  auto model = NewModel();
-  cfg.MapFile.clear();
-  EXPECT_EQ(SplitLines(WriteModelBytes(*model, dir.file("m.mp")))[0],
-            std::string("Rerazorulation input file (6.0) map=") + char(0xFF));
-  EXPECT_EQ(cfg.MapFile, "\xC3\xBF");
-  cfg.Scale = 2.5f;
-  ASSERT_EQ(Input_Data(*model, dir.file("m.mp"), false, "", false), 0);
-  EXPECT_FLOAT_EQ(cfg.Scale, 1.0f);  // no map, no scale
-
-  cfg.MapFile = "LAND.MAP";
-  EXPECT_EQ(SplitLines(WriteModelBytes(*model, dir.file("m.mp")))[0], "Rerazorulation input file (6.0) map=LAND.MAP");
-  cfg.MapFile = "OTHER.MAP";
-  cfg.Scale = 2.5f;
-  ASSERT_EQ(Input_Data(*model, dir.file("m.mp"), false, "", false), 0);
-  EXPECT_EQ(cfg.MapFile, "LAND.MAP");
-  EXPECT_FLOAT_EQ(cfg.Scale, 2.5f);
-
-  std::vector<std::string> lines = SplitLines(ReadFileBytes(dir.file("m.mp")));
-  lines[0] = "Rerazorulation input file (6.0)";
-  WriteFileBytes(dir.file("m.mp"), JoinLines(lines));
-  cfg.MapFile = "KEEP.MAP";
-  cfg.Scale = 2.5f;
-  ASSERT_EQ(Input_Data(*model, dir.file("m.mp"), false, "", false), 0);
-  EXPECT_EQ(cfg.MapFile, "KEEP.MAP");  // a header without a map keeps the map file
-  EXPECT_FLOAT_EQ(cfg.Scale, 1.0f);
-  cfg.MapFile.clear();
-  cfg.Scale = 1.0f;
-}
-
 TEST(ModelWriter, NamesThatCannotBeWritten) {
   TempDir dir;
   Messages messages;
   auto model = NewModel();
-  EXPECT_EQ(Output_Data(*model, "  ", TYesNoPrompt::tyNo, true), 1);
+  EXPECT_EQ(SaveModelFile(*model, "  ", TYesNoPrompt::tyNo, true), 1);
   EXPECT_TRUE(messages.texts.empty());
   const std::string inMissingFolder = dir.file("missing/model.mp");
-  EXPECT_EQ(Output_Data(*model, inMissingFolder, TYesNoPrompt::tyNo, true), 2);
-  EXPECT_EQ(Output_Data(*model, dir.path(), TYesNoPrompt::tyNo, true), 2);
+  EXPECT_EQ(SaveModelFile(*model, inMissingFolder, TYesNoPrompt::tyNo, true), 2);
+  EXPECT_EQ(SaveModelFile(*model, dir.path(), TYesNoPrompt::tyNo, true), 2);
   EXPECT_EQ(messages.texts.front(), "Cannot open " + inMissingFolder);
   EXPECT_EQ(messages.texts.size(), 2u);
   EXPECT_FALSE(fs::exists(inMissingFolder));
@@ -131,14 +100,14 @@ TEST(ModelWriter, FailedSaveKeepsTheOldFile) {
   Messages messages;
 
   SetModelPreparation([](TVostrel&, const std::string&) { throw EInOutError("Data file unreadable"); });
-  EXPECT_EQ(Output_Data(*model, target, TYesNoPrompt::tyNo, true), 7);
+  EXPECT_EQ(SaveModelFile(*model, target, TYesNoPrompt::tyNo, true), 7);
   SetModelPreparation(nullptr);
   EXPECT_EQ(messages.texts.back(), "Error in saving to file: " + target + "\r\n(Data file unreadable)");
   EXPECT_EQ(ReadFileBytes(target), "previous contents");
 
   // The temporary file cannot be created: a folder stands in its place.
   fs::create_directory(dir.file(".model.mp.tmp-" + std::to_string(getpid())));
-  EXPECT_EQ(Output_Data(*model, target, TYesNoPrompt::tyNo, true), 7);
+  EXPECT_EQ(SaveModelFile(*model, target, TYesNoPrompt::tyNo, true), 7);
   EXPECT_EQ(messages.texts.back().rfind("Error in saving to file: " + target + "\r\n(", 0), 0u);
   EXPECT_EQ(ReadFileBytes(target), "previous contents");
   std::size_t entries = 0;
@@ -164,9 +133,10 @@ TEST(ModelWriter, PreparationRunsBeforeTheModelPart) {
 TEST(ModelWriter, SavingWithTheDefaultResultsQuestion) {
   TempDir dir;
   auto model = NewModel();
-  EXPECT_EQ(Output_Data(*model, dir.file("d.mp")), 0);
+  TDocument document(*model);
+  EXPECT_EQ(Output_Data(document, dir.file("d.mp")), 0);
   auto back = NewModel();
-  EXPECT_EQ(Input_Data(*back, dir.file("d.mp"), false, "", false), 0);
+  EXPECT_EQ(ReadModelFile(*back, dir.file("d.mp"), false), 0);
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ TEST(Reports, HeaderLines) {
                                       "first comment", "", "", "",
                                       "    3 populations (2 included in summation)",
                                       "   10 replications;  Duration = 20", dbl, "", "Rerazorulation occupancy", ""}));
-  EXPECT_EQ(m->UsedPops, 2);
+  std::vector<std::string> header;
+  const TPlotSettings settings;
+  EXPECT_EQ(MakeReportHeader(*m, settings, settings[pOcc], pOcc, header, false), 2);  // the populations in the total
   const auto csv = ReportOf(*m, pOcc, 0, true);
   EXPECT_EQ(csv[0], "\"RERAZORULATION MODEL results; Date=03/04/2024 Time=09:08:07\"");
   EXPECT_EQ(csv[3], "\"first comment\"");

@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "modelfile/model_reader.h"
-#include "modelfile/model_writer.h"
 #include "modelfile/results_disk_space.h"
 #include "results/scale_file.h"
 #include "results_test_support.h"
+#include "support/model_files.h"
 #include "support/test_env.h"
 #include "util/errors.h"
 #include "util/filenames.h"
@@ -38,7 +37,7 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
 // The management example with harvests, simulated with 12 replications.
 std::unique_ptr<TVostrel> SimulatedManagementModel() {
   auto m = NewModel();
-  EXPECT_EQ(Input_Data(*m, ExamplePath("management.mp"), false, "", false), 0);
+  EXPECT_EQ(ReadModelFile(*m, ExamplePath("management.mp"), false), 0);
   m->MaxRep = 12;
   EXPECT_TRUE(RunModel(*m));
   EXPECT_EQ(m->State, StateType::SimResult);
@@ -49,14 +48,14 @@ TEST(ResultsBlock, SavedLoadedAndSavedAgainGivesTheSameFileAndReports) {
   TempDir dir;
   RunCapture capture;
   auto simulated = SimulatedManagementModel();
-  ASSERT_EQ(Output_Data(*simulated, dir.file("a.mp"), TYesNoPrompt::tyYes, true), 0);
+  ASSERT_EQ(SaveModelFile(*simulated, dir.file("a.mp"), TYesNoPrompt::tyYes, true), 0);
   auto loaded = NewModel();
-  ASSERT_EQ(Input_Data(*loaded, dir.file("a.mp"), false, "", false), 0) << capture.messages.size();
+  ASSERT_EQ(ReadModelFile(*loaded, dir.file("a.mp"), false), 0) << capture.messages.size();
   EXPECT_EQ(loaded->State, StateType::SimResult);
   EXPECT_FALSE(loaded->InputChanged);
   EXPECT_EQ(loaded->ResultDate, simulated->ResultDate);
   EXPECT_EQ(loaded->Replication, 12);
-  ASSERT_EQ(Output_Data(*loaded, dir.file("b.mp"), TYesNoPrompt::tyYes, true), 0);
+  ASSERT_EQ(SaveModelFile(*loaded, dir.file("b.mp"), TYesNoPrompt::tyYes, true), 0);
   const std::string saved = ReadFileBytes(dir.file("a.mp"));
   EXPECT_EQ(saved, ReadFileBytes(dir.file("b.mp")));
   EXPECT_TRUE(FileExists(dir.file("a.SCL")));
@@ -69,7 +68,7 @@ TEST(ResultsBlock, SavedLoadedAndSavedAgainGivesTheSameFileAndReports) {
     EXPECT_EQ(ReportOf(*simulated, kind), ReportOf(*loaded, kind)) << CodePlotKind[kind];
   // Every report of the loaded model is that of the model loaded from the second file.
   auto again = NewModel();
-  ASSERT_EQ(Input_Data(*again, dir.file("b.mp"), false, "", false), 0);
+  ASSERT_EQ(ReadModelFile(*again, dir.file("b.mp"), false), 0);
   for (int k = pTraj; k <= pTimExp; ++k) {
     EXPECT_EQ(ReportOf(*loaded, PlotKind(k), 1), ReportOf(*again, PlotKind(k), 1)) << CodePlotKind[k];
     EXPECT_EQ(ReportOf(*loaded, PlotKind(k), 0, true), ReportOf(*again, PlotKind(k), 0, true)) << CodePlotKind[k];
@@ -85,7 +84,7 @@ TEST(ResultsBlock, LayoutOfAnUnstructuredHarvestFreeRun) {
     auto m = MakeModel({{1.0}}, 1, {10}, duration, 0);
     ASSERT_TRUE(RunModel(*m));
     m->PopMinima[1] = 1.7e38f;
-    ASSERT_EQ(Output_Data(*m, dir.file("u.mp"), TYesNoPrompt::tyYes, true), 0);
+    ASSERT_EQ(SaveModelFile(*m, dir.file("u.mp"), TYesNoPrompt::tyYes, true), 0);
     const auto lines = Lines(dir.file("u.mp"));
     EXPECT_EQ(BlockAfter(lines, "Time to cross").size(), std::size_t(crossingLines));
     // The explosion level 0 is crossed at once; the lines past the histograms hold 0 0.
@@ -97,7 +96,7 @@ TEST(ResultsBlock, LayoutOfAnUnstructuredHarvestFreeRun) {
     EXPECT_EQ(BlockAfter(lines, "Average stage abundances")[0], "1 " + std::to_string(duration / m->StepSize));
     EXPECT_EQ(lines[lines.size() - 1], "-End of file-");
     auto loaded = NewModel();
-    EXPECT_EQ(Input_Data(*loaded, dir.file("u.mp"), false, "", false), 0);
+    EXPECT_EQ(ReadModelFile(*loaded, dir.file("u.mp"), false), 0);
     EXPECT_EQ(loaded->PopMinima[1], 1.7e38f);
   }
 }
@@ -115,7 +114,7 @@ TEST(ResultsBlock, DecliningTheQuestionKeepsOnlyTheThresholds) {
     EXPECT_EQ(def, TAnswer::Yes);
     return TAnswer::No;
   });
-  const int code = Output_Data(*m, dir.file("q.mp"), TYesNoPrompt::tyPrompt, true);
+  const int code = SaveModelFile(*m, dir.file("q.mp"), TYesNoPrompt::tyPrompt, true);
   SetQuestionPresenter(nullptr);
   ASSERT_EQ(code, 0);
   EXPECT_EQ(questions, std::vector<std::string>{"Do you also want to save the simulation results?"});
@@ -156,7 +155,7 @@ TEST(ResultsBlock, DiskSpace) {
       folders.push_back(folder);
       return c.space;
     });
-    const int code = Output_Data(*m, dir.file("d.mp"), TYesNoPrompt::tyYes, true);
+    const int code = SaveModelFile(*m, dir.file("d.mp"), TYesNoPrompt::tyYes, true);
     SetDiskSpaceQuery(nullptr);
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(folders, std::vector<std::string>{dir.path()});
@@ -215,7 +214,7 @@ TEST(ResultsBlock, FilesOfEarlierVersions) {
   // Version 1.0: no local extinction durations, harvests, risk of low harvest or average
   // stage abundances.
   auto v10 = NewModel();
-  ASSERT_EQ(Input_Data(*v10, WithResults(dir, "v10.mp", OldResultsBlock(20, 1, 2, 4, false, false)), false, "", false),
+  ASSERT_EQ(ReadModelFile(*v10, WithResults(dir, "v10.mp", OldResultsBlock(20, 1, 2, 4, false, false)), false),
             0);
   EXPECT_EQ(v10->State, StateType::SimResult);
   EXPECT_EQ(v10->ResultDate.str(), "01/02/1999");
@@ -229,16 +228,16 @@ TEST(ResultsBlock, FilesOfEarlierVersions) {
   EXPECT_FLOAT_EQ(v10->TotHarv[3], 0);
   EXPECT_EQ(v10->ASApops, 0);
   // Saved again, the file has every block and reads back the same.
-  ASSERT_EQ(Output_Data(*v10, dir.file("v10new.mp"), TYesNoPrompt::tyYes, true), 0);
+  ASSERT_EQ(SaveModelFile(*v10, dir.file("v10new.mp"), TYesNoPrompt::tyYes, true), 0);
   auto again = NewModel();
-  ASSERT_EQ(Input_Data(*again, dir.file("v10new.mp"), false, "", false), 0);
-  ASSERT_EQ(Output_Data(*again, dir.file("v10again.mp"), TYesNoPrompt::tyYes, true), 0);
+  ASSERT_EQ(ReadModelFile(*again, dir.file("v10new.mp"), false), 0);
+  ASSERT_EQ(SaveModelFile(*again, dir.file("v10again.mp"), TYesNoPrompt::tyYes, true), 0);
   EXPECT_EQ(ReadFileBytes(dir.file("v10new.mp")), ReadFileBytes(dir.file("v10again.mp")));
   EXPECT_EQ(BlockAfter(Lines(dir.file("v10new.mp")), "Average stage abundances"), std::vector<std::string>{"0 20"});
 
   // Version 2.2: harvests, but no risk of low harvest or average stage abundances.
   auto v22 = NewModel();
-  ASSERT_EQ(Input_Data(*v22, WithResults(dir, "v22.mp", OldResultsBlock(25, 2, 2, 4, true, true)), false, "", false),
+  ASSERT_EQ(ReadModelFile(*v22, WithResults(dir, "v22.mp", OldResultsBlock(25, 2, 2, 4, true, true)), false),
             0);
   EXPECT_FLOAT_EQ(v22->TotHarv[3], 12);
   EXPECT_FLOAT_EQ(v22->MaxHarv[3], 14);
@@ -249,7 +248,7 @@ TEST(ResultsBlock, FilesOfEarlierVersions) {
   // Without the optional local extinction durations the harvest block is still found.
   auto noLocal = NewModel();
   ASSERT_EQ(
-      Input_Data(*noLocal, WithResults(dir, "v22.mp", OldResultsBlock(25, 2, 2, 4, false, true)), false, "", false),
+      ReadModelFile(*noLocal, WithResults(dir, "v22.mp", OldResultsBlock(25, 2, 2, 4, false, true)), false),
       0);
   EXPECT_FLOAT_EQ(noLocal->TotHarv[3], 12);
 }
@@ -262,7 +261,7 @@ TEST(ResultsBlock, AMissingHarvestLineFailsTheLoad) {
   const std::string path = WithResults(dir, "v22.mp", block);
   auto m = NewModel();
   try {
-    Input_Data(*m, path, false, "", false);
+    ReadModelFile(*m, path, false);
     FAIL() << "no error";
   } catch (const Exception& e) {
     EXPECT_EQ(std::string(e.what()),
@@ -276,7 +275,7 @@ TEST(ResultsBlock, DamagedBlocksAreNotLoaded) {
   RunCapture capture;
   auto m = MakeModel({{0.0, 1.5}, {0.4, 0.8}}, 2, {60, 40}, 60, 4);
   ASSERT_TRUE(RunModel(*m));
-  ASSERT_EQ(Output_Data(*m, dir.file("ok.mp"), TYesNoPrompt::tyYes, true), 0);
+  ASSERT_EQ(SaveModelFile(*m, dir.file("ok.mp"), TYesNoPrompt::tyYes, true), 0);
   const auto lines = Lines(dir.file("ok.mp"));
   auto at = [&](const std::string& text) { return std::size_t(std::find(lines.begin(), lines.end(), text) - lines.begin()); };
   const std::size_t results = at("Simulation results " + m->ResultDate.str() + " " + m->ResultTime.str());
@@ -299,7 +298,7 @@ TEST(ResultsBlock, DamagedBlocksAreNotLoaded) {
     WriteLines(dir.file("bad.mp"), damaged);
     capture.messages.clear();
     auto loaded = NewModel();
-    EXPECT_EQ(Input_Data(*loaded, dir.file("bad.mp"), false, "", false), 6);
+    EXPECT_EQ(ReadModelFile(*loaded, dir.file("bad.mp"), false), 6);
     EXPECT_TRUE(capture.Has("Error in loading results from file: " + dir.file("bad.mp")));
     EXPECT_EQ(loaded->State, StateType::InputD);
   }

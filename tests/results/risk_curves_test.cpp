@@ -146,15 +146,15 @@ TEST_F(RiskCurve, PercentDeclineNeedsAnInitialTotal) {
 TEST(RiskMeasures, RiskOfPercentDecline) {
   auto m = HandMadeResults(4, 1, 100);
   SetValues(m->PopTermina, {0, 50, 100, 150});
-  EXPECT_DOUBLE_EQ(RiskOfPercentDecline(*m, 100), 0.25);  // extinct
-  EXPECT_DOUBLE_EQ(RiskOfPercentDecline(*m, 50), 0.5);
-  EXPECT_DOUBLE_EQ(RiskOfPercentDecline(*m, 0), 0.75);
+  EXPECT_DOUBLE_EQ(m->RiskOfPercentDecline(100), 0.25);  // extinct
+  EXPECT_DOUBLE_EQ(m->RiskOfPercentDecline(50), 0.5);
+  EXPECT_DOUBLE_EQ(m->RiskOfPercentDecline(0), 0.75);
   SetValues(m->PopTermina, {10, 20, 30, 40});
-  EXPECT_DOUBLE_EQ(RiskOfPercentDecline(*m, 95), 0);
-  EXPECT_DOUBLE_EQ(RiskOfPercentDecline(*m, 55), 1);
-  EXPECT_DOUBLE_EQ(RiskOfPercentDecline(*m, 101), -1);
+  EXPECT_DOUBLE_EQ(m->RiskOfPercentDecline(95), 0);
+  EXPECT_DOUBLE_EQ(m->RiskOfPercentDecline(55), 1);
+  EXPECT_DOUBLE_EQ(m->RiskOfPercentDecline(101), -1);
   m->State = StateType::InputD;
-  EXPECT_DOUBLE_EQ(RiskOfPercentDecline(*m, 50), -1);
+  EXPECT_DOUBLE_EQ(m->RiskOfPercentDecline(50), -1);
 }
 
 class TimeToCurve : public RiskCurve {

@@ -76,7 +76,8 @@ TEST(TextResultFiles, KindsThatCannotBeShownGiveEmptyFiles) {
   RunCapture capture;
   auto m = ThreePopulationRun(3, 1);
   capture.messages.clear();
-  SaveTextResultFiles(*m, dir.path());
+  TPlotSettings settings;
+  SaveTextResultFiles(*m, settings, dir.path());
   for (const char* name : {"HarvestRisk.txt", "FinalStageN.txt", "IntExtRisk.txt", "TerPerDec.txt", "QuasiExp.txt"})
     EXPECT_EQ(MyFileSize(dir.file(name)), 0) << name;
   EXPECT_GT(MyFileSize(dir.file("Abund.txt")), 0);

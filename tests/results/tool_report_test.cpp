@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/tool_report.h"
-#include "modelfile/model_writer.h"
 #include "results_test_support.h"
+#include "support/model_files.h"
 #include "support/test_env.h"
 
 namespace vostrel::test {
@@ -20,7 +20,7 @@ class ReportToolTest : public ::testing::Test {
     m->PopList.Items(2).Name = "Creek";
     EXPECT_TRUE(RunModel(*m));
     const std::string path = dir_.file("r" + std::to_string(reps) + ".mp");
-    EXPECT_EQ(Output_Data(*m, path, results, true), 0);
+    EXPECT_EQ(SaveModelFile(*m, path, results, true), 0);
     capture_.messages.clear();  // the run's diagnostics
     return path;
   }
@@ -62,10 +62,31 @@ TEST_F(ReportToolTest, Refusals) {
   EXPECT_EQ(Report(Saved(5, TYesNoPrompt::tyNo), "Trajectory"), 1);
   EXPECT_TRUE(capture_.Has("Graph not available (no simulation results)"));
   EXPECT_EQ(Report(few, "Trajectories"), 2);
-  EXPECT_TRUE(capture_.Has("Unknown result kind \"Trajectories\"; the result kinds are Trajectory, Harvest,"));
-  EXPECT_EQ(Report(few, "PopMat"), 2);
+  EXPECT_TRUE(capture_.Has("Unknown kind \"Trajectories\" for a report; the result kinds are Trajectory, Harvest,"));
+  EXPECT_EQ(Report(few, "SimulationTrajectories"), 2);  // a chart without a report
+  EXPECT_EQ(Report(few, "Trajectory", 5), 2);
+  EXPECT_TRUE(capture_.Has("Index 5 is out of range for Trajectory: population (0 = all) 0 to 2"));
   EXPECT_EQ(Report(dir_.file("missing.mp"), "Trajectory"), 2);
   EXPECT_TRUE(out_.str().empty());
+}
+
+TEST_F(ReportToolTest, DisplayKindsByCodeOrNumber) {
+  const std::string file = Saved(6);
+  ASSERT_EQ(Report(file, "HabitatChange"), 0);
+  auto lines = Out();
+  ASSERT_GT(lines.size(), 14u);
+  EXPECT_EQ(lines[11], "Habitat change");
+  EXPECT_EQ(lines.size(), 14u + 10);  // the header, the column titles and one row per time step
+  ASSERT_EQ(Report(file, "5", 2), 0);  // the same kind by its number, for population 2
+  EXPECT_EQ(Out().size(), 24u);
+  ASSERT_EQ(Report(file, "Catastrophe"), 0);
+  lines = Out();
+  EXPECT_EQ(lines[11], "Catastrophes");
+  EXPECT_EQ(CountOf(lines, "Catastrophe Summary for Population "), 2);
+  ASSERT_EQ(Report(file, "StableDistribution", 2, true), 0);
+  EXPECT_EQ(CountOf(Out(), "Eigenanalysis for population 2"), 1);
+  EXPECT_EQ(Report(file, "MigrationDistance", 1), 2);  // the model's function has no population
+  EXPECT_TRUE(capture_.Has("Index 1 is out of range for MigrationDistance: the kind has no index"));
 }
 
 }  // namespace

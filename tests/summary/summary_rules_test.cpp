@@ -210,7 +210,7 @@ TEST_F(SummaryRules, InformationPageIsLinkedWhenItExists) {
   EXPECT_EQ(ModelSummaryFilename(dir.file("frog.mp")), dir.file("frog-Summary.htm"));
 }
 
-TEST_F(SummaryRules, FailuresEndThePageWithAnError) {
+TEST_F(SummaryRules, UnknownDensityDependenceBasisEndsThePage) {
   Build(1, 2);
   model->DDBasis = DDBasisType(7);
   try {
@@ -219,13 +219,6 @@ TEST_F(SummaryRules, FailuresEndThePageWithAnError) {
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Unknown density dependence basis");
   }
-  model->DDBasis = DDBasisType::AllStages;
-
-  // A regional catastrophe whose probability file was never loaded: the model was not prepared.
-  model->Cat1().SetEffect({TCatastropheEffect::Abund});
-  model->Cat1().SetCatType(CatKind::Whole);
-  model->Cat1().SetProbStr("FIRE.PCH");
-  EXPECT_THROW(Page(), EAssertionFailed);
 }
 
 TEST_F(SummaryRules, SavedPageIsWindows1252WithCrLf) {

@@ -7,8 +7,7 @@
 #include <filesystem>
 
 #include "model/vostrel.h"
-#include "modelfile/model_reader.h"
-#include "modelfile/model_writer.h"
+#include "support/model_files.h"
 #include "user_dll/user_dll_test_support.h"
 #include "util/errors.h"
 #include "util/filenames.h"
@@ -275,7 +274,7 @@ TEST(UserParameterValues, TheModelFileKeepsThemWithTheirDecimals) {
   model->PopList.Items(1).SetUserDefined(1, -1.25);
   model->PopList.Items(1).SetUserDefined(2, 42);
   model->PopList.Items(3).SetUserDefined(1, 0.0626);
-  ASSERT_EQ(Output_Data(*model, dir.file("ud.mp"), TYesNoPrompt::tyNo, false), 0) << messages.All();
+  ASSERT_EQ(SaveModelFile(*model, dir.file("ud.mp"), TYesNoPrompt::tyNo, false), 0) << messages.All();
 
   const std::string bytes = ReadFileBytes(dir.file("ud.mp"));
   EXPECT_NE(bytes.find(",2.50,-1.250,42.0\r\n"), std::string::npos);  // alpha 2, beta 3, gamma 1 decimals
@@ -283,7 +282,7 @@ TEST(UserParameterValues, TheModelFileKeepsThemWithTheirDecimals) {
   EXPECT_NE(bytes.find(std::string("\r\n") + VOSTREL_TESTLIB_FULL_DD + "\r\n"), std::string::npos);
 
   auto read = ThreePopulations();
-  ASSERT_EQ(Input_Data(*read, dir.file("ud.mp"), false, "", true), 0) << messages.All();
+  ASSERT_EQ(ReadModelFile(*read, dir.file("ud.mp"), true), 0) << messages.All();
   ASSERT_TRUE(read->DllLoaded());
   EXPECT_EQ(read->UserParameterCount(), 3);
   EXPECT_EQ(read->PopList.Items(1).UserDefinedValues(), (std::vector<double>{2.5, -1.25, 42}));

@@ -7,8 +7,7 @@
 
 #include "model/default_constraints.h"
 #include "model/vostrel.h"
-#include "modelfile/model_reader.h"
-#include "modelfile/model_writer.h"
+#include "support/model_files.h"
 #include "user_dll/user_dll_test_support.h"
 #include "util/filenames.h"
 #include "support/test_env.h"
@@ -93,7 +92,7 @@ TEST_F(RickerExample, TheModelFileIsWhatTheWriterMakesOfItsModel) {
   auto model = NewModel();
   BuildRickerModel(*model);
   ASSERT_TRUE(model->DllLoaded()) << messages.All();
-  ASSERT_EQ(Output_Data(*model, dir.file("ricker.mp"), TYesNoPrompt::tyNo, false), 0) << messages.All();
+  ASSERT_EQ(SaveModelFile(*model, dir.file("ricker.mp"), TYesNoPrompt::tyNo, false), 0) << messages.All();
   EXPECT_EQ(ReadFileBytes(dir.file("ricker.mp")), ReadFileBytes(kRickerModel));
 }
 
@@ -101,7 +100,7 @@ TEST_F(RickerExample, ReadingTheModelLoadsTheLibraryBesideTheProgramAndWritingGi
   AllMessages messages;
   TempDir dir;
   auto model = NewModel();
-  ASSERT_EQ(Input_Data(*model, kRickerModel, false, "", true), 0) << messages.All();
+  ASSERT_EQ(ReadModelFile(*model, kRickerModel, true), 0) << messages.All();
   ASSERT_TRUE(model->DllLoaded()) << messages.All();
   EXPECT_EQ(model->UserDllFilename(), "ricker.so");
   EXPECT_EQ(model->UserParameterInfos(),
@@ -109,14 +108,14 @@ TEST_F(RickerExample, ReadingTheModelLoadsTheLibraryBesideTheProgramAndWritingGi
   EXPECT_EQ(model->PopList.Items(1).UserDefinedValues(), (std::vector<double>{1.0, 0.0}));
   EXPECT_EQ(model->PopList.Items(2).UserDefinedValues(), (std::vector<double>{2.5, 0.5}));
   EXPECT_TRUE(messages.texts.empty()) << messages.All();
-  ASSERT_EQ(Output_Data(*model, dir.file("again.mp"), TYesNoPrompt::tyNo, false), 0) << messages.All();
+  ASSERT_EQ(SaveModelFile(*model, dir.file("again.mp"), TYesNoPrompt::tyNo, false), 0) << messages.All();
   EXPECT_EQ(ReadFileBytes(dir.file("again.mp")), ReadFileBytes(kRickerModel));
 }
 
 TEST_F(RickerExample, PopulationsSettleAtTheirCarryingCapacities) {
   AllMessages messages;
   auto model = NewModel();
-  ASSERT_EQ(Input_Data(*model, kRickerModel, false, "", true), 0) << messages.All();
+  ASSERT_EQ(ReadModelFile(*model, kRickerModel, true), 0) << messages.All();
   model->MaxRep = 0;  // deterministic
   model->MaxDur = 60;
   ASSERT_TRUE(RunModel(*model)) << messages.All();

@@ -1,0 +1,53 @@
+#include "app/tool_chart.h"
+
+#include <exception>
+#include <memory>
+
+#include "app/tool_support.h"
+#include "config/capacity.h"
+#include "model/vostrel.h"
+#include "modelfile/document.h"
+#include "report/chart_file.h"
+#include "report/kind_index.h"
+#include "results/scale_info.h"
+#include "util/filenames.h"
+#include "util/output.h"
+#include "util/strutil.h"
+
+namespace vostrel {
+
+int ChartTool(const std::string& modelFile, const std::string& kind, int index, const std::string& outFile,
+              const TChartColors& colors) {
+  const PlotKind plot = ParseKindArgument(kind);
+  if (plot == nullpp) {
+    ErrorMsg("Unknown kind \"" + kind + "\" for a chart; " + KindCodesText(true));
+    return 2;
+  }
+  if (!SameText(ExtractFileExt(outFile), ".svg")) {
+    ErrorMsg("The chart file \"" + outFile + "\" must end in .svg");
+    return 2;
+  }
+  auto model = std::make_unique<TVostrel>(CurrentCapacity());
+  TDocument document(*model);
+  const int code = ReadModelForTool(modelFile, document);
+  if (ModelNotRead(code)) return code;
+  TPlotSettings& settings = document.PlotSettings();
+  if (index >= 0) {
+    if (const std::string problem = CheckIndex(*model, plot, index); !problem.empty()) {
+      ErrorMsg(problem);
+      return 2;
+    }
+    settings[plot].Index = uint32_t(index);
+  }
+  TScaleInfo scaleInfo = settings[plot];
+  TChartOptions options;
+  options.Colors = colors;
+  try {
+    return SaveChartSvg(*model, settings, scaleInfo, plot, outFile, options) ? 0 : 1;
+  } catch (const std::exception& e) {
+    ErrorMsg(e.what());
+    return kChartCannotWrite;
+  }
+}
+
+}  // namespace vostrel

@@ -1,0 +1,29 @@
+#pragma once
+// What the report and chart tools share: reading a saved model with its results and chart
+// settings, the kind named on the command line (by its code or its number), and the lists of
+// kind codes their messages offer.
+
+#include <string>
+
+#include "results/plot_kind.h"
+
+namespace vostrel {
+
+class TDocument;
+
+// The kind whose code equals the text ignoring case, or whose number (1 to 39) the text is;
+// nullpp when none.
+PlotKind ParseKindArgument(const std::string& text);
+
+// "the result kinds are Trajectory, ...; the display kinds are DensityDependenceInR, ..."
+// (with `trajectories`, SimulationTrajectories too).
+std::string KindCodesText(bool trajectories);
+
+// Reads the model file with its results; the scale file beside it goes into the document's
+// chart settings, as for a result window. The reader's code (5 when reading raised an error,
+// after its message).
+int ReadModelForTool(const std::string& modelFile, TDocument& document);
+// Codes with which nothing usable of the model was read.
+bool ModelNotRead(int code);
+
+}  // namespace vostrel
