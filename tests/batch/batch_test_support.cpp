@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -34,7 +33,6 @@ std::string BatchHome::CopyExample(const std::string& example, int replications,
   for (const std::string& line : lines) bytes += line + "\r\n";
   const std::string path = Model(as.empty() ? example : as);
   WriteFileBytes(path, bytes);
-  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 10));
   return path;
 }
 
@@ -119,10 +117,6 @@ std::size_t FindLine(const std::vector<std::string>& lines, const std::string& p
   for (std::size_t i = from; i < lines.size(); ++i)
     if (lines[i].rfind(prefix, 0) == 0) return i;
   return std::string::npos;
-}
-
-long long FileTime(const std::string& path) {
-  return std::chrono::duration_cast<std::chrono::seconds>(fs::last_write_time(path).time_since_epoch()).count();
 }
 
 }  // namespace vostrel::test
