@@ -143,6 +143,7 @@ void TSimWorker::TimeStepOnce() {
 
 void TSimWorker::PopulationStep(int m) {
   const DDType type = S.PopDDType[m];
+  M.SMI = M.PopList.Item(m).Matrix;  // the model's selected matrix follows the population in hand
   LocalAbundanceEffect(m);
   if (Nwhat[m] < 1) Nwhat[m] = 0;
   CarryingCapacityCatastrophe(m);
