@@ -56,8 +56,10 @@ void MakeReportHeader(TVostrel& model, const TPlotSettings& settings, const TSca
     add(*line);
   model.UsedPops = PopulationsInTotal(model);
   add(RInt(model.Pops, 5) + " populations (" + std::to_string(model.UsedPops) + " included in summation)");
-  const std::string replications =
-      model.Replication < 1 ? std::string("Deterministic simulation") : RInt(model.Replication, 5) + " replications";
+  // A deterministic run counts its one replication: the model's own setting tells.
+  const std::string replications = model.Deterministic() || model.Replication < 1
+                                       ? std::string("Deterministic simulation")
+                                       : RInt(model.Replication, 5) + " replications";
   add(replications + ";  Duration = " + std::to_string(model.MaxDur));
   add(DoubleLine);
   add("");
