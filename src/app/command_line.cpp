@@ -58,10 +58,13 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
       if (!ParseCount(value("--index"), t.index)) t.error = "--index needs a whole number";
     } else if (a == "--csv") {
       t.csv = true;
+    } else if (a == "--copy-data") {
+      t.copyData = true;
     } else {
       t.configArgs.push_back(a);
     }
   }
+  if (t.copyData && t.tool != Tool::SaveAs && t.error.empty()) t.error = "--copy-data goes with --save-as";
   return t;
 }
 
@@ -75,7 +78,10 @@ Stage-structured metapopulation viability analysis.
   vostrel --show-config [options]             print the effective configuration
   vostrel MODEL.mp --check                    read and prepare a model, print every message
   vostrel MODEL.mp --eigen [--pop N] [--csv]  eigen analysis of population N (default 1)
-  vostrel MODEL.mp --save-as OUT.mp           rewrite a model in the current format
+  vostrel MODEL.mp --save-as OUT.mp [--copy-data]
+                                              rewrite a model in the current format; into
+                                              another folder, --copy-data copies the data
+                                              files the model names along
   vostrel --report KIND MODEL.mp [--index N] [--csv]
                                               a result report from the results in a model file
   vostrel --help | --version

@@ -15,6 +15,7 @@ struct ToolOptions {
   bool version = false;
   Tool tool = Tool::None;
   std::string saveAs;      // --save-as OUT
+  bool copyData = false;   // --copy-data: the save-as tool copies the model's data files along
   std::string reportKind;  // --report KIND
   int pop = 1;             // --pop N
   int index = -1;          // --index N (-1: the kind's default)

@@ -54,7 +54,7 @@ int RunTool(const ToolOptions& tools, TConfig& config) {
     case Tool::Eigen:
       return EigenTool(config.Filename, tools.pop, tools.csv, std::cout);
     case Tool::SaveAs:
-      return SaveAsTool(config.Filename, tools.saveAs);
+      return SaveAsTool(config.Filename, tools.saveAs, tools.copyData);
     case Tool::Report:
       return ReportTool(config.Filename, tools.reportKind, tools.index, tools.csv, std::cout);
     case Tool::None:

@@ -14,6 +14,12 @@ struct ProgramResult {
   std::string output;  // standard output and standard error
 };
 
+// How the program is started.
+struct ProgramStart {
+  bool terminal = false;        // standard error on a pseudo-terminal (standard output stays a file)
+  long addressSpaceKb = 0;      // a limit of the program's address space (0: none)
+};
+
 class BatchHome {
  public:
   BatchHome();
@@ -25,8 +31,10 @@ class BatchHome {
   // Copies an example model, setting its number of replications (kept small for speed).
   // Returns the copy's path.
   std::string CopyExample(const std::string& example, int replications, const std::string& as = "");
-  // Runs the program with HOME and the XDG folders in this home, in the C locale.
-  ProgramResult Run(const std::vector<std::string>& args) const;
+  // Runs the program with HOME and the XDG folders in this home, in the C locale. With a
+  // terminal, `output` is what standard error showed there (line ends as the terminal sends
+  // them) after what standard output wrote.
+  ProgramResult Run(const std::vector<std::string>& args, const ProgramStart& start = {}) const;
 
  private:
   TempDir dir_;
