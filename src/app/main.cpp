@@ -1,6 +1,7 @@
 // The vostrel program: start-up in the fixed order (message services, configuration,
 // capacity limits), then a tool option, a batch run, or the desktop program.
 
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -111,7 +112,14 @@ int main(int argc, char** argv) {
   CurrentCapacity() = config.Capacity();
   if (!separatorWarning.empty()) WarningMsg(separatorWarning);
 
-  int rc = tools.tool == Tool::None && RunningBatch ? RunBatchProgram(config) : RunTool(tools, config);
+  int rc = 0;
+  try {
+    rc = tools.tool == Tool::None && RunningBatch ? RunBatchProgram(config) : RunTool(tools, config);
+  } catch (const std::exception& e) {
+    // Every entry point ends as the batch does when it cannot go on (running out of memory
+    // while a tool creates its model record, for one).
+    MAbort(e.what());
+  }
   StopDebugLog();
   return rc;
 }
