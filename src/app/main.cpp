@@ -1,6 +1,9 @@
 // The vostrel program: start-up in the fixed order (message services, configuration,
 // capacity limits), then a tool option, a batch run, or the desktop program.
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "app/tool_report.h"
 #include "app/tool_save_as.h"
 #include "batch/batch_driver.h"
+#include "batch/batch_failure_notice.h"
 #include "batch/batch_file.h"
 #include "config/config.h"
 #include "model/vostrel.h"
@@ -78,8 +82,10 @@ std::unique_ptr<TVostrel> CreateModel() {
 int RunBatchProgram(TConfig& config) {
   std::unique_ptr<TVostrel> model = CreateModel();
   if (!OpenBatchFile(config.Cfg.DataPath)) return kBatchNoRecordFile;
+  const std::string record = GetBatchFilename();
   int rc = RunBatch(*model, config);
   CloseBatchFile();
+  ReportBatchFailure(rc, record, stderr, isatty(STDERR_FILENO) == 1);
   return rc;
 }
 
