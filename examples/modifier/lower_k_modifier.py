@@ -135,8 +135,9 @@ def answer(procedures, request):
 
 
 def serve(path, procedures, once):
-    """Listens on the socket and answers one call per connection, until Finalize (or, with
-    `once`, until StopSimulation)."""
+    """Listens on the socket and answers one call per connection, until Finalize. With `once`
+    it ends after one simulation: at StopSimulation, or, when a batch drives it (a batch calls
+    Initialize first and Finalize last), at the batch's Finalize."""
     if os.path.exists(path) and stat.S_ISSOCK(os.stat(path).st_mode):
         os.unlink(path)  # left behind by an earlier run
     server = socket.socket(socket.AF_UNIX, socket.SOCK_SEQPACKET)
@@ -145,6 +146,7 @@ def serve(path, procedures, once):
         os.chmod(path, 0o600)
         server.listen(4)
         log.info("Listening on %s", path)
+        batch = False
         while True:
             conn, _ = server.accept()
             with conn:
@@ -160,7 +162,8 @@ def serve(path, procedures, once):
                     response = answer(procedures, request)
                 send_message(conn, json.dumps(response).encode("utf-8"))
             method = request.get("method")
-            if method == "Finalize" or (once and method == "StopSimulation"):
+            batch = batch or method == "Initialize"
+            if method == "Finalize" or (once and method == "StopSimulation" and not batch):
                 return
     finally:
         server.close()
@@ -174,7 +177,8 @@ def main(argv=None):
                         help="pipe name as given to Vostrel's RPC option (default: %(default)s)")
     parser.add_argument("--fraction", type=float, default=0.05,
                         help="fraction by which K is lowered per time step (default: %(default)s)")
-    parser.add_argument("--once", action="store_true", help="end after one simulation (StopSimulation)")
+    parser.add_argument("--once", action="store_true",
+                        help="end after one simulation (StopSimulation; in a batch, its Finalize)")
     parser.add_argument("--log", help="log file (default: standard error)")
     args = parser.parse_args(argv)
     logging.basicConfig(filename=args.log, level=logging.INFO, format="%(asctime)s %(message)s")

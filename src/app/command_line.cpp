@@ -65,6 +65,8 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
       if (!ParseCount(value("--index"), t.index)) t.error = "--index needs a whole number";
     } else if (a == "--csv") {
       t.csv = true;
+    } else if (a == "--copy-data") {
+      t.copyData = true;
     } else {
       t.configArgs.push_back(a);
     }
@@ -72,6 +74,7 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
   if (t.error.empty() && t.tool == Tool::Chart && t.out.empty()) t.error = "--chart needs --out FILE.svg";
   if (t.error.empty() && !t.out.empty() && t.tool != Tool::Chart && t.tool != Tool::Summary)
     t.error = "--out goes with --chart or --summary";
+  if (t.copyData && t.tool != Tool::SaveAs && t.error.empty()) t.error = "--copy-data goes with --save-as";
   return t;
 }
 
@@ -85,7 +88,10 @@ Stage-structured metapopulation viability analysis.
   vostrel --show-config [options]             print the effective configuration
   vostrel MODEL.mp --check                    read and prepare a model, print every message
   vostrel MODEL.mp --eigen [--pop N] [--csv]  eigen analysis of population N (default 1)
-  vostrel MODEL.mp --save-as OUT.mp           rewrite a model in the current format
+  vostrel MODEL.mp --save-as OUT.mp [--copy-data]
+                                              rewrite a model in the current format; into
+                                              another folder, --copy-data copies the data
+                                              files the model names along
   vostrel --report KIND MODEL.mp [--index N] [--csv]
                                               the report of a result or display kind of a model
   vostrel --chart KIND MODEL.mp [--index N] --out FILE.svg

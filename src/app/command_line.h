@@ -15,6 +15,7 @@ struct ToolOptions {
   bool version = false;
   Tool tool = Tool::None;
   std::string saveAs;      // --save-as OUT
+  bool copyData = false;   // --copy-data: the save-as tool copies the model's data files along
   std::string reportKind;  // --report KIND
   std::string chartKind;   // --chart KIND
   std::string out;         // --out FILE (the chart's or the summary's file)

@@ -1,6 +1,10 @@
 // The vostrel program: start-up in the fixed order (message services, configuration,
 // capacity limits), then a tool option, a batch run, or the desktop program.
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -15,6 +19,7 @@
 #include "app/tool_save_as.h"
 #include "app/tool_summary.h"
 #include "batch/batch_driver.h"
+#include "batch/batch_failure_notice.h"
 #include "batch/batch_file.h"
 #include "config/config.h"
 #include "model/vostrel.h"
@@ -59,7 +64,7 @@ int RunTool(const ToolOptions& tools, TConfig& config) {
     case Tool::Eigen:
       return EigenTool(config.Filename, tools.pop, tools.csv, std::cout);
     case Tool::SaveAs:
-      return SaveAsTool(config.Filename, tools.saveAs);
+      return SaveAsTool(config.Filename, tools.saveAs, tools.copyData);
     case Tool::Report:
       return ReportTool(config.Filename, tools.reportKind, tools.index, tools.csv, std::cout);
     case Tool::Chart:
@@ -96,8 +101,10 @@ TBatchChartWriter BatchChartWriter(const TConfig& config) {
 int RunBatchProgram(TConfig& config) {
   std::unique_ptr<TVostrel> model = CreateModel();
   if (!OpenBatchFile(config.Cfg.DataPath)) return kBatchNoRecordFile;
+  const std::string record = GetBatchFilename();
   int rc = RunBatch(*model, config, BatchChartWriter(config));
   CloseBatchFile();
+  ReportBatchFailure(rc, record, stderr, isatty(STDERR_FILENO) == 1);
   return rc;
 }
 
@@ -130,7 +137,14 @@ int main(int argc, char** argv) {
   CurrentCapacity() = config.Capacity();
   if (!separatorWarning.empty()) WarningMsg(separatorWarning);
 
-  int rc = tools.tool == Tool::None && RunningBatch ? RunBatchProgram(config) : RunTool(tools, config);
+  int rc = 0;
+  try {
+    rc = tools.tool == Tool::None && RunningBatch ? RunBatchProgram(config) : RunTool(tools, config);
+  } catch (const std::exception& e) {
+    // Every entry point ends as the batch does when it cannot go on (running out of memory
+    // while a tool creates its model record, for one).
+    MAbort(e.what());
+  }
   StopDebugLog();
   return rc;
 }

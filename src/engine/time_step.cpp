@@ -52,7 +52,8 @@ void TSimWorker::ResetPopulation(int m) {
 }
 
 void TSimWorker::StartReplication() {
-  if (S.Stochastic) rng.SetSeed(ReplicationSeed(S.RunSeed, uint32_t(Replication)));
+  // Also in a deterministic run: management still draws (estimation error, removal from all stages).
+  rng.SetSeed(ReplicationSeed(S.RunSeed, uint32_t(Replication)));
   Ntot = 0;
   for (int m = 1; m <= S.Pops; ++m) {
     ResetPopulation(m);
@@ -142,6 +143,7 @@ void TSimWorker::TimeStepOnce() {
 
 void TSimWorker::PopulationStep(int m) {
   const DDType type = S.PopDDType[m];
+  M.SMI = M.PopList.Item(m).Matrix;  // the model's selected matrix follows the population in hand
   LocalAbundanceEffect(m);
   if (Nwhat[m] < 1) Nwhat[m] = 0;
   CarryingCapacityCatastrophe(m);

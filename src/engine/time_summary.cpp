@@ -41,8 +41,9 @@ void TSimWorker::TimeSumm() {
         if (M.WhenBelow == WhenBelowKind::Count) {
           if (pop.Sum) Ntot += Nm;
         } else if (M.WhenBelow == WhenBelowKind::Dead) {
+          // The population's total (Nwhat) is left for the all-extinct test below: the
+          // replication goes on, and a later introduction can bring the population back.
           for (int i = 1; i <= S.Stages; ++i) Nst[m][i] = 0;
-          Nwhat[m] = 0;
           Nm = 0;
         }
       }

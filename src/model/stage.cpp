@@ -43,10 +43,8 @@ bool TStage::CopyToStagePropType(StagePropType& stage) const {
 }
 
 std::string StageNumberText(double value) {
-  constexpr std::size_t width = ShortString<10>::MaxLength;
-  std::string text = Trim(InternalStdFloatToStr(value));
-  if (text.size() <= width) return text;
-  return Trim(StrWD(value, int(width), -1));
+  // Full precision, never the display format: a stored text must not depend on preferences.
+  return InternalFullFloatToStr(value, ShortString<10>::MaxLength);
 }
 
 }  // namespace vostrel

@@ -53,8 +53,8 @@ class TStage {
   double FBreeding = 1.0;
 };
 
-// A number as the stage record stores it: the standard internal format, and the exponent form
-// when that would not fit the record's 10 characters (cutting digits would change the value).
+// A number as the stage record stores it: the internal format at full precision, or with as
+// many significant digits as fit the record's 10 characters; never the display format.
 std::string StageNumberText(double value);
 
 }  // namespace vostrel

@@ -34,6 +34,32 @@ bool AnyLocalFilesReferenced(const TVostrel& model) {
   return false;
 }
 
+std::vector<std::string> LocalFilesReferenced(const TVostrel& model) {
+  std::vector<std::string> names;
+  auto add = [&](const std::string& text) {
+    const std::string name = Trim(text);
+    if (NamesFile(name) && !HasAbsolutePath(name) && std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(name);
+  };
+  auto addCatastrophe = [&](const TCatastrophe& cat) {
+    add(cat.ProbStr());
+    add(cat.MultiplierStr());
+  };
+  addCatastrophe(model.Cat1());
+  addCatastrophe(model.Cat2());
+  const int pops = std::min(model.Pops, model.PopList.Count());
+  for (int p = 1; p <= pops; ++p) {
+    const TPopulation& pop = model.PopList.Item(p);
+    for (const std::string* text : {&pop.KChangeSt, &pop.RelFecStr, &pop.RelSurStr, &pop.RelVarFecStr, &pop.RelVarSurStr})
+      add(*text);
+    add(pop.RelDispStr());
+    addCatastrophe(pop.Cat1());
+    addCatastrophe(pop.Cat2());
+  }
+  add(model.UserDllFilename());
+  return names;
+}
+
 bool SaveAsNeedsReferenceQuestion(const TVostrel& model, const std::string& oldName, const std::string& newName) {
   return FolderOf(oldName) != FolderOf(newName) && AnyLocalFilesReferenced(model);
 }

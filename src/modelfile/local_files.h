@@ -5,6 +5,7 @@
 // such a save.
 
 #include <string>
+#include <vector>
 
 namespace vostrel {
 
@@ -20,6 +21,11 @@ inline constexpr const char* kReferencedFilesQuestion =
 // dispersal, or a catastrophe probability or multiplier; or when the model's own catastrophe
 // probability names one.
 bool AnyLocalFilesReferenced(const TVostrel& model);
+
+// The files the model names by a name without an absolute folder, which are therefore looked
+// for from the model file's folder: the texts AnyLocalFilesReferenced looks at, and the user
+// density-dependence library. Each name once, in the order the model gives them.
+std::vector<std::string> LocalFilesReferenced(const TVostrel& model);
 
 // A save of the document `oldName` as `newName` must ask kReferencedFilesQuestion first: the
 // folders differ (a name without one is in the current folder) and the model references files.

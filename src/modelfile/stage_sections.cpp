@@ -100,7 +100,7 @@ void WriteStageBlock(TextFileWriter& out, const TVostrel& model) {
     out.WriteLine(stage.WeightStr);
     out.WriteLine(FileBool(stage.Exclude));
     out.WriteLine(FileBool(stage.BasisForDD));
-    out.WriteLine(InternalStdFloatToStr(stage.Breeding));
+    out.WriteLine(InternalFullFloatToStr(stage.Breeding));  // never through the display format
   }
 }
 

@@ -57,8 +57,10 @@ int MakeReportHeader(const TVostrel& model, const TPlotSettings& settings, const
     add(*line);
   const int usedPops = PopulationsInTotal(model);
   add(RInt(model.Pops, 5) + " populations (" + std::to_string(usedPops) + " included in summation)");
-  const std::string replications =
-      model.Replication < 1 ? std::string("Deterministic simulation") : RInt(model.Replication, 5) + " replications";
+  // A deterministic run counts its one replication: the model's own setting tells.
+  const std::string replications = model.Deterministic() || model.Replication < 1
+                                       ? std::string("Deterministic simulation")
+                                       : RInt(model.Replication, 5) + " replications";
   add(replications + ";  Duration = " + std::to_string(model.MaxDur));
   add(DoubleLine);
   add("");

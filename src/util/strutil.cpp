@@ -1,6 +1,7 @@
 #include "util/strutil.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -199,6 +200,32 @@ std::string InternalStdFloatToStr(double value) {
   if (MinimizeDecimalPoint && value == std::floor(value) && std::fabs(value) < 1e18) return StrWD(value, int(Precision), 0);
   std::string s = StrWD(value, int(Precision), int(Decimals));
   return MinimizeDecimals ? TrimDecimalZeros(s, '.') : s;
+}
+
+namespace {
+
+// The text of to_chars in the internal form: "E" for the exponent, ".0" after a whole number.
+std::string InternalCharsText(const char* first, const char* last) {
+  std::string s(first, last);
+  for (char& c : s)
+    if (c == 'e') c = 'E';
+  if (s.find_first_of(".En") == std::string::npos) s += ".0";  // "n": inf and nan stay as they are
+  return s;
+}
+
+}  // namespace
+
+std::string InternalFullFloatToStr(double value, std::size_t maxLength) {
+  char buf[400];
+  // Plain notation unless it runs long (tiny and huge values); then the shortest of both.
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  if (r.ec != std::errc() || r.ptr - buf > 24) r = std::to_chars(buf, buf + sizeof buf, value);
+  std::string s = InternalCharsText(buf, r.ptr);
+  for (int digits = 16; s.size() > maxLength && digits >= 1; --digits) {
+    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    s = InternalCharsText(buf, r.ptr);
+  }
+  return s;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -59,6 +59,10 @@ std::string InternalFloatToStrF(int width, int decimals, double value);
 std::string InternalFloatToStr(double value);       // 1:11
 std::string InternalFloatToShortStr(double value);  // 1:4, trailing zeros trimmed
 std::string InternalStdFloatToStr(double value);    // Precision:Decimals with the minimizing rules
+// Full precision, for numbers a file stores whatever the display preferences: the shortest text
+// that reads back as the same value ("1.0" for a whole number, "E" before an exponent); when that
+// is longer than maxLength, the value with as many significant digits as fit.
+std::string InternalFullFloatToStr(double value, std::size_t maxLength = std::string::npos);
 
 // ---- regional format ----
 std::string StdFloatToStr(double value);

@@ -1,5 +1,6 @@
 #include "util/textfile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -123,23 +124,56 @@ std::string TextLineReader::ReadLine() {
   return lines_[next_++];
 }
 
-void SafeWriteFile(const std::string& path, const std::string& bytes) {
+namespace {
+
+// The file a save really replaces: symbolic links are followed (a relative one from its own
+// folder), so that a link stays a link and the file it points to gets the new content.
+std::string FollowLinks(const std::string& path) {
+  std::string current = path;
+  for (int depth = 0; depth < 40; ++depth) {  // a longer chain is a loop: the rename reports it
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    char target[4096];
+    const ssize_t n = ::readlink(current.c_str(), target, sizeof target);
+    if (n <= 0 || std::size_t(n) >= sizeof target) break;
+    const std::string to(target, std::size_t(n));
+    current = to[0] == '/' ? to : ExtractFilePath(current) + to;
+  }
+  return current;
+}
+
+// The new file takes the group (where the user may give it) and the permissions of the file
+// it replaces; a new file keeps the usual mode of new files.
+void KeepOwnershipAndMode(const std::string& tmp, const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return;
+  if (::chown(tmp.c_str(), uid_t(-1), st.st_gid) != 0) {
+    // Not a member of the file's group: the save goes on with the user's group.
+  }
+  ::chmod(tmp.c_str(), st.st_mode & 07777);
+}
+
+}  // namespace
+
+void SafeWriteFile(const std::string& requested, const std::string& bytes) {
+  const std::string path = FollowLinks(requested);
   std::string dir = ExtractFilePath(path);
   std::string tmp = (dir.empty() ? std::string() : dir) + "." + ExtractFileName(path) + ".tmp-" + std::to_string(getpid());
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw EInOutError("Cannot create file \"" + path + "\"");
+    if (!out) throw EInOutError("Cannot create file \"" + requested + "\"");
     out.write(bytes.data(), std::streamsize(bytes.size()));
     out.flush();
     if (!out) {
       out.close();
       std::remove(tmp.c_str());
-      throw EInOutError("Cannot write file \"" + path + "\"");
+      throw EInOutError("Cannot write file \"" + requested + "\"");
     }
   }
+  KeepOwnershipAndMode(tmp, path);
   if (std::rename(tmp.c_str(), path.c_str()) != 0) {
     std::remove(tmp.c_str());
-    throw EInOutError("Cannot write file \"" + path + "\"");
+    throw EInOutError("Cannot write file \"" + requested + "\"");
   }
 }
 

@@ -52,7 +52,9 @@ class TextFileWriter {
   std::string buffer_;
 };
 
-// Writes bytes to path through a temporary file and a rename. Raises EInOutError.
+// Writes bytes to path through a temporary file beside it and a rename. A symbolic link is
+// followed (the link stays, its target gets the bytes); the file keeps its permissions and,
+// where the user may keep it, its group. Raises EInOutError.
 void SafeWriteFile(const std::string& path, const std::string& bytes);
 
 }  // namespace vostrel

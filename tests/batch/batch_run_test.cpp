@@ -84,7 +84,9 @@ TEST(BatchRun, RunsSavesAndRecordsOneModel) {
 
   EXPECT_FALSE(fs::exists(home.Data("VostBat.LCK")));
   EXPECT_EQ(ReadFileBytes(home.Data("VostBat.RES")), "");
-  EXPECT_GT(FileTime(model), FileTime(home.Data("VostBat.REC")) - 3600) << "the model was saved over its own file";
+  // The model was saved over its own file, with the results of this run.
+  const std::string stamp = rec.lines[completed].substr((kIndent + "Completed ").size());
+  EXPECT_NE(FindLine(FileLines(model), "Simulation results " + stamp), std::string::npos) << stamp;
   EXPECT_EQ(PopulationNames(model), std::vector<std::string>{"Meadow"});
   for (const std::string& name : kTextResultFiles) EXPECT_TRUE(fs::exists(home.Data(name))) << name;
   EXPECT_NE(ReadFileBytes(home.Data("Abund.txt")).find("RERAZORULATION MODEL results"), std::string::npos);
@@ -93,8 +95,9 @@ TEST(BatchRun, RunsSavesAndRecordsOneModel) {
 TEST(BatchRun, SavedModelHoldsItsResultsUnlessResultsAreOff) {
   BatchHome home;
   const std::string model = home.CopyExample("single_population.mp", 20);
+  ASSERT_FALSE(HasStoredResults(ReadFileBytes(model)));
   ASSERT_EQ(home.Run({model, "-RUN=YES"}).exitCode, 0);
-  if (!HasStoredResults(ReadFileBytes(model))) GTEST_SKIP() << "the model writer stores no results block yet";
+  ASSERT_TRUE(HasStoredResults(ReadFileBytes(model)));
   ASSERT_EQ(home.Run({model, "-RUN=YES", "-RESULTS=NO"}).exitCode, 0);
   EXPECT_FALSE(HasStoredResults(ReadFileBytes(model)));
 }
@@ -211,7 +214,7 @@ TEST(BatchRun, ContributionRunsSaveTheModelWithoutEachPopulation) {
   ASSERT_EQ(fullHome.Run({full, "-RUN=YES", "-RAN=5", "-TEX"}).exitCode, 0);
   EXPECT_NE(WithoutResultDateTime(ReadFileBytes(fullHome.Data("Abund.txt"))), lastRun);
 
-  if (!HasStoredResults(ReadFileBytes(model))) GTEST_SKIP() << "the model writer stores no results block yet";
+  ASSERT_TRUE(HasStoredResults(ReadFileBytes(model)));
   EXPECT_EQ(WithoutResultDateTime(ReadFileBytes(full)), WithoutResultDateTime(ReadFileBytes(model)));
   for (std::size_t i = 1; i < outputs.size(); ++i) {
     const std::string bytes = ReadFileBytes(outputs[i]);
@@ -238,7 +241,7 @@ TEST(BatchRun, TheSameSeedGivesTheSameFiles) {
 TEST(BatchRun, AllRecordNumbersLockedEndsTheProgramWithoutRunning) {
   BatchHome home;
   const std::string model = home.CopyExample("single_population.mp", 10);
-  const long long before = FileTime(model);
+  const std::string before = ReadFileBytes(model);
   for (int n = 0; n < 256; ++n)
     WriteFileBytes(home.Data("VostBat" + (n ? std::to_string(n) : std::string()) + ".LCK"), "x");
   const ProgramResult run = home.Run({model, "-RUN=YES"});
@@ -246,7 +249,7 @@ TEST(BatchRun, AllRecordNumbersLockedEndsTheProgramWithoutRunning) {
   EXPECT_NE(run.output.find("ERROR: Too many locked VostBat.REC files in the data directory (" + home.DataPath() + ")"),
             std::string::npos)
       << run.output;
-  EXPECT_EQ(FileTime(model), before) << "nothing ran, nothing was saved";
+  EXPECT_EQ(ReadFileBytes(model), before) << "nothing ran, nothing was saved";
   for (const auto& entry : fs::directory_iterator(home.DataPath()))
     EXPECT_EQ(entry.path().extension(), ".LCK") << entry.path();
 }
@@ -272,7 +275,7 @@ TEST(BatchRun, RawDataFileAndItsFailure) {
 TEST(BatchRun, ModifierProgramThatDoesNotAnswerEndsTheBatchBeforeAnyRun) {
   BatchHome home;
   const std::string model = home.CopyExample("single_population.mp", 10);
-  const long long before = FileTime(model);
+  const std::string before = ReadFileBytes(model);
   const ProgramResult run = home.Run({model, "-RUN=YES", "-RPC=nobody-listens", "-RpcID=4", "-RpcConnectTimeout=0"});
   EXPECT_EQ(run.exitCode, kBatchIncomplete);
   const Record rec(home.Data("VostBat.REC"));
@@ -284,7 +287,7 @@ TEST(BatchRun, ModifierProgramThatDoesNotAnswerEndsTheBatchBeforeAnyRun) {
   EXPECT_EQ(rec.lines[exitting + 1], "");
   EXPECT_EQ(rec.Count(kIndent + "Running " + model), 0u);
   EXPECT_EQ(rec.Count("STOP: "), 1u);
-  EXPECT_EQ(FileTime(model), before);
+  EXPECT_EQ(ReadFileBytes(model), before);
 }
 
 }  // namespace

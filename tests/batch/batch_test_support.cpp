@@ -1,11 +1,12 @@
 #include "batch/batch_test_support.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -34,11 +35,10 @@ std::string BatchHome::CopyExample(const std::string& example, int replications,
   for (const std::string& line : lines) bytes += line + "\r\n";
   const std::string path = Model(as.empty() ? example : as);
   WriteFileBytes(path, bytes);
-  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 10));
   return path;
 }
 
-ProgramResult BatchHome::Run(const std::vector<std::string>& args) const {
+ProgramResult BatchHome::Run(const std::vector<std::string>& args, const ProgramStart& start) const {
   const std::string home = dir_.path();
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
@@ -56,7 +56,11 @@ ProgramResult BatchHome::Run(const std::vector<std::string>& args) const {
   env.push_back("XDG_RUNTIME_DIR=" + home);
   env.push_back("LC_ALL=C");
 
-  std::vector<std::string> argv = {VOSTREL_EXE};
+  // A limit of the address space is set by a shell that then becomes the program.
+  std::vector<std::string> argv;
+  if (start.addressSpaceKb > 0)
+    argv = {"/bin/sh", "-c", "ulimit -v " + std::to_string(start.addressSpaceKb) + " && exec \"$0\" \"$@\""};
+  argv.push_back(VOSTREL_EXE);
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv, cenv;
   for (std::string& a : argv) cargv.push_back(a.data());
@@ -64,23 +68,48 @@ ProgramResult BatchHome::Run(const std::vector<std::string>& args) const {
   for (std::string& e : env) cenv.push_back(e.data());
   cenv.push_back(nullptr);
 
+  int master = -1, slave = -1;
+  if (start.terminal && ::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+    throw std::runtime_error("cannot open a pseudo-terminal");
   const std::string outFile = home + "program-output.txt";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  if (start.terminal) {
+    posix_spawn_file_actions_adddup2(&actions, slave, STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, slave);
+    posix_spawn_file_actions_addclose(&actions, master);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  }
   posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, VOSTREL_EXE, &actions, nullptr, cargv.data(), cenv.data());
+  int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargv.data(), cenv.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + std::string(VOSTREL_EXE));
+  if (slave >= 0) ::close(slave);
+  if (rc != 0) {
+    if (master >= 0) ::close(master);
+    throw std::runtime_error("cannot start " + argv[0]);
+  }
+  // What the terminal shows, read while the program runs so that it never waits for us.
+  std::string shown;
+  if (master >= 0) {
+    char buf[4096];
+    for (;;) {
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n > 0) shown.append(buf, std::size_t(n));
+      else if (n < 0 && errno == EINTR) continue;
+      else break;  // EIO once the program closed its end
+    }
+    ::close(master);
+  }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) throw std::runtime_error("waitpid failed");
   ProgramResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.output = ReadFileBytes(outFile);
+  result.output = ReadFileBytes(outFile) + shown;
   return result;
 }
 
@@ -120,10 +149,6 @@ std::size_t FindLine(const std::vector<std::string>& lines, const std::string& p
   for (std::size_t i = from; i < lines.size(); ++i)
     if (lines[i].rfind(prefix, 0) == 0) return i;
   return std::string::npos;
-}
-
-long long FileTime(const std::string& path) {
-  return std::chrono::duration_cast<std::chrono::seconds>(fs::last_write_time(path).time_since_epoch()).count();
 }
 
 }  // namespace vostrel::test

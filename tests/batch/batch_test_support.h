@@ -14,6 +14,12 @@ struct ProgramResult {
   std::string output;  // standard output and standard error
 };
 
+// How the program is started.
+struct ProgramStart {
+  bool terminal = false;        // standard error on a pseudo-terminal (standard output stays a file)
+  long addressSpaceKb = 0;      // a limit of the program's address space (0: none)
+};
+
 class BatchHome {
  public:
   BatchHome();
@@ -23,11 +29,12 @@ class BatchHome {
   // Where the tests put their model copies.
   std::string Model(const std::string& name) const { return dir_.path() + "models/" + name; }
   // Copies an example model, setting its number of replications (kept small for speed).
-  // Returns the copy's path. The copy's time stamp is set far in the past, so a save shows.
+  // Returns the copy's path.
   std::string CopyExample(const std::string& example, int replications, const std::string& as = "");
   // Runs the program with HOME and the XDG folders in this home, in the C locale, without a
-  // display.
-  ProgramResult Run(const std::vector<std::string>& args) const;
+  // display. With a terminal, `output` is what standard error showed there (line ends as the
+  // terminal sends them) after what standard output wrote.
+  ProgramResult Run(const std::vector<std::string>& args, const ProgramStart& start = {}) const;
 
  private:
   TempDir dir_;
@@ -41,8 +48,6 @@ std::string WithoutResultDateTime(const std::string& bytes);
 bool HasStoredResults(const std::string& bytes);
 // The position of the first line starting with `prefix` at or after `from`; npos if none.
 std::size_t FindLine(const std::vector<std::string>& lines, const std::string& prefix, std::size_t from = 0);
-// The modification time of a file, in seconds since the epoch.
-long long FileTime(const std::string& path);
 
 // The fifteen text result files of a batch.
 extern const std::vector<std::string> kTextResultFiles;

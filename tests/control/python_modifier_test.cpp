@@ -3,60 +3,21 @@
 // model follow.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <sstream>
 
 #include "engine_run/run_test_support.h"
+#include "support/child_process.h"
 #include "support/test_env.h"
-
-extern char** environ;
 
 namespace vostrel {
 namespace {
 
 using test::MakeModel;
+using test::OnPath;
 using test::RunCapture;
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');)
-    if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
-// A child process started by the test; ended by its id if it is still running at the end.
-class TChild {
- public:
-  explicit TChild(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    if (posix_spawnp(&pid_, args[0], nullptr, nullptr, args.data(), environ) != 0) pid_ = -1;
-  }
-  ~TChild() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      Wait();
-    }
-  }
-  bool Started() const { return pid_ > 0; }
-  // The exit status, once the child has ended.
-  int Wait() {
-    int status = -1;
-    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) pid_ = -1;
-    return status;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
+using test::TChild;
 
 TEST(PythonModifier, LowersTheCarryingCapacitiesOfACeilingModel) {
   if (!OnPath("python3")) GTEST_SKIP() << "python3 is not installed";

@@ -104,22 +104,31 @@ TEST_F(CatastropheSim, RegionalCatastrophesFollowTheirCorrelation) {
   for (auto cc : {TCatastropheCorrelation::ccMaxNegative, TCatastropheCorrelation::ccMaxPositive,
                   TCatastropheCorrelation::ccZero}) {
     model.SetCatastropheCorrelation(cc);
+    // The draws replayed: catastrophe 2 draws its own number only when uncorrelated.
+    TRandomGenerator replay = W().rng;
     int both = 0, one = 0, none = 0;
     for (int t = 1; t <= 400; ++t) {
       W().DrawRegionalCatastrophes();
+      const double first = replay.Random();
+      ASSERT_EQ(W().globalcat1, first);
+      if (cc == TCatastropheCorrelation::ccZero) {
+        ASSERT_EQ(W().globalcat2, replay.Random());
+      }
       const bool s1 = W().CatastropheStrikes(1, 1), s2 = W().CatastropheStrikes(2, 1);
       EXPECT_EQ(s1, W().globalcat1 < 0.5);
+      EXPECT_EQ(s2, W().globalcat2 < 0.5);
       (s1 && s2 ? both : s1 || s2 ? one : none)++;
     }
+    // Bounds at four standard deviations of the binomial counts.
     if (cc == TCatastropheCorrelation::ccMaxNegative) {
       EXPECT_EQ(one, 400);  // exactly one of them every time step
     } else if (cc == TCatastropheCorrelation::ccMaxPositive) {
       EXPECT_EQ(one, 0);
-      EXPECT_GT(both, 150);
+      EXPECT_NEAR(both, 200, 40);
     } else {
-      EXPECT_GT(both, 60);
-      EXPECT_GT(one, 150);
-      EXPECT_GT(none, 60);
+      EXPECT_NEAR(both, 100, 35);
+      EXPECT_NEAR(one, 200, 40);
+      EXPECT_NEAR(none, 100, 35);
     }
   }
 

@@ -2,12 +2,14 @@
 // computed from distance functions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/dispersal_check.h"
 #include "engine_events/events_fixture.h"
 #include "modelfile/calc_matr.h"
 #include "util/errors.h"
+#include "util/strutil.h"
 
 namespace vostrel {
 namespace {
@@ -113,17 +115,33 @@ TEST_F(Dispersal, VariableRatesAndBinomialDispersersKeepEveryIndividual) {
     W().KcapT[m] = 500;
   }
   const int64_t total = Total();
-  int64_t arrivals = 0, sumSquares = 0;
   for (int step = 1; step <= 50; ++step) {
     W().Migrate();
     ASSERT_EQ(Total(), total) << "step " << step;
-    int64_t n = 0;
-    for (int j = 1; j <= 3; ++j) n += W().Arrive[j][1];
-    arrivals += n;
-    sumSquares += n * n;
   }
-  // The flows vary from step to step.
-  EXPECT_GT(double(sumSquares) / 50 - std::pow(double(arrivals) / 50, 2), 1.0);
+}
+
+TEST_F(Dispersal, VariableRatesFollowOneDeviatePerSourceAndTarget) {
+  BuildStochastic(3, 1);
+  model.DispCV = 0.3;
+  Rate(1, 2, 0.2f);
+  Rate(1, 3, 0.1f);
+  // The draws of the run, replayed: one standard normal deviate per target, in target order.
+  TRandomGenerator replay(12345);
+  auto expected = [&](float rate) {
+    const double varied = double(rate) * (1.0 + model.DispCV * replay.rnorm());
+    return int32_t(RoundHalfEven(std::clamp(varied, 0.0, 1.0) * 10000.0));
+  };
+  for (int step = 1; step <= 30; ++step) {
+    SetAbundances(1, {10000});
+    SetAbundances(2, {0});
+    SetAbundances(3, {0});
+    W().Migrate();
+    const int32_t to2 = expected(0.2f), to3 = expected(0.1f);
+    ASSERT_EQ(W().Nst[2][1], to2) << "step " << step;
+    ASSERT_EQ(W().Nst[3][1], to3) << "step " << step;
+    EXPECT_EQ(W().Nst[1][1], 10000 - to2 - to3);
+  }
 }
 
 TEST_F(Dispersal, CheckRescalesRatesAndWarns) {

@@ -170,6 +170,36 @@ TEST(EventRuns, RegionalCounterReadsOneTheStepAfter) {
   EXPECT_GT(quiet, 20);
 }
 
+TEST(EventRuns, LocalCounterGrowsAgainAfterAStepWithoutTheCatastrophe) {
+  auto model = IdentityModel(2, {20}, 40, 3);
+  TCatastrophe& cat = model->Cat1();
+  cat.SetCatType(CatKind::CatSingle);
+  cat.SetEffect({TCatastropheEffect::Abund});
+  for (int m = 1; m <= 2; ++m) {
+    TCatastrophe& local = model->PopList.Items(m).Cat1();
+    local.SetProbStr("0.4");
+    local.SetMultiplierStr("1");
+    local.SetTimeSinceLast(m == 1 ? 5 : 9);
+  }
+  RunCapture capture;
+  Vec1<float> popSums;
+  uint32_t previous[3] = {};
+  int strikes = 0, quiet = 0;
+  ASSERT_TRUE(RunObserved(*model, popSums, [&](const TSimWorker& w) {
+    for (int m = 1; m <= 2; ++m) {
+      if (w.TimeStep == 1) previous[m] = m == 1 ? 5 : 9;
+      // The catastrophe struck in this step exactly when its number fell below the probability.
+      const bool struck = w.randomCat1[m] < double(w.LocalCat1Pr[m]);
+      EXPECT_EQ(bool(w.Cat1Occurred[m]), struck) << "pop " << m << " step " << w.TimeStep;
+      EXPECT_EQ(w.TimeSCat1[m], struck ? 0u : previous[m] + 1) << "pop " << m << " step " << w.TimeStep;
+      (struck ? strikes : quiet)++;
+      previous[m] = w.TimeSCat1[m];
+    }
+  }));
+  EXPECT_GT(strikes, 40);
+  EXPECT_GT(quiet, 60);
+}
+
 TEST(EventRuns, NoCatastropheInADeterministicRun) {
   auto model = IdentityModel(2, {20, 10}, 10, 0);
   for (int k = 1; k <= 2; ++k) {

@@ -24,16 +24,29 @@ TEST(EVectorTest, TwoStageExampleSplitsEvenly) {
 }
 
 TEST(EVectorTest, RoundingDifferenceGoesToTheFirstLargestStage) {
-  auto model = test::MakeModel(3, 1);
-  TVostrel& m = *model;
-  test::SetMatrix(m.StMat[1], {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
-  for (std::size_t s = 1; s <= 3; ++s) m.StInit(1, s) = 0.0;  // start vector (1, 1, 1)
-  m.PopList.Items(1).InitN = 100;
-  m.PopList.Items(1).RelFec = m.PopList.Items(1).RelSur = 1.0f;
-  EVector(m, true, 1, 1);
-  EXPECT_EQ(m.StInit(1, 1), 34.0);
-  EXPECT_EQ(m.StInit(1, 2), 33.0);
-  EXPECT_EQ(m.StInit(1, 3), 33.0);
+  // The identity matrix keeps the start vector 10000 x StInit + 1 as the distribution.
+  struct Case {
+    double start[3];
+    int32_t initN;
+    double expected[3];
+  } cases[] = {
+      {{0, 0, 0}, 100, {34, 33, 33}},   // equal thirds: the first stage gets the rest
+      {{2, 5, 3}, 1, {0, 1, 0}},        // 0.2, 0.5, 0.3 of one individual all round to 0
+      {{1, 1, 3}, 2, {0, 0, 2}},        // the largest stage last
+      {{36, 36, 28}, 2, {0, 1, 1}},     // 1 + 1 + 1 is one too many: the first largest gives it back
+  };
+  for (const Case& c : cases) {
+    auto model = test::MakeModel(3, 1);
+    TVostrel& m = *model;
+    test::SetMatrix(m.StMat[1], {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    for (std::size_t s = 1; s <= 3; ++s) m.StInit(1, s) = c.start[s - 1];
+    m.PopList.Items(1).InitN = c.initN;
+    m.PopList.Items(1).RelFec = m.PopList.Items(1).RelSur = 1.0f;
+    EVector(m, true, 1, 1);
+    for (std::size_t s = 1; s <= 3; ++s)
+      EXPECT_EQ(m.StInit(1, s), c.expected[s - 1]) << "start " << c.start[0] << "," << c.start[1] << ","
+                                                    << c.start[2] << " stage " << s;
+  }
 }
 
 TEST(EVectorTest, LeftVectorInProportions) {

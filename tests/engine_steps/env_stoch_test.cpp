@@ -224,6 +224,10 @@ TEST_F(EnvStochTest, ConsistencyCheckCutsAndRescalesEveryColumn) {
   } cases[] = {
       {"survival sum 1.2 scaled to 1", false, true, {{0.7, 0}, {0.5, 0}}, {{1, 1}, {1, 1}},
        {{0.7 / 1.2, 0}, {0.5 / 1.2, 0}}, {{1, 1}, {1, 1}}, 0, 0, 0, 1},
+      {"survival sum just above 1 scaled", false, true, {{0.55, 0}, {0.5, 0}}, {{1, 1}, {1, 1}},
+       {{0.55 / 1.05, 0}, {0.5 / 1.05, 0}}, {{1, 1}, {1, 1}}, 0, 0, 0, 1},
+      {"survival sum of exactly 1 kept", false, true, {{0.25, 0}, {0.75, 0}}, {{1, 1}, {1, 1}},
+       {{0.25, 0}, {0.75, 0}}, {{1, 1}, {1, 1}}, 0, 0, 0, 0},
       // Survival parts 0.4 and 0.9: the mixed element keeps its fecundity part 0.4 and its cell
       // becomes its new survival share.
       {"mixed element rescaled", false, true, {{0.8, 0}, {0.9, 0}}, {{0.5, 1}, {1, 1}},

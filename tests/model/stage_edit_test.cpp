@@ -50,11 +50,10 @@ TEST(TStage, CopiesAndChangeDetection) {
   EXPECT_THROW(stage.SetBasisForDDStr("maybe"), EConvertError);
   EXPECT_THROW(stage.SetBreeding(1.5), EAssertionFailed);
 
-  // Numbers too long for the record keep their magnitude.
+  // Numbers too long for the record keep as many digits as fit.
   stage.SetWeight(123456789012.0);
   stage.CopyToStagePropType(record);
-  EXPECT_LE(record.WeightStr.str().size(), 10u);
-  EXPECT_NEAR(std::stod(record.WeightStr.str()), 1.2e11, 0.01e11);
+  EXPECT_EQ(record.WeightStr.str(), "1.2346E+11");
 }
 
 TEST(StageMatrices, CopyFromAndToTheModel) {

@@ -52,5 +52,22 @@ TEST(LocalFiles, SaveIntoAnotherFolderAsks) {
   EXPECT_FALSE(SaveAsNeedsReferenceQuestion(*model, "/data/a/model.mp", "/data/b/model.mp"));
 }
 
+TEST(LocalFiles, NamesLookedForBesideTheModel) {
+  auto model = NewModel();
+  model->Pops = 2;
+  model->Cat2().SetProbStr("REGIONAL.PCH");
+  TPopulation& first = model->PopList.Items(1);
+  first.KChangeSt = "K.KCH";
+  first.RelVarFecStr = "data/V.VCH";
+  TPopulation& second = model->PopList.Items(2);
+  second.RelFecStr = " K.KCH";                     // the same file again
+  second.Cat1().SetMultiplierStr("/data/M.MCH");   // an absolute name is found from anywhere
+  second.RelSurStr = "0.9";
+  model->PopList.Items(3).RelSurStr = "UNUSED.SCH";  // beyond the populations in use
+  model->SetUserDllFilename("ricker.so");
+  EXPECT_EQ(LocalFilesReferenced(*model),
+            (std::vector<std::string>{"REGIONAL.PCH", "K.KCH", "data/V.VCH", "ricker.so"}));
+}
+
 }  // namespace
 }  // namespace vostrel::test

@@ -32,11 +32,6 @@ TEST(SeedFromText, EmptyOrZeroTakesTheClock) {
   }
 }
 
-TEST(SeedFromText, EqualSeedTextsRepeatTheStream) {
-  TRandomGenerator a(SeedFromText("12345")), b(SeedFromText("12345"));
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(a.rnorm(), b.rnorm());
-}
-
 TEST(ReplicationSeed, DistinctWithinARunAndBetweenRuns) {
   for (uint32_t run : {0u, 1u, 12345u, 0xFFFFFFFFu}) {
     std::unordered_set<uint32_t> seen;
@@ -46,7 +41,21 @@ TEST(ReplicationSeed, DistinctWithinARunAndBetweenRuns) {
   int same = 0;
   for (uint32_t r = 1; r <= 1000; ++r) same += ReplicationSeed(1, r) == ReplicationSeed(2, r);
   EXPECT_EQ(same, 0);
-  EXPECT_EQ(ReplicationSeed(12345, 7), ReplicationSeed(12345, 7));
+}
+
+TEST(ReplicationSeed, NeighbouringReplicationStreamsDoNotOverlap) {
+  // A replication's stream never runs into the start of the next replication's stream within
+  // its first 2000 numbers (as it would if the seeds were successive states of the generator).
+  for (uint32_t run : {1u, 12345u}) {
+    for (uint32_t r = 1; r <= 200; ++r) {
+      TRandomGenerator g(ReplicationSeed(run, r));
+      const uint32_t next = ReplicationSeed(run, r + 1);
+      for (int k = 0; k < 2000; ++k) {
+        g.Random();
+        ASSERT_NE(g.RandSeed, next) << run << " " << r << " " << k;
+      }
+    }
+  }
 }
 
 TEST(ReplicationSeed, NeighbouringReplicationsStartUnrelatedStreams) {

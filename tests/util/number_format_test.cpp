@@ -129,5 +129,32 @@ TEST_F(NumberFormatTest, IntegersBooleansAndRounding) {
   EXPECT_EQ(BoolStr(false), "False");
 }
 
+TEST_F(NumberFormatTest, FullPrecisionFormIgnoresTheDisplaySettings) {
+  struct Case {
+    double value;
+    std::size_t maxLength;
+    const char* text;
+  } cases[] = {
+      {0.125, std::string::npos, "0.125"},
+      {1.0, std::string::npos, "1.0"},
+      {0.0, std::string::npos, "0.0"},
+      {-2.5, std::string::npos, "-2.5"},
+      {1.0 / 3.0, std::string::npos, "0.3333333333333333"},
+      {1e-30, std::string::npos, "1E-30"},
+      {1.0 / 3.0, 10, "0.33333333"},
+      {123456789012.0, 10, "1.2346E+11"},
+      {2.0, 10, "2.0"},
+  };
+  for (bool shortDisplay : {false, true}) {
+    Decimals = shortDisplay ? 2 : 6;
+    Precision = shortDisplay ? 4 : 7;
+    MinimizeDecimalPoint = shortDisplay;
+    for (const Case& c : cases) EXPECT_EQ(InternalFullFloatToStr(c.value, c.maxLength), c.text) << c.value;
+  }
+  // Every value reads back exactly.
+  for (double v : {0.1, 2.0 / 3.0, 1e-7, 6.02214076e23, -123.456, 4.9e-324})
+    EXPECT_EQ(InternalStrToFloatDef(InternalFullFloatToStr(v), 0.0), v) << InternalFullFloatToStr(v);
+}
+
 }  // namespace
 }  // namespace vostrel
