@@ -22,7 +22,7 @@
 #include "engine/run_setup.h"
 #include "model/pop_man.h"
 #include "model/rg_types.h"
-#include "results/result_accumulator.h"
+#include "engine/result_accumulator.h"
 #include "util/indexed_arrays.h"
 
 namespace vostrel {

@@ -22,7 +22,7 @@
 #include "engine/sim_worker.h"
 #include "engine/user_library_run.h"
 #include "model/vostrel.h"
-#include "results/result_accumulator.h"
+#include "engine/result_accumulator.h"
 #include "util/date_time.h"
 #include "util/float_text.h"
 #include "util/output.h"

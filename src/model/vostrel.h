@@ -170,7 +170,7 @@ class TVostrel {
   bool DispersalRatesAllZeroes() const;
   double TotalImmigrants(int pop) const;
   // The fraction of replications whose final total fell by at least `percent` percent from
-  // the initial total; -1 without results.
+  // the initial total; -1 without results. (Defined with the risk measures.)
   double RiskOfPercentDecline(double percent);
   // Sum of the Stages x Stages entries of every st.dev. matrix some population uses.
   double SumOfUsedStdDevMatrixValues();

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "model/vostrel.h"
-#include "results/risk_measures.h"
 #include "util/output.h"
 #include "util/strutil.h"
 
@@ -89,7 +88,5 @@ std::vector<std::string> TVostrel::GetStdDevMatrixNames() const {
   for (int k = 1; k <= SDMats; ++k) names.push_back(SDMult.at(std::size_t(k)).SDMName);
   return names;
 }
-
-double TVostrel::RiskOfPercentDecline(double percent) { return vostrel::RiskOfPercentDecline(*this, percent); }
 
 }  // namespace vostrel

@@ -63,4 +63,8 @@ double RiskOfPercentDecline(TVostrel& model, double percent) {
   return double(atMost) / R;
 }
 
+// The model record's form of the same query. It is defined here, beside the measure it
+// forwards to, so that the model layer does not depend on the results layer.
+double TVostrel::RiskOfPercentDecline(double percent) { return vostrel::RiskOfPercentDecline(*this, percent); }
+
 }  // namespace vostrel

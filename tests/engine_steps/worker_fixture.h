@@ -12,7 +12,7 @@
 #include "engine/run_setup.h"
 #include "engine/sim_worker.h"
 #include "model/vostrel.h"
-#include "results/result_accumulator.h"
+#include "engine/result_accumulator.h"
 #include "util/output.h"
 #include "support/test_env.h"
 

@@ -9,7 +9,7 @@
 #include "engine/run_setup.h"
 #include "engine/sim_worker.h"
 #include "engine/simulation.h"
-#include "results/result_accumulator.h"
+#include "engine/result_accumulator.h"
 #include "user_dll/user_dll_test_support.h"
 #include "util/strutil.h"
 

@@ -1,4 +1,4 @@
-#include "results/result_accumulator.h"
+#include "engine/result_accumulator.h"
 
 #include <algorithm>
 #include <cmath>
