@@ -1,8 +1,9 @@
 #pragma once
 // TSimWorker: the state of the replications one worker simulates, and the stage procedures
 // of a time step. The driver (TSimulation) prepares the run once (TRunSetup) and hands the
-// replications to its worker; the worker never writes the model, only its own arrays and its
-// result accumulator, so several workers could later share one prepared model.
+// replications to its worker. The worker holds the prepared model read-only: its lookups never
+// load a file or create a population (preparation loaded everything), and it writes only its
+// own arrays and its result accumulator, so several workers can share one prepared model.
 //
 // The stages of one time step, in order (TimeStepOnce): the control channel's modifier,
 // the time counters, catastrophe probabilities and regional catastrophes, environmental
@@ -49,7 +50,7 @@ struct TTruncCounter {
 
 class TSimWorker {
  public:
-  TSimWorker(TVostrel& model, const TRunSetup& setup, TResultAccumulator& results);
+  TSimWorker(const TVostrel& model, const TRunSetup& setup, TResultAccumulator& results);
 
   // Sizes every working array for the run.
   void Allocate();
@@ -125,7 +126,7 @@ class TSimWorker {
   int32_t RoundAbundance(double value);  // nearest, halves to even, capped
 
   // ---- state of the replication in progress ----
-  TVostrel& M;
+  const TVostrel& M;
   const TRunSetup& S;
   TResultAccumulator& A;
   TRandomGenerator rng;

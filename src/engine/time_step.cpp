@@ -2,7 +2,6 @@
 
 #include <cfenv>
 #include <cmath>
-#include <utility>
 
 #include "control/control_channel.h"
 #include "engine/random_seed.h"
@@ -13,7 +12,7 @@
 
 namespace vostrel {
 
-TSimWorker::TSimWorker(TVostrel& model, const TRunSetup& setup, TResultAccumulator& results)
+TSimWorker::TSimWorker(const TVostrel& model, const TRunSetup& setup, TResultAccumulator& results)
     : M(model), S(setup), A(results) {}
 
 void TSimWorker::Allocate() {
@@ -166,7 +165,7 @@ void TSimWorker::CarryingCapacityOfStep(int m) {
   else if (jj != TimeStep) jj = std::min(jj + 1, M.MaxMaxDur());
   double k;
   if (pop.KCapFileNo != 0) {
-    k = std::as_const(M.KCapData).Items(pop.KCapFileNo).GetTimeStageValue(uint32_t(jj), uint32_t(std::max(Replication, 1)));
+    k = M.KCapData.Items(pop.KCapFileNo).GetTimeStageValue(uint32_t(jj), uint32_t(std::max(Replication, 1)));
   } else {
     k = double(KCap[m]) + double(pop.KChange) * (jj - 1);
   }

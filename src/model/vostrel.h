@@ -111,6 +111,8 @@ class TVostrel {
   // Effect arrays of catastrophe 1 or 2; other indices raise ERangeError.
   MatrixR& CatEffMats(int index);
   MatrixR& CatEffNsts(int index);
+  const MatrixR& CatEffMats(int index) const;
+  const MatrixR& CatEffNsts(int index) const;
   void SetAllMatrixChanged(bool value);  // MatrixChanged[1..100]
   void SetAllVitalChange(bool value);    // VitalChange[1..Pops]
   TCatastrophe& Cat1() { return FCatastrophes[0]; }

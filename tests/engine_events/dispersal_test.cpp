@@ -82,6 +82,15 @@ TEST_F(Dispersal, RatesFollowDensityTargetCapacityAndCatastrophes) {
   }
 }
 
+TEST_F(Dispersal, DispersalFilesAreNeverLoadedDuringARun) {
+  BuildIdentity(2, 1);
+  model.SetFilename("/nonexistent/model.mp");
+  EXPECT_ANY_THROW(Pop(1).SetRelDispStr("dispersal.txt"));  // named, but could not be loaded
+  Rate(1, 2, 0.4f);
+  SetAbundances(1, {100});
+  EXPECT_THROW(W().Migrate(), EAssertionFailed);
+}
+
 TEST_F(Dispersal, StageAndSourceRelativeDispersal) {
   BuildIdentity(3, 2);
   model.StMig[1][2] = 0.5f;
