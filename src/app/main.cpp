@@ -17,6 +17,7 @@
 #include "config/config.h"
 #include "model/vostrel.h"
 #include "util/debug_log.h"
+#include "util/errors.h"
 #include "util/filenames.h"
 #include "util/output.h"
 #include "util/settings.h"
@@ -111,7 +112,12 @@ int main(int argc, char** argv) {
   CurrentCapacity() = config.Capacity();
   if (!separatorWarning.empty()) WarningMsg(separatorWarning);
 
-  int rc = tools.tool == Tool::None && RunningBatch ? RunBatchProgram(config) : RunTool(tools, config);
+  int rc = 0;
+  try {
+    rc = tools.tool == Tool::None && RunningBatch ? RunBatchProgram(config) : RunTool(tools, config);
+  } catch (const EAbort& e) {
+    MAbort(e.what());  // a failure after which the program must stop
+  }
   StopDebugLog();
   return rc;
 }

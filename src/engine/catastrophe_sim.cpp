@@ -166,7 +166,7 @@ void TSimWorker::CarryingCapacityCatastrophe(int m) {
       const double k1 = g * double(KcapT[m]);
       if (k1 >= kAbundanceLimit) {
         KcapT[m] = kKCapCap;
-        Overflow = true;
+        Diag.Overflow = true;
       } else {
         KcapT[m] = float(k1);
       }

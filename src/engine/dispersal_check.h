@@ -6,9 +6,10 @@
 namespace vostrel {
 
 class TVostrel;
+class TRunReporter;
 
-// Runs the check for every population (with warnings when `warn`); true when any dispersal
-// can take place (the model's MigUsed).
-bool CheckAllDispersal(TVostrel& model, bool warn);
+// Runs the check for every population (with warnings to the reporter when `warn`); true when
+// any dispersal can take place (the model's MigUsed).
+bool CheckAllDispersal(TVostrel& model, bool warn, TRunReporter& reporter);
 
 }  // namespace vostrel

@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/gathered_diagnostics.h"
 #include "engine/random.h"
 #include "engine/run_setup.h"
 #include "model/pop_man.h"
@@ -29,6 +30,7 @@
 namespace vostrel {
 
 class TVostrel;
+class TRunReporter;
 class TRawDataWriter;
 class TControlChannel;
 struct TriFunctionType;
@@ -38,19 +40,10 @@ inline constexpr double kAbundanceLimit = 2147480000.0;
 inline constexpr int32_t kAbundanceCap = 2147479999;
 inline constexpr float kKCapCap = 2147479936.0f;
 
-// A truncation counter that stops counting at the 32-bit limit and remembers that it did.
-struct TTruncCounter {
-  int32_t Count = 0;
-  bool Overflow = false;
-  void Add() {
-    if (Count == INT32_MAX) Overflow = true;
-    else ++Count;
-  }
-};
-
 class TSimWorker {
  public:
-  TSimWorker(const TVostrel& model, const TRunSetup& setup, TResultAccumulator& results);
+  // Warnings of the replications go to `reporter` (not owned, the run's).
+  TSimWorker(const TVostrel& model, const TRunSetup& setup, TRunReporter& reporter);
 
   // Sizes every working array for the run.
   void Allocate();
@@ -118,7 +111,7 @@ class TSimWorker {
   // Caps an abundance (or a sum of abundances) and sets the overflow flag.
   int32_t CapAbundance(double value) {
     if (value >= kAbundanceLimit) {
-      Overflow = true;
+      Diag.Overflow = true;
       return kAbundanceCap;
     }
     return int32_t(value);
@@ -128,7 +121,8 @@ class TSimWorker {
   // ---- state of the replication in progress ----
   const TVostrel& M;
   const TRunSetup& S;
-  TResultAccumulator& A;
+  TRunReporter& Reporter;
+  TResultAccumulator A;  // the results of the replications since the last MergeBlockInto
   TRandomGenerator rng;
 
   int Replication = 0;
@@ -160,13 +154,13 @@ class TSimWorker {
   bool dncrossed = false, upcrossed = false;
   double Tmin = 0, Tmax = 0, Hmin = 0, WharvR = 0, WharvT = 0;
 
-  // ---- diagnostics gathered over the run ----
-  bool Overflow = false;
-  TTruncCounter TruncCount, TruncCount0, TruncCount1, TruncCountDD;
-  long double MeanSurv = 0, VarSurv = 0;
-  uint32_t Nvar = 0;
-  int32_t userDDErrorCode = 0;
-  char userDDErrorMsg[256 + 1] = {};  // user library: its 256-byte message buffer and a closing zero
+  // ---- diagnostics gathered since the last MergeBlockInto ----
+  TRunDiagnostics Diag;
+
+  // Merges what the worker gathered since the last call into `results` (started with the same
+  // sizes) and `diagnostics`, after what they hold, and starts gathering afresh. The driver
+  // calls it at the end of every block of replications. Allocates nothing.
+  void MergeBlockInto(TResultAccumulator& results, TRunDiagnostics& diagnostics);
 
  private:
   void StartReplication();

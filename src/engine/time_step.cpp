@@ -12,8 +12,19 @@
 
 namespace vostrel {
 
-TSimWorker::TSimWorker(const TVostrel& model, const TRunSetup& setup, TResultAccumulator& results)
-    : M(model), S(setup), A(results) {}
+TSimWorker::TSimWorker(const TVostrel& model, const TRunSetup& setup, TRunReporter& reporter)
+    : M(model), S(setup), Reporter(reporter) {
+  rng.Reporter = &reporter;
+}
+
+void TSimWorker::MergeBlockInto(TResultAccumulator& results, TRunDiagnostics& diagnostics) {
+  results.Merge(A);
+  A.Clear();
+  Diag.Draws = rng.Draws;
+  rng.Draws = 0;
+  diagnostics.Merge(Diag);
+  Diag.ClearGathered();
+}
 
 void TSimWorker::Allocate() {
   const int P = S.Pops, St = S.Stages;
@@ -81,7 +92,7 @@ void TSimWorker::RunReplication(int replication) {
     if (jump) break;
   }
   if (TimeStep > S.MaxDur) TimeStep = S.MaxDur;
-  if (rng.Overflow) Overflow = true;
+  if (rng.Overflow) Diag.Overflow = true;
   ReplSumm();
 }
 
@@ -174,7 +185,7 @@ void TSimWorker::CarryingCapacityOfStep(int m) {
   if (k < 0) k = 0;
   if (k >= kAbundanceLimit) {
     KcapT[m] = kKCapCap;
-    Overflow = true;
+    Diag.Overflow = true;
   } else {
     KcapT[m] = float(k);
   }
