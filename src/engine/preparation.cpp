@@ -9,7 +9,6 @@
 #include "model/data_cache.h"
 #include "model/vostrel.h"
 #include "util/debug_log.h"
-#include "util/output.h"
 #include "util/strutil.h"
 #include "util/floating_point.h"
 

@@ -9,7 +9,6 @@
 #include "engine/eigen_multiplier.h"
 #include "engine/eigen_vector.h"
 #include "engine/preparation_run.h"
-#include "util/output.h"
 
 namespace vostrel::preparation_detail {
 

@@ -116,7 +116,8 @@ class TSimulation {
 
   const TRunSetup& Setup() const { return setup_; }
   const TRunCounts& Counts() const { return counts_; }
-  // What the replications gathered: complete after Finish.
+  // What the replications gathered, up to the last full block (all of it after Finish).
+  const TResultAccumulator& Results() const { return results_; }
   const TRunDiagnostics& Diagnostics() const { return diagnostics_; }
   const TSimWorker* Worker() const { return worker_.get(); }
   // The raw data file could not be created or written: no further run may write one.

@@ -7,7 +7,6 @@
 #include "engine/eigen_value.h"
 #include "engine/eigen_vector.h"
 #include "model/vostrel.h"
-#include "util/output.h"
 
 namespace vostrel {
 

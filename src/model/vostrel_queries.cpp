@@ -4,7 +4,6 @@
 #include <set>
 
 #include "model/vostrel.h"
-#include "util/output.h"
 #include "util/strutil.h"
 
 namespace vostrel {

@@ -8,7 +8,6 @@
 #include "model/vostrel.h"
 #include "util/errors.h"
 #include "util/filenames.h"
-#include "util/output.h"
 #include "util/strutil.h"
 #include "util/textfile.h"
 
