@@ -44,9 +44,11 @@ bool TControlChannel::StartSimulation(TVostrel& model) {
   global_.nYears = uint32_t(std::max(model.MaxDur, 0));
   const TCDoubleMatrix& constraints = model.ConstraintsMatrix;
   if (constraints.Rows() != St) {
-    reporter_.Warning("Cannot fill GlobalStateVars.ConstraintsMatrix because Model.ConstraintsMatrix.Rows <> Model.Stages");
+    reporter_.Warning(
+        "Cannot fill GlobalStateVars.ConstraintsMatrix because Model.ConstraintsMatrix.Rows <> Model.Stages");
   } else if (constraints.Columns() != St) {
-    reporter_.Warning("Cannot fill GlobalStateVars.ConstraintsMatrix because Model.ConstraintsMatrix.Columns <> Model.Stages");
+    reporter_.Warning(
+        "Cannot fill GlobalStateVars.ConstraintsMatrix because Model.ConstraintsMatrix.Columns <> Model.Stages");
   } else {
     global_.constraintsMat.assign(St, std::vector<double>(St, 0.0));
     for (uint32_t i = 0; i < St; ++i)
@@ -117,8 +119,9 @@ void TControlChannel::CarryingCapacity(int m, double& kcap) {
   if (p >= pop_.popK.size()) return;
   if (modifier_.ChangeK) {
     if (modifier_.K.size() != pop_.popK.size()) {
-      reporter_.RunWarning(Format("RPC Error: can't change K because modifier.K has %d elements, but model has %d populations",
-                             {modifier_.K.size(), pop_.popK.size()}));
+      reporter_.RunWarning(
+          Format("RPC Error: can't change K because modifier.K has %d elements, but model has %d populations",
+                 {modifier_.K.size(), pop_.popK.size()}));
       return;
     }
     kcap = double(modifier_.K[p]);
@@ -140,7 +143,7 @@ void TControlChannel::MatrixAfterDensityDependence(int m, MatrixX& TMatr) {
         for (std::size_t j = 0; j < s; ++j) TMatr[i + 1][j + 1] = vital[p][i][j];
     } else {
       reporter_.RunWarning(Format("RPC Error: can't change vital rates because modifier.Vital is not %d x %d x %d",
-                             {pop_.popStMat.size(), s, s}));
+                                  {pop_.popStMat.size(), s, s}));
     }
   }
   StoreMatrix(TMatr, pop_.popStMat[p]);

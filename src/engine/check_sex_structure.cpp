@@ -36,12 +36,14 @@ void CheckSexStructure(const TVostrel& model, TRunReporter& reporter) {
   for (int s = 1; s <= model.SMats; ++s)
     for (int j = 1; j <= St; ++j)
       if (isFemale(j) == femalesBreed && breeding(j) > 0 && TotalFecundity(model, s, j) <= 0)
-        reporter.RunWarning("Proportion reproductive > 0, but total fecundity = 0 for " + stageName(j) + InMatrix(model, s));
+        reporter.RunWarning("Proportion reproductive > 0, but total fecundity = 0 for " + stageName(j) +
+                            InMatrix(model, s));
 
   for (int s = 1; s <= model.SMats; ++s)
     for (int j = 1; j <= St; ++j)
       if (breeding(j) <= 0 && TotalFecundity(model, s, j) > 0)
-        reporter.RunWarning("Proportion reproductive=0, but total fecundity>0 for " + stageName(j) + InMatrix(model, s));
+        reporter.RunWarning("Proportion reproductive=0, but total fecundity>0 for " + stageName(j) +
+                            InMatrix(model, s));
 
   double femaleBreeding = 0, maleBreeding = 0;
   for (int j = 1; j <= St; ++j) (isFemale(j) ? femaleBreeding : maleBreeding) += breeding(j);

@@ -129,7 +129,8 @@ void OneVector(TVostrel& m, bool right, int b, int32_t initN) {
 
 void EVector(TVostrel& aModel, bool rightEV, int stmi, int popi) {
   if (stmi != 0) {
-    if (popi != 0 && aModel.PopList.Items(popi).Matrix != stmi) throw EAbort("Error in EVector: matrix does not match Pop.!");
+    if (popi != 0 && aModel.PopList.Items(popi).Matrix != stmi)
+      throw EAbort("Error in EVector: matrix does not match Pop.!");
     LoadMatrix(aModel, stmi, popi);
     OneVector(aModel, rightEV, 1, aModel.PopList.Items(1).InitN);
     return;

@@ -52,8 +52,9 @@ void TConvertRun::Run() {
 
 void TConvertRun::CheckRiskWindow() {
   if (m.FirstTforRisk < m.MaxDur) return;
-  Reporter.RunWarning(Format("Initial timesteps to exclude from risk calculations (%d) must be < duration (%d); resetting to %d",
-                         {m.FirstTforRisk, m.MaxDur, m.MaxDur - 1}));
+  Reporter.RunWarning(
+      Format("Initial timesteps to exclude from risk calculations (%d) must be < duration (%d); resetting to %d",
+             {m.FirstTforRisk, m.MaxDur, m.MaxDur - 1}));
   m.FirstTforRisk = m.MaxDur - 1;
 }
 

@@ -71,7 +71,8 @@ void TConvertRun::CheckManagement() {
     if (a.Active && m.State != StateType::NoData) m.PopManUsed = true;
   }
   if (invalid >= 1)
-    Reporter.RunWarning(Format("Some population management actions are ignored because of %d invalid inputs", {invalid}));
+    Reporter.RunWarning(
+        Format("Some population management actions are ignored because of %d invalid inputs", {invalid}));
   if (m.PopManUsed) CheckPopulationNames();
 }
 

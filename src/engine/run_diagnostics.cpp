@@ -105,10 +105,11 @@ void ReportEndOfRunDiagnostics(const TVostrel& model, const TRunDiagnostics& d, 
     long double var = (d.VarSurv - d.MeanSurv * d.MeanSurv / d.Nvar) / (d.Nvar - 1);
     double sd = var < 0 ? 0.0 : double(std::sqrt(var));
     reporter.RunWarning("Avg(S1) = " + RegionalNumber("%6.4f", double(mean)) + "  S.d.(S1) = " +
-                    RegionalNumber("%6.4f", sd));
+                        RegionalNumber("%6.4f", sd));
   }
   if (d.userDDErrorCode >= 1) {
-    reporter.RunWarning("Error reported by user-defined DLL.  Code=" + std::to_string(d.userDDErrorCode) + "; message=");
+    reporter.RunWarning("Error reported by user-defined DLL.  Code=" + std::to_string(d.userDDErrorCode) +
+                        "; message=");
     reporter.RunWarning(UserDDErrorText(d.userDDErrorMsg));
   }
 }

@@ -21,10 +21,10 @@
 
 #include "engine/gathered_diagnostics.h"
 #include "engine/random.h"
+#include "engine/result_accumulator.h"
 #include "engine/run_setup.h"
 #include "model/pop_man.h"
 #include "model/rg_types.h"
-#include "engine/result_accumulator.h"
 #include "util/indexed_arrays.h"
 
 namespace vostrel {

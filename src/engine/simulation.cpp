@@ -61,7 +61,9 @@ const char* RunStageName(TRunStage stage) {
 }
 
 TSimulation::TSimulation(TVostrel& model, TRunOptions options)
-    : M(model), options_(std::move(options)), reporter_(options_.Reporter ? *options_.Reporter : DefaultRunReporter()) {}
+    : M(model),
+      options_(std::move(options)),
+      reporter_(options_.Reporter ? *options_.Reporter : DefaultRunReporter()) {}
 
 TSimulation::~TSimulation() {
   // A run its caller abandoned between the steps is released like one that failed.
@@ -86,8 +88,6 @@ bool TSimulation::Execute(Vec1<float>& popSums, const TProgressEvent& progress) 
   }
   return Result();
 }
-
-bool TSimulation::Stopped() const { return worker_ && worker_->interrupted; }
 
 template <class Step>
 bool TSimulation::Guarded(Step step) {
@@ -278,7 +278,7 @@ TSimulation::TPrepareOutcome TSimulation::PrepareRun() {
   if (options_.Batch) reporter_.Status("Batch run... File: " + M.Filename());
   if (setup_.Stochastic)
     reporter_.Status("Stochastic simulation with " + std::to_string(M.MaxRep) + " replications and " +
-             std::to_string(M.MaxDur) + " time steps");
+                     std::to_string(M.MaxDur) + " time steps");
   else
     reporter_.Status("Deterministic simulation with " + std::to_string(M.MaxDur) + " time steps");
   return TPrepareOutcome::Ready;
@@ -323,7 +323,7 @@ bool TSimulation::DensityDependenceAtStart() {
   if (incompatible > 0) {
     M.PopIndex = incompatible;
     reporter_.RunWarning("Stage matrix incompatible with density dependence (Pop " + std::to_string(incompatible) +
-                 ").  See help file.");
+                         ").  See help file.");
     M.State = StateType::NoData;
     return false;
   }
@@ -396,8 +396,8 @@ void TSimulation::CheckDensityDependenceConsistency() {
   }
   if (inconsistent)
     reporter_.RunWarning("Density dependence may be inconsistent with the stage matrix (diff.=" +
-                 FloatToStrFixed(100 * counts_.MaxDeviation, 3, 0, Regional().DecimalSeparator) +
-                 "%).  See help file.");
+                         FloatToStrFixed(100 * counts_.MaxDeviation, 3, 0, Regional().DecimalSeparator) +
+                         "%).  See help file.");
 }
 
 // ---- RunReplications ----
@@ -408,7 +408,7 @@ bool TSimulation::RunReplications(int first, int last, Vec1<float>& popSums, con
     throw EAssertionFailed("TSimulation.RunReplications: replication " + std::to_string(first) +
                            " does not follow the replications run");
   // A stop asked before the first replication (by the user library) still lets one run.
-  if (replicationsDone_ >= 1 && Stopped()) return false;
+  if (replicationsDone_ >= 1 && worker_->interrupted) return false;
   last = std::min(last, Replications());
   stage_ = TRunStage::Replicating;
   TSimWorker& w = *worker_;
@@ -423,6 +423,7 @@ bool TSimulation::RunReplications(int first, int last, Vec1<float>& popSums, con
       if (w.interrupted) break;
     }
   });
+  stopped_ = stopped_ || (worker_ && worker_->interrupted);
   return ok && !Stopped() && replicationsDone_ < Replications();
 }
 

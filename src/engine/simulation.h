@@ -111,7 +111,8 @@ class TSimulation {
   TRunStage Stage() const { return stage_; }
   int Replications() const { return setup_.MaxRep >= 1 ? setup_.MaxRep : 1; }  // known once prepared
   int ReplicationsDone() const { return replicationsDone_; }
-  bool Stopped() const;  // the progress callback or the user library asked to stop
+  // The progress callback or the user library asked to stop: no further replication starts.
+  bool Stopped() const { return stopped_; }
   bool Result() const { return result_; }
 
   const TRunSetup& Setup() const { return setup_; }
@@ -155,6 +156,7 @@ class TSimulation {
   std::unique_ptr<TRawDataWriter> raw_;
   std::unique_ptr<TControlChannel> control_;  // control channel: null without a control pipe
   int replicationsDone_ = 0;
+  bool stopped_ = false;
   bool running_ = false;  // counted in SimulationRunning
   bool rawDataFailed_ = false;
 };

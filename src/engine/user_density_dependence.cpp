@@ -18,7 +18,8 @@ std::string UserDDErrorText(const char* buffer) {
 }
 
 void TSimWorker::UserDefinedDensityDependence(int m) {
-  if (Replication == 1 && TimeStep == 1 && m == 1) Reporter.RunWarning("Using user-defined density dependence function");
+  if (Replication == 1 && TimeStep == 1 && m == 1)
+    Reporter.RunWarning("Using user-defined density dependence function");
 
   const TComputeDensityDependenceProc compute = M.ComputeDensityDependence();
   const TPopulation& pop = M.PopList.Item(m);

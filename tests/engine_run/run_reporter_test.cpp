@@ -53,15 +53,12 @@ TEST(RunReporter, ARunsWarningsReachItsReporterAndNothingElse) {
                               "Error in Correlation Matrix... Defaulting"})
     EXPECT_TRUE(Contains(reporter.warnings, warning)) << warning << "\n" << reporter.All();
   EXPECT_TRUE(reporter.Has("Avg(S1) = ")) << reporter.All();
-  using Message = std::pair<TRunMessage, std::string>;
-  EXPECT_TRUE(std::find(reporter.messages.begin(), reporter.messages.end(),
-                        Message{TRunMessage::Complaint, "Stage matrix 1: Stage matrix elements cannot be less than zero."}) !=
-              reporter.messages.end())
-      << reporter.All();
-  EXPECT_TRUE(std::find(reporter.messages.begin(), reporter.messages.end(),
-                        Message{TRunMessage::Complaint, "Cannot open file for raw data output"}) !=
-              reporter.messages.end())
-      << reporter.All();
+  for (const char* complaint :
+       {"Stage matrix 1: Stage matrix elements cannot be less than zero.", "Cannot open file for raw data output"}) {
+    const std::pair<TRunMessage, std::string> message{TRunMessage::Complaint, complaint};
+    EXPECT_NE(std::find(reporter.messages.begin(), reporter.messages.end(), message), reporter.messages.end())
+        << complaint << "\n" << reporter.All();
+  }
   // Its status texts, from the first to the cleared line at the end.
   ASSERT_FALSE(reporter.statuses.empty());
   EXPECT_EQ(reporter.statuses.front(), "Please wait...");

@@ -66,7 +66,8 @@ void ExpectSameResults(const TResultAccumulator& a, const TResultAccumulator& b)
   const int bins = std::min(a.MaxDur() / a.StepSize(), 50);
   for (int m = 1; m <= a.ASApops(); ++m)
     for (int k = 1; k <= bins; ++k)
-      for (int i = 1; i <= a.Stages(); ++i) EXPECT_EQ(a.AveStN(m, k, i), b.AveStN(m, k, i)) << m << "," << k << "," << i;
+      for (int i = 1; i <= a.Stages(); ++i)
+        EXPECT_EQ(a.AveStN(m, k, i), b.AveStN(m, k, i)) << m << "," << k << "," << i;
 }
 
 void ExpectSameDiagnostics(const TRunDiagnostics& a, const TRunDiagnostics& b) {
