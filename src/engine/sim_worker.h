@@ -13,7 +13,8 @@
 // catastrophe spread, management after dispersal, catastrophe counters, the time-step
 // summary and the progress report.
 //
-// All arrays are sized once per run in Allocate(); nothing is allocated per time step.
+// All arrays are sized once per run in Allocate() (the accumulator A by the driver, with the
+// sizes of the run's); nothing is allocated per time step or per block of replications.
 
 #include <cstdint>
 #include <functional>
