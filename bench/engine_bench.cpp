@@ -37,7 +37,7 @@ void RunBench(benchmark::State& state, int pops, int stages, int reps, int durat
   for (auto _ : state) {
     TSimulation run(*model, options);
     if (!run.Execute(popSums, nullptr)) state.SkipWithError("run failed");
-    draws = run.Counts().Draws;
+    draws = run.Diagnostics().Draws;
     benchmark::DoNotOptimize(model->Tot0Time[duration]);
   }
   const double popSteps = double(pops) * reps * duration;

@@ -27,6 +27,7 @@
 #include "report/chart_file.h"
 #include "results/scale_info.h"
 #include "util/debug_log.h"
+#include "util/errors.h"
 #include "util/filenames.h"
 #include "util/output.h"
 #include "util/settings.h"
@@ -140,6 +141,8 @@ int main(int argc, char** argv) {
   int rc = 0;
   try {
     rc = tools.tool == Tool::None && RunningBatch ? RunBatchProgram(config) : RunTool(tools, config);
+  } catch (const EAbort& e) {
+    MAbort(e.what());  // a failure after which the program must stop
   } catch (const std::exception& e) {
     // Every entry point ends as the batch does when it cannot go on (running out of memory
     // while a tool creates its model record, for one).

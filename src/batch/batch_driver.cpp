@@ -6,6 +6,7 @@
 
 #include "batch/batch_file.h"
 #include "batch/batch_progress.h"
+#include "batch/batch_reporter.h"
 #include "config/config.h"
 #include "control/batch_rpc.h"
 #include "control/json_rpc_errors.h"
@@ -76,6 +77,8 @@ int TBatchDriver::RunBatch() {
       }
       batch_.RecordEmptyLine();
     }
+  } catch (const EAbort& e) {
+    MAbort(e.what());  // the program stops here, as it must
   } catch (const std::exception& e) {
     RecordException(e);
   } catch (...) {
@@ -130,6 +133,8 @@ bool TBatchDriver::Simulate(const std::string& outFilename) {
   options.RawDataOut = C.rawdataout;
   options.RawDataFilename = C.RawDataFilename();
   options.Batch = true;
+  TBatchRunReporter reporter(batch_);  // every message of the run goes to the record
+  options.Reporter = &reporter;
   // ---- control channel: every run of the batch talks through the batch's one client ----
   options.Rpc = rpc_.get();
   options.RpcPipename = C.RpcPipename;

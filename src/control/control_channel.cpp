@@ -21,16 +21,18 @@ uint32_t ToCardinal(double v) {
 
 }  // namespace
 
-TControlChannel::TControlChannel(TRpcControl& rpc) : rpc_(rpc) {}
+TControlChannel::TControlChannel(TRpcControl& rpc, TRunReporter& reporter) : rpc_(rpc), reporter_(reporter) {}
 
-TControlChannel::TControlChannel(std::unique_ptr<TRpcControl> rpc) : owned_(std::move(rpc)), rpc_(*owned_) {}
+TControlChannel::TControlChannel(std::unique_ptr<TRpcControl> rpc, TRunReporter& reporter)
+    : owned_(std::move(rpc)), rpc_(*owned_), reporter_(reporter) {}
 
 std::unique_ptr<TControlChannel> TControlChannel::ForRun(TRpcControl* rpc, const std::string& pipeName,
                                                          uint32_t clientId, uint32_t responseTimeout,
-                                                         uint32_t connectTimeout) {
-  if (rpc) return std::make_unique<TControlChannel>(*rpc);
+                                                         uint32_t connectTimeout, TRunReporter& reporter) {
+  if (rpc) return std::make_unique<TControlChannel>(*rpc, reporter);
   if (pipeName.empty()) return nullptr;
-  return std::make_unique<TControlChannel>(CreateRpcControl(pipeName, clientId, responseTimeout, connectTimeout));
+  return std::make_unique<TControlChannel>(CreateRpcControl(pipeName, clientId, responseTimeout, connectTimeout),
+                                           reporter);
 }
 
 bool TControlChannel::StartSimulation(TVostrel& model) {
@@ -42,9 +44,11 @@ bool TControlChannel::StartSimulation(TVostrel& model) {
   global_.nYears = uint32_t(std::max(model.MaxDur, 0));
   const TCDoubleMatrix& constraints = model.ConstraintsMatrix;
   if (constraints.Rows() != St) {
-    WarningMsg("Cannot fill GlobalStateVars.ConstraintsMatrix because Model.ConstraintsMatrix.Rows <> Model.Stages");
+    reporter_.Warning(
+        "Cannot fill GlobalStateVars.ConstraintsMatrix because Model.ConstraintsMatrix.Rows <> Model.Stages");
   } else if (constraints.Columns() != St) {
-    WarningMsg("Cannot fill GlobalStateVars.ConstraintsMatrix because Model.ConstraintsMatrix.Columns <> Model.Stages");
+    reporter_.Warning(
+        "Cannot fill GlobalStateVars.ConstraintsMatrix because Model.ConstraintsMatrix.Columns <> Model.Stages");
   } else {
     global_.constraintsMat.assign(St, std::vector<double>(St, 0.0));
     for (uint32_t i = 0; i < St; ++i)
@@ -58,7 +62,7 @@ bool TControlChannel::StartSimulation(TVostrel& model) {
   modifier_.Clear();
 
   if (rpc_.RpcStartSimulation(global_)) return true;
-  ErrorMsg("Stopping simulation early because RpcStartSimulation returned False");
+  reporter_.Error("Stopping simulation early because RpcStartSimulation returned False");
   return false;
 }
 
@@ -100,13 +104,13 @@ bool TControlChannel::ReportInitialState(const MatrixI& Nst, const ArrayPtrI& Nw
     StoreMatrix(TMatr, pop_.popStMat2[p]);
   }
   if (rpc_.RpcStopTimeStep(pop_)) return true;
-  ErrorMsg("Stopping simulation early because initial RpcStopTimestep returned False");
+  reporter_.Error("Stopping simulation early because initial RpcStopTimestep returned False");
   return false;
 }
 
 bool TControlChannel::StartTimeStep() {
   if (rpc_.RpcStartTimeStep(modifier_)) return true;
-  ErrorMsg("Stopping simulation early because RpcStartTimestep returned False");
+  reporter_.Error("Stopping simulation early because RpcStartTimestep returned False");
   return false;
 }
 
@@ -115,8 +119,9 @@ void TControlChannel::CarryingCapacity(int m, double& kcap) {
   if (p >= pop_.popK.size()) return;
   if (modifier_.ChangeK) {
     if (modifier_.K.size() != pop_.popK.size()) {
-      DisplayRunError(Format("RPC Error: can't change K because modifier.K has %d elements, but model has %d populations",
-                             {modifier_.K.size(), pop_.popK.size()}));
+      reporter_.RunWarning(
+          Format("RPC Error: can't change K because modifier.K has %d elements, but model has %d populations",
+                 {modifier_.K.size(), pop_.popK.size()}));
       return;
     }
     kcap = double(modifier_.K[p]);
@@ -137,8 +142,8 @@ void TControlChannel::MatrixAfterDensityDependence(int m, MatrixX& TMatr) {
       for (std::size_t i = 0; i < s; ++i)
         for (std::size_t j = 0; j < s; ++j) TMatr[i + 1][j + 1] = vital[p][i][j];
     } else {
-      DisplayRunError(Format("RPC Error: can't change vital rates because modifier.Vital is not %d x %d x %d",
-                             {pop_.popStMat.size(), s, s}));
+      reporter_.RunWarning(Format("RPC Error: can't change vital rates because modifier.Vital is not %d x %d x %d",
+                                  {pop_.popStMat.size(), s, s}));
     }
   }
   StoreMatrix(TMatr, pop_.popStMat[p]);
@@ -153,17 +158,19 @@ bool TControlChannel::ReportEndOfStep(int timeStep, const MatrixI& Nst, const Ar
   pop_.currentYear = uint32_t(std::max(timeStep, 0));
   FillAbundances(Nst, Nwhat);
   if (rpc_.RpcStopTimeStep(pop_)) return true;
-  ErrorMsg("Stopping simulation early because RpcStopTimestep returned False");
+  reporter_.Error("Stopping simulation early because RpcStopTimestep returned False");
   return false;
 }
 
 bool TControlChannel::StopSimulation() {
   try {
     if (rpc_.RpcStopSimulation()) return true;
-    if (RunningBatch) WriteBatchRecordLine("Simulation cancelled after simulation completed");
-    else ErrorMsg("Internal error: the modifier program refused the end of the simulation (RpcStopSimulation returned False)");
+    // A batch records the refusal in its own words.
+    reporter_.Error(RunningBatch ? "Simulation cancelled after simulation completed"
+                                 : "Internal error: the modifier program refused the end of the simulation "
+                                   "(RpcStopSimulation returned False)");
   } catch (const std::exception& e) {
-    ErrorMsg(std::string("Simulation: ") + e.what());
+    reporter_.Error(std::string("Simulation: ") + e.what());
   }
   return false;
 }

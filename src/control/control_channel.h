@@ -13,7 +13,8 @@
 //   StopSimulation                once, however the run ended
 //
 // The channel keeps the run's global state, per-population state and modifier records. A
-// refusal by the modifier program is reported here (ErrorMsg) and returned as false; the
+// refusal by the modifier program is reported here (to the run's reporter) and returned as
+// false; the
 // worker then throws EControlStop, which the driver catches to end the run without results.
 // Errors of the transport are raised (TJsonRpc errors) and end the run as exceptions do.
 
@@ -23,6 +24,7 @@
 
 #include "control/rpc.h"
 #include "util/indexed_arrays.h"
+#include "util/run_reporter.h"
 
 namespace vostrel {
 
@@ -35,14 +37,16 @@ struct EControlStop {};
 
 class TControlChannel {
  public:
-  explicit TControlChannel(TRpcControl& rpc);  // not owned (the program's long-lived client)
-  explicit TControlChannel(std::unique_ptr<TRpcControl> rpc);
+  // Messages go to `reporter` (not owned, the run's).
+  TControlChannel(TRpcControl& rpc, TRunReporter& reporter);  // rpc not owned (the program's long-lived client)
+  TControlChannel(std::unique_ptr<TRpcControl> rpc, TRunReporter& reporter);
 
   // The channel a run's options ask for: through `rpc` when given (not owned), else through
   // a client of its own when `pipeName` is not empty; null without a control pipe. Raises
   // TJsonRpc::EInvalidPipeName for a refused name.
   static std::unique_ptr<TControlChannel> ForRun(TRpcControl* rpc, const std::string& pipeName, uint32_t clientId,
-                                                 uint32_t responseTimeout, uint32_t connectTimeout);
+                                                 uint32_t responseTimeout, uint32_t connectTimeout,
+                                                 TRunReporter& reporter);
 
   // Fills the global state from the model, sizes the per-population state and announces the
   // run.
@@ -74,6 +78,7 @@ class TControlChannel {
 
   std::unique_ptr<TRpcControl> owned_;
   TRpcControl& rpc_;
+  TRunReporter& reporter_;
   TRpcVostrelStateVarsGlobal global_;
   TRpcVostrelStateVarsPop pop_;
   TRpcVostrelModifier modifier_;

@@ -3,8 +3,8 @@
 // does to abundances, carrying capacities, vital rates and dispersal rates, and its spread to
 // other populations by dispersers or by a vector. In a deterministic run nothing strikes.
 //
-// Probability and multiplier files are loaded by model preparation; a lookup here never loads
-// one, so a file missing from the caches is reported as a programming error.
+// Probability and multiplier files are loaded by model preparation; the model is read-only
+// here, and a lookup of a file missing from the caches is a programming error.
 
 #include <algorithm>
 #include <cmath>
@@ -13,30 +13,19 @@
 #include "engine/sim_worker.h"
 #include "model/vostrel.h"
 #include "util/debug_log.h"
-#include "util/errors.h"
 #include "util/strutil.h"
 
 namespace vostrel {
 
 namespace {
 
-void RequireLoaded(bool isStatic, uint32_t fileNo, uint32_t loaded, const std::string& text) {
-  if (!isStatic && (fileNo == 0 || fileNo > loaded))
-    throw EAssertionFailed("Catastrophe data file \"" + text + "\" was not loaded before the run");
-}
-
 // Probability of catastrophe setting c in the current time step: since the last occurrence t
 // steps ago, times the factor of the time since the start.
-double Probability(TCatastrophe& c, uint32_t t, int timeStep) {
-  if (c.Ignore()) return 0.0;
-  RequireLoaded(c.ProbabilityIsStatic(), c.ProbabilityFileNo(), c.Model().ProbabilityData.Count(), c.ProbStr());
+double Probability(const TCatastrophe& c, uint32_t t, int timeStep) {
   return double(c.GetProbSinceLast(t)) * double(c.GetProbSinceTime0(uint32_t(timeStep)));
 }
 
-double Multiplier(TCatastrophe& c, uint32_t t, int stage) {
-  RequireLoaded(c.MultiplierIsStatic(), c.MultiplierFileNo(), c.Model().MultiplierData.Count(), c.MultiplierStr());
-  return double(c.GetMultiplier(t, uint32_t(stage)));
-}
+double Multiplier(const TCatastrophe& c, uint32_t t, int stage) { return double(c.GetMultiplier(t, uint32_t(stage))); }
 
 // The second of two correlated random numbers.
 template <class Independent>
@@ -61,7 +50,7 @@ double TSimWorker::CompoundProb(double p1, double p2) {
 
 bool TSimWorker::CatastropheStrikes(int k, int m) {
   if (!S.Stochastic) return false;
-  TCatastrophe& cat = M.Catastrophes(k);
+  const TCatastrophe& cat = M.Catastrophes(k);
   if (cat.IsLocal()) return (k == 1 ? randomCat1 : randomCat2)[m] < double((k == 1 ? LocalCat1Pr : LocalCat2Pr)[m]);
   if (IsRegional(cat))
     return Probability(cat, (k == 1 ? TimeSCat1 : TimeSCat2)[1], TimeStep) > (k == 1 ? globalcat1 : globalcat2);
@@ -79,7 +68,7 @@ void RecordOccurrence(TSimWorker& w, int k, int m) {
 // Multiplies every stage abundance of population m by the population's multiplier of
 // catastrophe k and the catastrophe's effect on the stage.
 void ApplyAbundanceEffect(TSimWorker& w, int k, int m) {
-  TCatastrophe& setting = w.M.PopList.Items(m).Catastrophe(k);
+  const TCatastrophe& setting = w.M.PopList.Item(m).Catastrophe(k);
   const float* effect = w.M.CatEffNsts(k)[1];
   const uint32_t t = (k == 1 ? w.TimeSCat1 : w.TimeSCat2)[m];
   int32_t* N = w.Nst[m];
@@ -102,7 +91,7 @@ void TSimWorker::LocalCatastropheProbabilities() {
     const Vec1<uint32_t>& T = k == 1 ? TimeSCat1 : TimeSCat2;
     Vec1<float>& Pr = k == 1 ? LocalCat1Pr : LocalCat2Pr;
     for (int m = 1; m <= S.Pops; ++m) {
-      const double q = Probability(M.PopList.Items(m).Catastrophe(k), T[m], TimeStep);
+      const double q = Probability(M.PopList.Item(m).Catastrophe(k), T[m], TimeStep);
       // A spreading catastrophe adds the spread gathered in the previous time step.
       Pr[m] = float(spreads ? CompoundProb(q, Pr[m]) : q);
       if (k == 1 && Debug().Enabled())
@@ -170,14 +159,14 @@ void TSimWorker::CarryingCapacityCatastrophe(int m) {
   for (int k = 1; k <= 2; ++k) {
     if (!M.Catastrophes(k).Effect().Contains(TCatastropheEffect::CarCap)) continue;
     if (!CatastropheStrikes(k, m)) continue;
-    const double g = Multiplier(M.PopList.Items(m).Catastrophe(k), (k == 1 ? TimeSCat1 : TimeSCat2)[m], 1);
+    const double g = Multiplier(M.PopList.Item(m).Catastrophe(k), (k == 1 ? TimeSCat1 : TimeSCat2)[m], 1);
     // Only a reduction acts; a capacity from a file is not reduced, but its time index restarts.
     if (!(g < 1.0)) continue;
     if (M.PopList.Item(m).KCapFileNo == 0) {
       const double k1 = g * double(KcapT[m]);
       if (k1 >= kAbundanceLimit) {
         KcapT[m] = kKCapCap;
-        Overflow = true;
+        Diag.Overflow = true;
       } else {
         KcapT[m] = float(k1);
       }
@@ -193,7 +182,7 @@ void TSimWorker::VitalRateCatastrophe(int m) {
   for (int k = 1; k <= 2; ++k) {
     if (!M.Catastrophes(k).Effect().Contains(TCatastropheEffect::Vital)) continue;
     if (!CatastropheStrikes(k, m)) continue;
-    TCatastrophe& setting = M.PopList.Items(m).Catastrophe(k);
+    const TCatastrophe& setting = M.PopList.Item(m).Catastrophe(k);
     const MatrixR& effect = M.CatEffMats(k);
     const uint32_t t = (k == 1 ? TimeSCat1 : TimeSCat2)[m];
     for (int j = 1; j <= S.Stages; ++j) {
@@ -209,7 +198,7 @@ double TSimWorker::DispCatMult(int m) {
   for (int k = 1; k <= 2; ++k) {
     if (!M.Catastrophes(k).Effect().Contains(TCatastropheEffect::DispRates)) continue;
     if (!CatastropheStrikes(k, m)) continue;
-    result *= Multiplier(M.PopList.Items(m).Catastrophe(k), (k == 1 ? TimeSCat1 : TimeSCat2)[m], 1);
+    result *= Multiplier(M.PopList.Item(m).Catastrophe(k), (k == 1 ? TimeSCat1 : TimeSCat2)[m], 1);
     RecordOccurrence(*this, k, m);
   }
   return result;

@@ -7,7 +7,7 @@
 #include "engine/eigen_matrices.h"
 #include "engine/run_setup.h"
 #include "model/vostrel.h"
-#include "util/output.h"
+#include "util/run_reporter.h"
 #include "util/floating_point.h"
 
 namespace vostrel {
@@ -83,28 +83,29 @@ void CheckPooledStages(const TVostrel& model, int stages, const MatrixX& TMatr, 
   }
 }
 
-void GiveWarnings(const TWarningCounts& w) {
+void GiveWarnings(const TWarningCounts& w, TRunReporter& reporter) {
   if (w.overMax == 1)
-    DisplayRunError("Standard deviation of a survival is overestimated.");
+    reporter.RunWarning("Standard deviation of a survival is overestimated.");
   else if (w.overMax >= 2)
-    DisplayRunError("Standard deviations of " + std::to_string(w.overMax) + " survivals are overestimated.");
+    reporter.RunWarning("Standard deviations of " + std::to_string(w.overMax) + " survivals are overestimated.");
   else if (w.highDev > 0)
-    DisplayRunError("Some standard deviations may have been overestimated.");
+    reporter.RunWarning("Some standard deviations may have been overestimated.");
 
   if (w.pooledOverMax == 1)
-    DisplayRunError("Pooled variance of a stage is overestimated.");
+    reporter.RunWarning("Pooled variance of a stage is overestimated.");
   else if (w.pooledOverMax >= 2)
-    DisplayRunError("Pooled variances of " + std::to_string(w.pooledOverMax) + " stages are overestimated.");
+    reporter.RunWarning("Pooled variances of " + std::to_string(w.pooledOverMax) + " stages are overestimated.");
   else if (w.highPooled > 0)
-    DisplayRunError("Some pooled variances may have been overestimated.");
+    reporter.RunWarning("Some pooled variances may have been overestimated.");
 
-  if (w.truncationProne > 0) DisplayRunError("Use lognormal distribution to minimize truncations");
-  if (w.totalSurvival > 0) DisplayRunError("Pooled variance will be assumed zero because total survival=1");
+  if (w.truncationProne > 0) reporter.RunWarning("Use lognormal distribution to minimize truncations");
+  if (w.totalSurvival > 0) reporter.RunWarning("Pooled variance will be assumed zero because total survival=1");
 }
 
 }  // namespace
 
-TPotentialTruncations CheckEnvStoch(const TVostrel& model, const TRunSetup& setup, MatrixX& TMatr, MatrixX& TSDMatr) {
+TPotentialTruncations CheckEnvStoch(const TVostrel& model, const TRunSetup& setup, MatrixX& TMatr, MatrixX& TSDMatr,
+                                    TRunReporter& reporter) {
   TPotentialTruncations result;
   TWarningCounts w;
   for (int m = 1; m <= setup.Pops; ++m) {
@@ -116,7 +117,7 @@ TPotentialTruncations CheckEnvStoch(const TVostrel& model, const TRunSetup& setu
     CheckElements(model, setup.Stages, TMatr, TSDMatr, result, w);
     if (model.PoolVar) CheckPooledStages(model, setup.Stages, TMatr, TSDMatr, w);
   }
-  GiveWarnings(w);
+  GiveWarnings(w, reporter);
   ResetFloatingPoint();
   return result;
 }

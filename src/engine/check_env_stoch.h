@@ -12,6 +12,7 @@
 namespace vostrel {
 
 class TVostrel;
+class TRunReporter;
 struct TRunSetup;
 
 // Numbers of matrix elements that can be truncated in a run.
@@ -22,8 +23,9 @@ struct TPotentialTruncations {
 };
 
 // Builds every population's matrix and standard deviations of time step 1 into the scratch
-// matrices TMatr and TSDMatr (Stages x Stages at least), gives the run warnings through
-// DisplayRunError and resets the floating-point environment at its end.
-TPotentialTruncations CheckEnvStoch(const TVostrel& model, const TRunSetup& setup, MatrixX& TMatr, MatrixX& TSDMatr);
+// matrices TMatr and TSDMatr (Stages x Stages at least), gives the run warnings to the
+// reporter and resets the floating-point environment at its end.
+TPotentialTruncations CheckEnvStoch(const TVostrel& model, const TRunSetup& setup, MatrixX& TMatr, MatrixX& TSDMatr,
+                                    TRunReporter& reporter);
 
 }  // namespace vostrel

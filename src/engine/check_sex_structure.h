@@ -7,8 +7,9 @@
 namespace vostrel {
 
 class TVostrel;
+class TRunReporter;
 
-// The run warnings (DisplayRunError) of a two-sex model; nothing for other sex structures.
-void CheckSexStructure(const TVostrel& model);
+// The run warnings of a two-sex model, to the reporter; nothing for other sex structures.
+void CheckSexStructure(const TVostrel& model, TRunReporter& reporter);
 
 }  // namespace vostrel

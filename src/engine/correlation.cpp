@@ -68,10 +68,10 @@ bool Factor(const TriMatrixR& Corr, TriMat1<double>& C, int n) {
 
 }  // namespace
 
-bool corrC(TriMatrixR& Corr, TriMat1<double>& C, int n, const RunWarningProc& warn) {
+bool corrC(TriMatrixR& Corr, TriMat1<double>& C, int n, TRunReporter& reporter) {
   if (n > 0 && C.rows() < std::size_t(n)) C.resize(std::size_t(n));
   if (Factor(Corr, C, n)) return true;
-  ReportRunWarning(warn, "Error in Correlation Matrix... Defaulting");
+  reporter.RunWarning("Error in Correlation Matrix... Defaulting");
   SetIdentity(Corr, C, n);
   return false;
 }

@@ -21,9 +21,9 @@ TCorrType CHKCOR(TriMatrixR& Corr, bool& Cor_Filled, int pops);
 
 // Fills C (resized to n rows if smaller) with the lower-triangular factor, C x C^T = Corr.
 // When Corr is not positive definite, the run warning "Error in Correlation Matrix...
-// Defaulting" goes to warn (to DisplayRunError when warn is empty), C and rows 1..n of Corr
-// become the identity, so the populations fluctuate independently, and the result is false.
-bool corrC(TriMatrixR& Corr, TriMat1<double>& C, int n, const RunWarningProc& warn = {});
+// Defaulting" goes to the reporter, C and rows 1..n of Corr become the identity, so the
+// populations fluctuate independently, and the result is false.
+bool corrC(TriMatrixR& Corr, TriMat1<double>& C, int n, TRunReporter& reporter = DefaultRunReporter());
 
 // One standard normal deviate per population in out[1..n]: NOCORR, one rnorm per population
 // in index order; ONECORR, one rnorm shared by all; MEDCORR, n independent rnorm in

@@ -8,20 +8,10 @@
 
 #include "engine/sim_worker.h"
 #include "model/vostrel.h"
-#include "util/errors.h"
 
 namespace vostrel {
 
 namespace {
-
-// Relative dispersal of a source population towards a target in this time step. A dispersal
-// file is loaded by model preparation, never here.
-float RelativeDispersal(TPopulation& source, int timeStep, int target) {
-  if (!source.RelDispIsStatic() &&
-      (source.DispersalFileNo() == 0 || source.DispersalFileNo() > source.Model().DispersalData.Count()))
-    throw EAssertionFailed("Dispersal data file \"" + source.RelDispStr() + "\" was not loaded before the run");
-  return source.RelDisp(uint32_t(timeStep), uint32_t(target));
-}
 
 // Takes dispersers of stage j away from the targets until no more leave than are present:
 // a large excess scales every flow down; a small one is removed one by one from the largest flow.
@@ -58,7 +48,7 @@ void TSimWorker::Migrate() {
 
   for (int m = 1; m <= P; ++m) {
     if (Nwhat[m] <= 0) continue;
-    TPopulation& source = M.PopList.Items(m);
+    const TPopulation& source = M.PopList.Item(m);
     const int32_t* N = Nst[m];
     for (int j = 1; j <= St; ++j) {
       Newst[j] = 0;
@@ -70,7 +60,7 @@ void TSimWorker::Migrate() {
     for (int i = 1; i <= P; ++i) {
       const float rate = M.RMig[i][m];
       if (i == m || !(rate > 1e-6f)) continue;
-      double RMIGimT = double(RelativeDispersal(source, TimeStep, i)) * double(rate);
+      double RMIGimT = double(source.RelDisp(uint32_t(TimeStep), uint32_t(i))) * double(rate);
       if (variable) RMIGimT *= 1.0 + M.DispCV * rng.rnorm();
       RMIGimT *= DispCatT;
       double totmig = std::clamp((double(source.RMigInc) * excessN + 1.0) * RMIGimT, 0.0, 1.0);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/vostrel.h"
-#include "util/output.h"
+#include "util/run_reporter.h"
 #include "util/strutil.h"
 
 namespace vostrel {
@@ -63,7 +63,7 @@ double TotalRate(TVostrel& model, int m, const std::vector<double>* targetK) {
 }
 
 // CHKMIG for population m; true when any dispersal from m can take place.
-bool CHKMIG(TVostrel& model, int m, bool warn, const std::vector<double>& targetK) {
+bool CHKMIG(TVostrel& model, int m, bool warn, const std::vector<double>& targetK, TRunReporter& reporter) {
   TPopulation& pop = model.PopList.Items(m);
   const std::string label = ("Pop." + std::to_string(m) + ": ").substr(0, 10);
   const double Kmax = LargestSourceK(model, pop);
@@ -71,7 +71,7 @@ bool CHKMIG(TVostrel& model, int m, bool warn, const std::vector<double>& target
   if (warn && m == 1) {
     float largest = 0.0f;
     for (int s = 1; s <= model.Stages(); ++s) largest = std::max(largest, model.StMig[1][s]);
-    if (largest < 0.999f) DisplayRunError("Warning: Relative dispersal should be 1.0 for at least one stage.");
+    if (largest < 0.999f) reporter.RunWarning("Warning: Relative dispersal should be 1.0 for at least one stage.");
   }
 
   const std::vector<double>* reduce = model.DispersalDependsOnTargetPopK ? &targetK : nullptr;
@@ -107,13 +107,13 @@ bool CHKMIG(TVostrel& model, int m, bool warn, const std::vector<double>& target
   }
 
   if (warn) {
-    if (T >= 1.0) DisplayRunError(label + "ERROR!!: Total dispersal is more than 100% of a stage abundance");
-    else if (T > 0.95) DisplayRunError(label + "WARNING: Total dispersal is more than 95% of a stage abundance");
+    if (T >= 1.0) reporter.RunWarning(label + "ERROR!!: Total dispersal is more than 100% of a stage abundance");
+    else if (T > 0.95) reporter.RunWarning(label + "WARNING: Total dispersal is more than 95% of a stage abundance");
     if (pop.RMigInc != 0.0f) {
       if (D0 >= 1.0)
-        DisplayRunError(label + "ERROR!!: At low density, total dispersal is more than 100% of a stage abundance");
+        reporter.RunWarning(label + "ERROR!!: At low density, total dispersal is more than 100% of a stage abundance");
       else if (D0 > 0.95)
-        DisplayRunError(label + "WARNING: At low density, total dispersal is more than 95% of a stage abundance");
+        reporter.RunWarning(label + "WARNING: At low density, total dispersal is more than 95% of a stage abundance");
     }
   }
   return used;
@@ -129,13 +129,15 @@ std::vector<double> TargetCapacities(TVostrel& model) {
 
 }  // namespace
 
-bool CheckDispersal(TVostrel& model, int m, bool warn) { return CHKMIG(model, m, warn, TargetCapacities(model)); }
+bool CheckDispersal(TVostrel& model, int m, bool warn, TRunReporter& reporter) {
+  return CHKMIG(model, m, warn, TargetCapacities(model), reporter);
+}
 
-bool CheckAllDispersal(TVostrel& model, bool warn) {
+bool CheckAllDispersal(TVostrel& model, bool warn, TRunReporter& reporter) {
   const std::vector<double> targetK = TargetCapacities(model);
   bool used = false;
   for (int m = 1; m <= model.Pops; ++m)
-    if (CHKMIG(model, m, warn, targetK)) used = true;
+    if (CHKMIG(model, m, warn, targetK, reporter)) used = true;
   model.MigUsed = used;
   return used;
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "config/config.h"
 #include "config/capacity.h"
 #include "engine/eigen_matrices.h"
 #include "model/vostrel.h"
@@ -126,12 +125,13 @@ void DistributeIndividuals(const double* v, int n, int32_t total, double* row) {
 
 void EVector(TVostrel& aModel, bool rightEV, int stmi, int popi) {
   if (stmi != 0) {
-    if (popi != 0 && aModel.PopList.Items(popi).Matrix != stmi) MAbort("Error in EVector: matrix does not match Pop.!");
+    if (popi != 0 && aModel.PopList.Items(popi).Matrix != stmi)
+      throw EAbort("Error in EVector: matrix does not match Pop.!");
     LoadMatrix(aModel, stmi, popi);
     OneVector(aModel, rightEV, 1, aModel.PopList.Items(1).InitN);
     return;
   }
-  if (popi != aModel.Pops) MAbort("Error in EVector: matrix=0, but Pop<>pops");
+  if (popi != aModel.Pops) throw EAbort("Error in EVector: matrix=0, but Pop<>pops");
   const std::size_t n = std::size_t(aModel.Stages());
   for (int b = 1; b <= aModel.Pops; ++b) {
     TPopulation& pop = aModel.PopList.Items(b);

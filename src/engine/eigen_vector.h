@@ -18,8 +18,8 @@ class TVostrel;
 // matrix (stage matrix stmi with its relative rates at time step 1, stmi must be its
 // Matrix) or, for popi = 0, from stage matrix stmi alone. With stmi = 0 (right vectors only;
 // popi must equal Pops) every population 1..Pops gets its own vector in its own row. A
-// mismatch stops the program (MAbort) with "Error in EVector: matrix does not match Pop.!"
-// or "Error in EVector: matrix=0, but Pop<>pops".
+// mismatch must stop the program: it raises EAbort with "Error in EVector: matrix does not
+// match Pop.!" or "Error in EVector: matrix=0, but Pop<>pops".
 void EVector(TVostrel& aModel, bool rightEV, int stmi, int popi);
 
 // The two steps of EVector on a matrix and vectors of the caller's, for readers that must

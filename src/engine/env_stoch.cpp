@@ -137,9 +137,9 @@ void TSimWorker::EnvStoch(int m) {
 
   // Survival diagnostic, reported at the end of the run.
   const long double s11 = TMatr[1][1];
-  MeanSurv += s11;
-  VarSurv += s11 * s11;
-  ++Nvar;
+  Diag.MeanSurv += s11;
+  Diag.VarSurv += s11 * s11;
+  ++Diag.Nvar;
 }
 
 void TSimWorker::ConsistencyCheck(bool report) {
@@ -150,16 +150,16 @@ void TSimWorker::ConsistencyCheck(bool report) {
       double& a = TMatr[i][j];
       if (a < 0.0) {
         a = 0.0;
-        if (report) TruncCount0.Add();
+        if (report) Diag.TruncCount0.Add();
       }
       if (S.Override) continue;
       const double c = CurrentConstraints[i][j];
       if (c * a > 1.0) {
         a = 1.0 / c;
         if (report)
-          TruncCount1.Add();
+          Diag.TruncCount1.Add();
         else
-          TruncCountDD.Add();
+          Diag.TruncCountDD.Add();
       }
       survivalSum += c * a;
     }
@@ -175,7 +175,7 @@ void TSimWorker::ConsistencyCheck(bool report) {
           c = survival / a;
         }
       }
-      if (report) TruncCount.Add();
+      if (report) Diag.TruncCount.Add();
     }
   }
 }

@@ -9,7 +9,6 @@
 #include "model/data_cache.h"
 #include "model/vostrel.h"
 #include "util/debug_log.h"
-#include "util/output.h"
 #include "util/strutil.h"
 #include "util/floating_point.h"
 
@@ -39,7 +38,7 @@ void TConvertRun::Run() {
   Debug().FuncLog("checking populations");
   for (int i = 1; i <= m.Pops; ++i) ConvertPopulation(i);
   if (FKCapFileErrors >= 2)
-    m.InputError(Format("An additional %d input errors were detected and suppressed.", {FKCapFileErrors - 1}));
+    InputError(Format("An additional %d input errors were detected and suppressed.", {FKCapFileErrors - 1}));
   ComputeMultipliers();
   DistributeInitialAbundances();
   ClearChangeFlags();
@@ -47,14 +46,15 @@ void TConvertRun::Run() {
   CheckManagement();
   Debug().FuncLog("Checking stages");
   CheckStages();
-  Display("");
+  Reporter.Status("");
   ResetFloatingPoint();
 }
 
 void TConvertRun::CheckRiskWindow() {
   if (m.FirstTforRisk < m.MaxDur) return;
-  DisplayRunError(Format("Initial timesteps to exclude from risk calculations (%d) must be < duration (%d); resetting to %d",
-                         {m.FirstTforRisk, m.MaxDur, m.MaxDur - 1}));
+  Reporter.RunWarning(
+      Format("Initial timesteps to exclude from risk calculations (%d) must be < duration (%d); resetting to %d",
+             {m.FirstTforRisk, m.MaxDur, m.MaxDur - 1}));
   m.FirstTforRisk = m.MaxDur - 1;
 }
 
@@ -67,7 +67,7 @@ bool TConvertRun::CheckStageMatrices() {
     if (EValue(m.StMat[std::size_t(k)], m.Stages()) > 0.0f) continue;
     MultMatType& mult = m.Mult[std::size_t(k)];
     if (mult.MatName.empty()) mult.MatName = "?";
-    m.InputError("Invalid stage matrix " + std::to_string(k) + " \"" + mult.MatName.str() + "\"", k);
+    InputError("Invalid stage matrix " + std::to_string(k) + " \"" + mult.MatName.str() + "\"", k);
     valid = false;
   }
   return valid;
@@ -82,7 +82,7 @@ void TConvertRun::CheckConstraints() {
   const bool constraintsOff = sum == 0.0 || m.Override;
   if (m.SexStructure == SexStructureType::TwoSexes && constraintsOff) {
     m.State = StateType::NoData;
-    DisplayRunError("If both sexes are modeled, constraints must be used.");
+    Reporter.RunWarning("If both sexes are modeled, constraints must be used.");
   }
   // Only populations that can exist are looked at; the count is checked in the next step.
   const int pops = std::min(m.Pops, m.MaxPops());
@@ -93,14 +93,14 @@ void TConvertRun::CheckConstraints() {
   }
   if (densityDependent > 0 && m.DDBasis == DDBasisType::FecWeighted && constraintsOff) {
     m.State = StateType::NoData;
-    DisplayRunError("If density dependence is based on fecundity-weighted abundances, constraints must be used.");
+    Reporter.RunWarning("If density dependence is based on fecundity-weighted abundances, constraints must be used.");
   }
   if (m.DDBasis == DDBasisType::SelectedStages && densityDependent > 0) {
     bool anyBasis = false;
     for (int s = 1; s <= n; ++s) anyBasis = anyBasis || m.StProp[std::size_t(s)].BasisForDD;
     if (!anyBasis) {
       m.State = StateType::NoData;
-      DisplayRunError("\"DD basis\" must be \"Yes\" for at least one stage");
+      Reporter.RunWarning("\"DD basis\" must be \"Yes\" for at least one stage");
     }
   }
 }
@@ -108,7 +108,7 @@ void TConvertRun::CheckConstraints() {
 bool TConvertRun::CheckPopulationCount() {
   if (m.Pops <= 0 || m.Pops > m.MaxPops()) {
     m.Pops = 0;
-    ErrorMsg("Invalid population data");
+    Reporter.Error("Invalid population data");
     m.State = StateType::NoData;
     return false;
   }
@@ -140,12 +140,12 @@ void TConvertRun::ClearChangeFlags() {
 
 }  // namespace preparation_detail
 
-void Convert(TVostrel& aModel, const std::string& filename) {
+void Convert(TVostrel& aModel, const std::string& filename, TRunReporter& reporter) {
   char address[32];
   std::snprintf(address, sizeof address, "%p", static_cast<void*>(&aModel));
   Debug().Enter(std::string("Convert($") + address + ", " + filename + ")");
   try {
-    preparation_detail::TConvertRun(aModel, filename).Run();
+    preparation_detail::TConvertRun(aModel, filename, reporter).Run();
   } catch (...) {
     Debug().Exit("Convert");
     throw;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/preparation_stage_check.h"
+#include "util/run_reporter.h"
 
 namespace vostrel {
 
@@ -23,8 +24,8 @@ class TTemporalChangeData;
 // files are looked for in its folder, carrying-capacity, variability, dispersal and
 // catastrophe files in the folder of the model's own Filename. Bad values are reported, never
 // raised; an error while reading a relative fecundity or survival file, a dispersal file or
-// a catastrophe file passes to the caller.
-void Convert(TVostrel& aModel, const std::string& filename);
+// a catastrophe file passes to the caller. Messages go to `reporter` (the run's, in a run).
+void Convert(TVostrel& aModel, const std::string& filename, TRunReporter& reporter = DefaultRunReporter());
 
 // Reads dataFilename (taken as it is when absolute, else in the folder of modelFilename)
 // into table; sets KFSerror when a value had to be corrected. Returns true, or raises when

@@ -9,14 +9,13 @@
 #include "engine/eigen_multiplier.h"
 #include "engine/eigen_vector.h"
 #include "engine/preparation_run.h"
-#include "util/output.h"
 
 namespace vostrel::preparation_detail {
 
 // Multiplier1: computed once per distinct setting (density dependence, Rmax text, matrix
 // and relative-rate texts) and copied to the populations that share it.
 void TConvertRun::ComputeMultipliers() {
-  Display("Calculating multipliers");
+  Reporter.Status("Calculating multipliers");
   for (int j = 1; j <= m.Pops; ++j) {
     TPopulation& p = m.PopList.Items(j);
     if (!m.MatrixChanged[std::size_t(p.Matrix)] && !m.VitalChange[std::size_t(j)]) continue;
@@ -53,7 +52,7 @@ void TConvertRun::DistributeInitialAbundances() {
       continue;
     }
     if (sum <= 0.0 && p.InitN >= 1 && n >= 2 && !FEqualWarningGiven) {
-      DisplayRunError(
+      Reporter.RunWarning(
           "Warning: Equal distribution of initial abundance to stages is assumed.  Please change in Initial "
           "abundances dialog.");
       FEqualWarningGiven = true;

@@ -3,7 +3,6 @@
 // be simulated are fatal.
 
 #include "engine/preparation_run.h"
-#include "util/output.h"
 #include "util/strutil.h"
 
 namespace vostrel::preparation_detail {
@@ -14,7 +13,7 @@ bool Outside(int32_t value, int32_t low, int32_t high) { return value < low || v
 
 // The checks that switch an action off; returns the number that failed. Also sets the
 // thresholds in force and limits the ranges and the linear-function proportion.
-int CheckAction(TVostrel& m, TPopMan& a) {
+int CheckAction(TVostrel& m, TPopMan& a, TRunReporter& reporter) {
   int invalid = 0;
   auto check = [&invalid](bool failed) {
     if (failed) ++invalid;
@@ -37,7 +36,7 @@ int CheckAction(TVostrel& m, TPopMan& a) {
   if (a.Manage == PopManageKind::Introd) a.CalcCondAbundH = 0;
   if (a.Condition == PopManCondKind::LinFunc) {
     if (a.Amount == PopManAmountKind::ManProp && a.CondQuant2 > 1.0) {
-      DisplayRunError("Proportion in linear function condition cannot exceed 1.0");
+      reporter.RunWarning("Proportion in linear function condition cannot exceed 1.0");
       a.CondQuant2 = 1.0;
     }
     check(a.CondFuncN2 < a.CondFuncN1);
@@ -46,15 +45,15 @@ int CheckAction(TVostrel& m, TPopMan& a) {
 }
 
 // Combinations that cannot be simulated; each is an input error with the action's number.
-void CheckCombinations(TVostrel& m, const TPopMan& a, int k) {
+void CheckCombinations(TVostrel& m, const TPopMan& a, int k, TRunReporter& reporter) {
   if (a.Manage == PopManageKind::Harvest && a.Condition == PopManCondKind::IfNless)
-    m.InputError("Condition for harvest cannot be \"If N <\"", k);
+    m.InputError("Condition for harvest cannot be \"If N <\"", k, reporter);
   if (a.Manage == PopManageKind::Introd && a.Condition == PopManCondKind::IfNmore)
-    m.InputError("Condition for introduction cannot be \"If N >\"", k);
+    m.InputError("Condition for introduction cannot be \"If N >\"", k, reporter);
   if (a.Manage == PopManageKind::Introd && a.Amount == PopManAmountKind::ManProp)
-    m.InputError("Introduction cannot be proportional; use \"Number\" instead.", k);
+    m.InputError("Introduction cannot be proportional; use \"Number\" instead.", k, reporter);
   if (a.Manage == PopManageKind::Transl && a.BegPop == a.EndPop)
-    m.InputError("For Translocation, \"from\" and \"to\" must be different populations.", k);
+    m.InputError("For Translocation, \"from\" and \"to\" must be different populations.", k, reporter);
 }
 
 }  // namespace
@@ -65,14 +64,15 @@ void TConvertRun::CheckManagement() {
   for (int k = 1; k <= m.PopManList.Count(); ++k) {
     TPopMan& a = m.PopManList.Items(k);
     if (!a.Active) continue;
-    const int failed = CheckAction(m, a);
+    const int failed = CheckAction(m, a, Reporter);
     if (failed > 0) a.Active = false;
     invalid += failed;
-    CheckCombinations(m, a, k);
+    CheckCombinations(m, a, k, Reporter);
     if (a.Active && m.State != StateType::NoData) m.PopManUsed = true;
   }
   if (invalid >= 1)
-    DisplayRunError(Format("Some population management actions are ignored because of %d invalid inputs", {invalid}));
+    Reporter.RunWarning(
+        Format("Some population management actions are ignored because of %d invalid inputs", {invalid}));
   if (m.PopManUsed) CheckPopulationNames();
 }
 
@@ -81,7 +81,7 @@ void TConvertRun::CheckPopulationNames() {
   for (int i = 1; i <= m.Pops; ++i)
     for (int j = i + 1; j <= m.Pops; ++j)
       if (m.PopList.Items(i).Name == m.PopList.Items(j).Name)
-        m.InputError("Please supply a unique name for population", i);
+        InputError("Please supply a unique name for population", i);
 }
 
 }  // namespace vostrel::preparation_detail

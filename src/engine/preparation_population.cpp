@@ -31,19 +31,19 @@ void TConvertRun::ConvertPopulation(int i) {
 
   double v = 0.0;
   if (ParseValue(p.InitAbund, v) && v >= 0.0 && v <= kMaxValue) p.InitN = int32_t(RoundHalfEven(v));
-  else m.InputError("Initial abundance", i);
+  else InputError("Initial abundance", i);
 
   bool ok = ParseValue(p.MaxR, v);
   p.R = ok ? float(v) : 0.0f;
-  if (IsGrowthRateType(dd) && !(ok && p.R >= 1.0f && p.R <= kMaxValue)) m.InputError("Rmax", i);
+  if (IsGrowthRateType(dd) && !(ok && p.R >= 1.0f && p.R <= kMaxValue)) InputError("Rmax", i);
 
   ok = ParseValue(p.K, v);
   p.KCap = ok ? float(v) : 0.0f;
-  if (IsKType(dd) && !(ok && p.KCap >= 0.0f && p.KCap <= kMaxValue)) m.InputError("K=" + StrWD(p.KCap, 10, -1), i);
+  if (IsKType(dd) && !(ok && p.KCap >= 0.0f && p.KCap <= kMaxValue)) InputError("K=" + StrWD(p.KCap, 10, -1), i);
 
   ok = ParseValue(p.KSDStr, v);
   p.KSD = ok ? float(v) : 0.0f;
-  if (!p.KSDStr.empty() && IsKType(dd) && !(ok && p.KSD >= 0.0f && p.KSD <= kMaxValue)) m.InputError("St.Dev of K", i);
+  if (!p.KSDStr.empty() && IsKType(dd) && !(ok && p.KSD >= 0.0f && p.KSD <= kMaxValue)) InputError("St.Dev of K", i);
 
   if (IsKTrendType(dd)) ConvertKChange(i, p);
 
@@ -66,15 +66,15 @@ void TConvertRun::ConvertPopulation(int i) {
 
   ok = ParseValue(p.Allee, v);
   p.R_Allee = ok ? float(v) : 0.0f;
-  if (IsAlleeType(dd) && !(ok && p.R_Allee > 0.0f && p.R_Allee <= kMaxValue)) m.InputError("Allee must be > 0", i);
+  if (IsAlleeType(dd) && !(ok && p.R_Allee > 0.0f && p.R_Allee <= kMaxValue)) InputError("Allee must be > 0", i);
 
   ok = ParseValue(p.DD_Migr, v);
   p.RMigInc = ok ? float(v) : 0.0f;
-  if (!p.DD_Migr.empty() && !ok) m.InputError("Dens-dep Dispersal", i);
+  if (!p.DD_Migr.empty() && !ok) InputError("Dens-dep Dispersal", i);
 
   ok = ParseValue(p.TargetPopKStr, v);
   p.TargetPopK = ok ? float(v) : 0.0f;
-  if (!p.TargetPopKStr.empty() && !ok) m.InputError("Target population carrying capacity threshold", i);
+  if (!p.TargetPopKStr.empty() && !ok) InputError("Target population carrying capacity threshold", i);
 
   PrepareCatastrophes(i, p);
 
@@ -94,11 +94,11 @@ void TConvertRun::ConvertKChange(int i, TPopulation& p) {
   p.KChange = ok ? float(v) : 0.0f;
   if (p.KChange > kMaxValue) {
     p.KChange = 2147483648.0f;
-    m.InputError("Temporal trend in K (too large)", i);
+    InputError("Temporal trend in K (too large)", i);
   }
   if (p.KChange < -kMaxValue) {
     p.KChange = -2147483648.0f;
-    m.InputError("Temporal trend in K (large negative)", i);
+    InputError("Temporal trend in K (large negative)", i);
   }
   if (ok || !NamesDataFile(p.KChangeSt)) return;
   p.KChange = 0.0f;
@@ -118,7 +118,7 @@ void TConvertRun::ConvertKChange(int i, TPopulation& p) {
 void TConvertRun::LoadKCapFile(TPopulation& p) {
   const std::string path = ModelDataPath(p.KChangeSt, m.Filename());
   if (!FileExists(path)) {
-    m.InputError("Cannot find file " + p.KChangeSt + " for Temp. trend in K", 0);
+    InputError("Cannot find file " + p.KChangeSt + " for Temp. trend in K", 0);
     return;
   }
   const uint32_t index = m.KCapData.Add();
@@ -128,13 +128,13 @@ void TConvertRun::LoadKCapFile(TPopulation& p) {
     m.KCapData.Items(index).LoadFromFile(path, corrected);
   } catch (const std::exception& e) {
     m.KCapData.Delete(index);
-    if (++FKCapFileErrors == 1) m.InputError(e.what());
+    if (++FKCapFileErrors == 1) InputError(e.what());
     return;
   }
   p.KCapFileNo = index;
   if (corrected) {
     KFSerror = true;
-    m.InputError("Carrying capacity read from " + p.KChangeSt, 0);
+    InputError("Carrying capacity read from " + p.KChangeSt, 0);
   }
 }
 
@@ -144,11 +144,11 @@ bool TConvertRun::RateNamesFile(int i, TPopulation& p, const std::string& text, 
   rate = ok ? float(v) : 0.0f;
   if (!(rate >= 0.0f)) {
     rate = 0.0f;
-    m.InputError(t.below, i);
+    InputError(t.below, i);
   }
   if (rate > kMaxValue) {
     rate = 2147483648.0f;
-    m.InputError(t.tooLarge, i);
+    InputError(t.tooLarge, i);
   }
   if (ok) return false;
   const DDType dd = DD(p);
@@ -184,7 +184,7 @@ void TConvertRun::ConvertRelativeRate(int i, TPopulation& p, const TRateTexts& t
     fileNo = index;
   }
   rate = data.Items(fileNo).GetTimeStageValue(1, 1);
-  if (KFSerror) m.InputError(t.from + text, i);
+  if (KFSerror) InputError(t.from + text, i);
 }
 
 // Relative variability: the same number checks; a file is found in (or added to) the shared
@@ -215,7 +215,7 @@ void TConvertRun::PrepareCatastrophes(int i, TPopulation& p) {
     TCatastrophe& local = p.Catastrophe(k);
     cat.LoadProbabilityData(m.Filename());
     if (local.MultiplierStr().empty() && cat.GetProbSinceLast(1) > 0.0f)
-      m.InputError("Catastrophe " + std::to_string(k) + " effect", i);
+      InputError("Catastrophe " + std::to_string(k) + " effect", i);
     local.LoadMultiplierData(m.Filename());
     local.LoadProbabilityData(m.Filename());
   }

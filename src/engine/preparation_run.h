@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/vostrel.h"
+#include "util/run_reporter.h"
 
 namespace vostrel::preparation_detail {
 
@@ -36,12 +37,16 @@ bool NamesDataFile(const std::string& text);
 
 class TConvertRun {
  public:
-  TConvertRun(TVostrel& model, const std::string& filename) : m(model), FFilename(filename) {}
+  TConvertRun(TVostrel& model, const std::string& filename, TRunReporter& reporter)
+      : m(model), Reporter(reporter), FFilename(filename) {}
   void Run();
 
  private:
   // The population's density-dependence type.
   DDType DD(const TPopulation& p) const { return m.LocalDensityDependence(p.DensDep); }
+  // The model's input error, reported to the run's reporter.
+  void InputError(const std::string& msg) { m.InputError(msg, Reporter); }
+  void InputError(const std::string& msg, int errorCode) { m.InputError(msg, errorCode, Reporter); }
 
   // preparation.cpp
   void CheckRiskWindow();
@@ -77,6 +82,7 @@ class TConvertRun {
   void CheckStages();
 
   TVostrel& m;
+  TRunReporter& Reporter;
   std::string FFilename;
   bool KFSerror = false;        // a value of a data file had to be corrected
   int FKCapFileErrors = 0;      // carrying-capacity files that failed to read

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "model/vostrel.h"
-#include "util/output.h"
 
 namespace vostrel {
 
@@ -18,7 +17,7 @@ constexpr std::array<const char*, 3> kProblemTexts = {
 
 }  // namespace
 
-void CheckStage(TVostrel& aModel, int sMat) {
+void CheckStage(TVostrel& aModel, int sMat, TRunReporter& reporter) {
   MatrixX& m = aModel.StMat[std::size_t(sMat)];
   TCDoubleMatrix& constraints = aModel.ConstraintsMatrix;
   const int n = aModel.Stages();
@@ -56,12 +55,12 @@ void CheckStage(TVostrel& aModel, int sMat) {
   for (std::size_t p = 0; p < problem.size(); ++p) {
     if (!problem[p]) continue;
     aModel.MatrixChanged[std::size_t(sMat)] = true;
-    WinComplain("Stage matrix " + std::to_string(sMat) + ": " + kProblemTexts[p]);
+    reporter.Complain("Stage matrix " + std::to_string(sMat) + ": " + kProblemTexts[p]);
   }
 }
 
-void CheckAllStages(TVostrel& aModel) {
-  for (int m = 1; m <= aModel.SMats; ++m) CheckStage(aModel, m);
+void CheckAllStages(TVostrel& aModel, TRunReporter& reporter) {
+  for (int m = 1; m <= aModel.SMats; ++m) CheckStage(aModel, m, reporter);
 }
 
 }  // namespace vostrel

@@ -29,7 +29,7 @@ void TConvertRun::CheckStages() {
   for (int s = 1; s <= n; ++s) {
     const StagePropType& stage = m.StProp[std::size_t(s)];
     for (int t = s + 1; t <= n; ++t)
-      if (m.StProp[std::size_t(t)].StName == stage.StName) m.InputError("Please supply a unique name for stage", s);
+      if (m.StProp[std::size_t(t)].StName == stage.StName) InputError("Please supply a unique name for stage", s);
   }
   for (int s = 1; s <= n; ++s) {
     StagePropType& stage = m.StProp[std::size_t(s)];

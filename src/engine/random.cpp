@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/random_math.h"
-#include "util/output.h"
 
 namespace vostrel {
 
@@ -18,13 +17,6 @@ double Phi(double x) { return 0.398942280401433 * std::exp(-x * x / 2.0); }
 double Acceptance(double factor, double h) { return h <= -60.0 ? 0.0 : factor * std::exp(h); }
 
 }  // namespace
-
-void ReportRunWarning(const RunWarningProc& proc, const std::string& text) {
-  if (proc)
-    proc(text);
-  else
-    DisplayRunError(text);
-}
 
 // A fast normal generator: a trapezoid covers most of the density, three wedges and the tail
 // are filled in by rejection.
@@ -76,11 +68,11 @@ int32_t TRandomGenerator::WholeDeviate(double k) {
 int32_t TRandomGenerator::bnldev(int32_t n, double p) {
   // !(p >= 0) also refuses an undefined p, which would never be accepted below.
   if (n < 0 || !(p >= 0.0)) {
-    ReportRunWarning(OnRunWarning, "Invalid argument for BNLDEV");
+    Reporter->RunWarning("Invalid argument for BNLDEV");
     return 0;
   }
   if (p > 1.0) {
-    ReportRunWarning(OnRunWarning, "Invalid argument for BNLDEV");
+    Reporter->RunWarning("Invalid argument for BNLDEV");
     return n;
   }
   const double q = p <= 0.5 ? p : 1.0 - p;
@@ -128,7 +120,7 @@ int32_t TRandomGenerator::bnldev(int32_t n, double p) {
 int32_t TRandomGenerator::poidev(double mean) {
   // !(mean >= 0) also refuses an undefined mean, for which the product method never ends.
   if (!(mean >= 0.0)) {
-    ReportRunWarning(OnRunWarning, "Negative argument for POIDEV");
+    Reporter->RunWarning("Negative argument for POIDEV");
     return 0;
   }
   double k;

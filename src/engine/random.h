@@ -6,21 +6,15 @@
 // the run owns its streams (one per replication), so replications can run on any number of
 // workers and still give the same results.
 //
-// The generator never reports to the user itself. Its two run warnings go to OnRunWarning;
-// when that is empty they go to DisplayRunError. A result that reaches the 32-bit range sets
-// Overflow, which the engine reads and clears.
+// The generator never reports to the user itself. Its two run warnings go to its Reporter (the
+// run's). A result that reaches the 32-bit range sets Overflow, which the engine reads and
+// clears.
 
 #include <cstdint>
-#include <functional>
-#include <string>
+
+#include "util/run_reporter.h"
 
 namespace vostrel {
-
-// Receives a run warning (a problem found while a run goes on; it does not stop the run).
-using RunWarningProc = std::function<void(const std::string& text)>;
-
-// Sends text to proc, or to DisplayRunError when proc is empty.
-void ReportRunWarning(const RunWarningProc& proc, const std::string& text);
 
 // Largest whole-number deviate returned; results at or beyond the 32-bit range become this.
 inline constexpr int32_t MaxDeviate = 2147483646;
@@ -52,8 +46,8 @@ class TRandomGenerator {
   uint64_t Draws = 0;
   // Set when a binomial or Poisson result was capped at MaxDeviate.
   bool Overflow = false;
-  // Where "Invalid argument for BNLDEV" and "Negative argument for POIDEV" go.
-  RunWarningProc OnRunWarning;
+  // Where "Invalid argument for BNLDEV" and "Negative argument for POIDEV" go (not owned).
+  TRunReporter* Reporter = &DefaultRunReporter();
 
  private:
   void Advance() {

@@ -4,7 +4,7 @@
 
 #include "engine/sim_worker.h"
 #include "model/vostrel.h"
-#include "util/output.h"
+#include "util/run_reporter.h"
 #include "util/textfile.h"
 
 namespace vostrel {
@@ -14,7 +14,7 @@ bool TRawDataWriter::Open(const std::string& filename, const TVostrel& model) {
   failed_ = false;
   file_ = std::fopen(filename.c_str(), "wb");
   if (!file_) {
-    WinComplain("Cannot open file for raw data output");
+    reporter_.Complain("Cannot open file for raw data output");
     failed_ = true;
     return false;
   }
@@ -53,7 +53,7 @@ void TRawDataWriter::WriteTimeStep(const TSimWorker& w) {
   }
   if (std::ferror(file_)) failed_ = true;
   if (failed_) {
-    WinComplain("Error writing raw data output");
+    reporter_.Complain("Error writing raw data output");
     Close();
   }
 }
@@ -62,7 +62,7 @@ void TRawDataWriter::Close() {
   if (file_) {
     if (std::fclose(file_) != 0 && !failed_) {
       failed_ = true;
-      WinComplain("Error writing raw data output");
+      reporter_.Complain("Error writing raw data output");
     }
     file_ = nullptr;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // TRawDataWriter: the raw data file of a run, one line per population and time step of every
 // replication (replication, time step, population, total, stage abundances, summed flag),
-// after nine header lines. A write failure is reported once and ends the output.
+// after nine header lines. A write failure is reported once (to the run's reporter) and ends
+// the output.
 
 #include <cstdio>
 #include <string>
@@ -10,10 +11,11 @@ namespace vostrel {
 
 class TVostrel;
 class TSimWorker;
+class TRunReporter;
 
 class TRawDataWriter {
  public:
-  TRawDataWriter() = default;
+  explicit TRawDataWriter(TRunReporter& reporter) : reporter_(reporter) {}
   ~TRawDataWriter() { Close(); }
   TRawDataWriter(const TRawDataWriter&) = delete;
   TRawDataWriter& operator=(const TRawDataWriter&) = delete;
@@ -30,6 +32,7 @@ class TRawDataWriter {
 
  private:
   void WriteLine(const std::string& text);
+  TRunReporter& reporter_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   std::string line_;  // reused for every line

@@ -6,11 +6,11 @@
 #include "engine/eigen_matrices.h"
 #include "engine/eigen_multiplier.h"
 #include "engine/eigen_value.h"
-#include "engine/sim_worker.h"
+#include "engine/gathered_diagnostics.h"
 #include "engine/simulation.h"
 #include "engine/user_density_dependence.h"
 #include "model/vostrel.h"
-#include "util/output.h"
+#include "util/run_reporter.h"
 #include "util/strutil.h"
 
 namespace vostrel {
@@ -27,7 +27,7 @@ std::string RegionalNumber(const char* format, double value) {
 
 }  // namespace
 
-void ReportExcludedStages(const TVostrel& model) {
+void ReportExcludedStages(const TVostrel& model, TRunReporter& reporter) {
   int j = 0, last = 0;
   for (int i = 1; i <= model.Stages(); ++i)
     if (model.StProp[i].Exclude) {
@@ -37,11 +37,11 @@ void ReportExcludedStages(const TVostrel& model) {
   if (j == 1) {
     std::string name = model.StProp[last].StName.str();
     if (name.empty()) name = "Stage " + std::to_string(last);
-    DisplayRunError("Excluding " + name + " from population totals");
+    reporter.RunWarning("Excluding " + name + " from population totals");
   } else if (j > 1 && j == model.Stages()) {
-    DisplayRunError("Excluding ALL stages from population totals");
+    reporter.RunWarning("Excluding ALL stages from population totals");
   } else if (j >= 2) {
-    DisplayRunError("Excluding " + std::to_string(j) + " stages from population totals");
+    reporter.RunWarning("Excluding " + std::to_string(j) + " stages from population totals");
   }
 }
 
@@ -59,19 +59,19 @@ int32_t CountDensityDependenceTruncationOpportunities(const TVostrel& model) {
   return count;
 }
 
-void CheckConstraints(const TVostrel& model) {
+void CheckConstraints(const TVostrel& model, TRunReporter& reporter) {
   double sum = 0;
   for (int i = 1; i <= model.Stages(); ++i)
     for (int j = 1; j <= model.Stages(); ++j) sum += model.ConstraintsMatrix.RCCells(i, j);
-  if (model.Override || !(sum > 0)) DisplayRunError("Constraints are not set");
+  if (model.Override || !(sum > 0)) reporter.RunWarning("Constraints are not set");
 }
 
-void CheckInitN(const TVostrel& model) {
+void CheckInitN(const TVostrel& model, TRunReporter& reporter) {
   for (int m = 1; m <= model.Pops; ++m)
     for (int i = 1; i <= model.Stages(); ++i) {
       double v = model.StInit[m][i];
       if (std::fabs(v - std::nearbyint(v)) > 0.001) {
-        DisplayRunError("Initial abundances should be whole numbers");
+        reporter.RunWarning("Initial abundances should be whole numbers");
         return;
       }
     }
@@ -84,31 +84,33 @@ std::string TruncationReport(const char* title, const TTruncCounter& counter, do
   return std::string(title) + std::to_string(counter.Count) + "  (~" + RegionalNumber("%5.1f", share) + "%)";
 }
 
-void ReportEndOfRunDiagnostics(const TVostrel& model, const TSimWorker& w, const TRunCounts& c) {
+void ReportEndOfRunDiagnostics(const TVostrel& model, const TRunDiagnostics& d, const TRunCounts& c,
+                               TRunReporter& reporter) {
   const double R = model.Replication, D = model.MaxDur;
   if (R >= 1) {
     auto atLeast1 = [](double p) { return p < 1 ? 1.0 : p; };
     const std::string reports[] = {
-        TruncationReport("Truncations (col. sum >1) = ", w.TruncCount, 2.0 * model.Stages() * model.Pops * R * D),
-        TruncationReport("Truncations (vital rate <0) = ", w.TruncCount0,
+        TruncationReport("Truncations (col. sum >1) = ", d.TruncCount, 2.0 * model.Stages() * model.Pops * R * D),
+        TruncationReport("Truncations (vital rate <0) = ", d.TruncCount0,
                          R * atLeast1(double(c.potentialtrunc01) + c.potentialtrunc0only) * D),
         model.Override ? std::string()
-                       : TruncationReport("Truncations (vital rate >1) = ", w.TruncCount1,
+                       : TruncationReport("Truncations (vital rate >1) = ", d.TruncCount1,
                                           R * atLeast1(c.potentialtrunc01) * D),
-        TruncationReport("Truncations due to dens.dep. = ", w.TruncCountDD, R * atLeast1(c.potentialtruncDD) * D)};
+        TruncationReport("Truncations due to dens.dep. = ", d.TruncCountDD, R * atLeast1(c.potentialtruncDD) * D)};
     for (const std::string& r : reports)
-      if (!r.empty()) DisplayRunError(r);
+      if (!r.empty()) reporter.RunWarning(r);
   }
-  if (w.Nvar >= 2) {
-    long double mean = w.MeanSurv / w.Nvar;
-    long double var = (w.VarSurv - w.MeanSurv * w.MeanSurv / w.Nvar) / (w.Nvar - 1);
+  if (d.Nvar >= 2) {
+    long double mean = d.MeanSurv / d.Nvar;
+    long double var = (d.VarSurv - d.MeanSurv * d.MeanSurv / d.Nvar) / (d.Nvar - 1);
     double sd = var < 0 ? 0.0 : double(std::sqrt(var));
-    DisplayRunError("Avg(S1) = " + RegionalNumber("%6.4f", double(mean)) + "  S.d.(S1) = " +
-                    RegionalNumber("%6.4f", sd));
+    reporter.RunWarning("Avg(S1) = " + RegionalNumber("%6.4f", double(mean)) + "  S.d.(S1) = " +
+                        RegionalNumber("%6.4f", sd));
   }
-  if (w.userDDErrorCode >= 1) {
-    DisplayRunError("Error reported by user-defined DLL.  Code=" + std::to_string(w.userDDErrorCode) + "; message=");
-    DisplayRunError(UserDDErrorText(w.userDDErrorMsg));
+  if (d.userDDErrorCode >= 1) {
+    reporter.RunWarning("Error reported by user-defined DLL.  Code=" + std::to_string(d.userDDErrorCode) +
+                        "; message=");
+    reporter.RunWarning(UserDDErrorText(d.userDDErrorMsg));
   }
 }
 

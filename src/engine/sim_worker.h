@@ -1,8 +1,9 @@
 #pragma once
 // TSimWorker: the state of the replications one worker simulates, and the stage procedures
 // of a time step. The driver (TSimulation) prepares the run once (TRunSetup) and hands the
-// replications to its worker; the worker never writes the model, only its own arrays and its
-// result accumulator, so several workers could later share one prepared model.
+// replications to its worker. The worker holds the prepared model read-only: its lookups never
+// load a file or create a population (preparation loaded everything), and it writes only its
+// own arrays and its result accumulator, so several workers can share one prepared model.
 //
 // The stages of one time step, in order (TimeStepOnce): the control channel's modifier,
 // the time counters, catastrophe probabilities and regional catastrophes, environmental
@@ -12,22 +13,25 @@
 // catastrophe spread, management after dispersal, catastrophe counters, the time-step
 // summary and the progress report.
 //
-// All arrays are sized once per run in Allocate(); nothing is allocated per time step.
+// All arrays are sized once per run in Allocate() (the accumulator A by the driver, with the
+// sizes of the run's); nothing is allocated per time step or per block of replications.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "engine/gathered_diagnostics.h"
 #include "engine/random.h"
+#include "engine/result_accumulator.h"
 #include "engine/run_setup.h"
 #include "model/pop_man.h"
 #include "model/rg_types.h"
-#include "results/result_accumulator.h"
 #include "util/indexed_arrays.h"
 
 namespace vostrel {
 
 class TVostrel;
+class TRunReporter;
 class TRawDataWriter;
 class TControlChannel;
 struct TriFunctionType;
@@ -37,19 +41,10 @@ inline constexpr double kAbundanceLimit = 2147480000.0;
 inline constexpr int32_t kAbundanceCap = 2147479999;
 inline constexpr float kKCapCap = 2147479936.0f;
 
-// A truncation counter that stops counting at the 32-bit limit and remembers that it did.
-struct TTruncCounter {
-  int32_t Count = 0;
-  bool Overflow = false;
-  void Add() {
-    if (Count == INT32_MAX) Overflow = true;
-    else ++Count;
-  }
-};
-
 class TSimWorker {
  public:
-  TSimWorker(TVostrel& model, const TRunSetup& setup, TResultAccumulator& results);
+  // Warnings of the replications go to `reporter` (not owned, the run's).
+  TSimWorker(const TVostrel& model, const TRunSetup& setup, TRunReporter& reporter);
 
   // Sizes every working array for the run.
   void Allocate();
@@ -117,7 +112,7 @@ class TSimWorker {
   // Caps an abundance (or a sum of abundances) and sets the overflow flag.
   int32_t CapAbundance(double value) {
     if (value >= kAbundanceLimit) {
-      Overflow = true;
+      Diag.Overflow = true;
       return kAbundanceCap;
     }
     return int32_t(value);
@@ -125,9 +120,10 @@ class TSimWorker {
   int32_t RoundAbundance(double value);  // nearest, halves to even, capped
 
   // ---- state of the replication in progress ----
-  TVostrel& M;
+  const TVostrel& M;
   const TRunSetup& S;
-  TResultAccumulator& A;
+  TRunReporter& Reporter;
+  TResultAccumulator A;  // the results of the replications since the last MergeBlockInto
   TRandomGenerator rng;
 
   int Replication = 0;
@@ -159,13 +155,13 @@ class TSimWorker {
   bool dncrossed = false, upcrossed = false;
   double Tmin = 0, Tmax = 0, Hmin = 0, WharvR = 0, WharvT = 0;
 
-  // ---- diagnostics gathered over the run ----
-  bool Overflow = false;
-  TTruncCounter TruncCount, TruncCount0, TruncCount1, TruncCountDD;
-  long double MeanSurv = 0, VarSurv = 0;
-  uint32_t Nvar = 0;
-  int32_t userDDErrorCode = 0;
-  char userDDErrorMsg[256 + 1] = {};  // user library: its 256-byte message buffer and a closing zero
+  // ---- diagnostics gathered since the last MergeBlockInto ----
+  TRunDiagnostics Diag;
+
+  // Merges what the worker gathered since the last call into `results` (started with the same
+  // sizes) and `diagnostics`, after what they hold, and starts gathering afresh. The driver
+  // calls it at the end of every block of replications. Allocates nothing.
+  void MergeBlockInto(TResultAccumulator& results, TRunDiagnostics& diagnostics);
 
  private:
   void StartReplication();

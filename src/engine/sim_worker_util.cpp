@@ -9,7 +9,7 @@ int32_t TSimWorker::RoundAbundance(double value) {
   // Checked before rounding so that a huge (or undefined) value never reaches the integer
   // conversion; values just below the limit may still round up to it and are capped below.
   if (!(value < kAbundanceLimit)) {
-    Overflow = true;
+    Diag.Overflow = true;
     return kAbundanceCap;
   }
   return CapAbundance(double(RoundHalfEven(value)));

@@ -1,4 +1,4 @@
-// Execute: preparation of a run, the replications, and the end of the run.
+// TSimulation: preparation of a run, the replications in blocks, and the end of the run.
 
 #include "engine/simulation.h"
 
@@ -22,30 +22,58 @@
 #include "engine/sim_worker.h"
 #include "engine/user_library_run.h"
 #include "model/vostrel.h"
-#include "results/result_accumulator.h"
 #include "util/date_time.h"
+#include "util/errors.h"
 #include "util/float_text.h"
-#include "util/output.h"
-#include "util/strutil.h"
 #include "util/floating_point.h"
+#include "util/run_reporter.h"
+#include "util/strutil.h"
 
 namespace vostrel {
 
 namespace {
 
-std::atomic<bool> Running{false};
+// Runs between their Prepare and their end; several may exist (one per window).
+std::atomic<int> RunsInProgress{0};
 
 bool IsScrambleOrContest(DDType t) {
   return t == DDType::Logistic || t == DDType::Bevholt || t == DDType::LogAllee || t == DDType::BHAllee;
 }
 
+// popSums holds entries 0..MaxDur, all 0.
+void ClearPopSums(Vec1<float>& popSums, int maxDur) {
+  if (popSums.size() < std::size_t(std::max(maxDur, 0))) popSums.resize(std::size_t(maxDur));
+  popSums.fill(0.0f);
+}
+
 }  // namespace
 
-bool SimulationRunning() { return Running; }
+bool SimulationRunning() { return RunsInProgress > 0; }
 
-TSimulation::TSimulation(TVostrel& model, TRunOptions options) : M(model), options_(std::move(options)) {}
+const char* RunStageName(TRunStage stage) {
+  switch (stage) {
+    case TRunStage::Created: return "created";
+    case TRunStage::Prepared: return "prepared";
+    case TRunStage::Replicating: return "replicating";
+    case TRunStage::Ended: return "ended";
+  }
+  return "";
+}
 
-TSimulation::~TSimulation() = default;
+TSimulation::TSimulation(TVostrel& model, TRunOptions options)
+    : M(model),
+      options_(std::move(options)),
+      reporter_(options_.Reporter ? *options_.Reporter : DefaultRunReporter()) {}
+
+TSimulation::~TSimulation() {
+  // A run its caller abandoned between the steps is released like one that failed.
+  if (stage_ == TRunStage::Prepared || stage_ == TRunStage::Replicating) {
+    try {
+      End(false);
+    } catch (...) {
+    }
+  }
+}
 
 bool Execute(TVostrel& model, const TRunOptions& options, Vec1<float>& popSums, const TProgressEvent& progress) {
   TSimulation run(model, options);
@@ -53,62 +81,100 @@ bool Execute(TVostrel& model, const TRunOptions& options, Vec1<float>& popSums, 
 }
 
 bool TSimulation::Execute(Vec1<float>& popSums, const TProgressEvent& progress) {
-  ResetFloatingPoint();
-  M.InitializeResultDateTime();
-  bool result = false;
-  Running = true;
-  // ---- control channel: the run is announced before the model is prepared ----
-  bool announced = true;
-  try {
-    control_ = TControlChannel::ForRun(options_.Rpc, options_.RpcPipename, options_.RpcID,
-                                       options_.RpcResponseTimeout, options_.RpcConnectTimeout);
-    if (control_) announced = control_->StartSimulation(M);
-  } catch (const std::exception& e) {
-    ErrorMsg(std::string("Simulation Prep: ") + e.what());
-    announced = false;
+  ClearPopSums(popSums, M.MaxDur);
+  if (Prepare()) {
+    RunReplications(1, Replications(), popSums, progress);
+    Finish();
   }
-  // ---- end control channel ----
-  Display("Please wait...");
+  return Result();
+}
+
+template <class Step>
+bool TSimulation::Guarded(Step step) {
   try {
-    if (popSums.size() < std::size_t(std::max(M.MaxDur, 0))) popSums.resize(std::size_t(M.MaxDur));
-    popSums.fill(0.0f);
-    if (announced && Prepare()) {
-      RunReplications(popSums, progress);
-      EndOfRun();
-    }
-    if (simulated_ || prepared_) {
-      Release();
-      result = true;
-    }
+    step();
+    return true;
   } catch (const EControlStop&) {  // control channel: refused, already reported
-    result = false;
+    End(false);
+  } catch (const EAbort&) {
+    // The program stops: nothing more is reported or announced, but nothing is left behind.
+    control_.reset();
+    End(false);
+    throw;
   } catch (const std::exception& e) {
-    ErrorMsg(std::string("Simulation: ") + e.what());
-    result = false;
+    reporter_.Error(std::string("Simulation: ") + e.what());
+    End(false);
   }
+  return false;
+}
+
+void TSimulation::End(bool result) {
+  result_ = result;
   raw_.reset();
   worker_.reset();
-  results_.reset();
-  Running = false;
-  Display("");
+  if (running_) --RunsInProgress;
+  running_ = false;
+  stage_ = TRunStage::Ended;
+  reporter_.Status("");
   // ---- control channel: the end of the run, however it ended ----
   if (control_) control_->StopSimulation();
   control_.reset();
   // ---- end control channel ----
-  return result;
 }
 
+// ---- Prepare ----
+
 bool TSimulation::Prepare() {
-  // The user library must be usable before anything else is prepared.
-  if (M.HasUserDefinedDensityDependence() && !ValidateUserLibraryForRun(M)) {
-    M.State = StateType::NoData;
+  if (stage_ != TRunStage::Created) throw EAssertionFailed("TSimulation.Prepare: the run was prepared before");
+  ResetFloatingPoint();
+  M.InitializeResultDateTime();
+  result_ = false;
+  running_ = true;
+  ++RunsInProgress;
+  // ---- control channel: the run is announced before the model is prepared ----
+  bool announced = true;
+  try {
+    control_ = TControlChannel::ForRun(options_.Rpc, options_.RpcPipename, options_.RpcID,
+                                       options_.RpcResponseTimeout, options_.RpcConnectTimeout, reporter_);
+    if (control_) announced = control_->StartSimulation(M);
+  } catch (const std::exception& e) {
+    reporter_.Error(std::string("Simulation Prep: ") + e.what());
+    announced = false;
+  }
+  // ---- end control channel ----
+  reporter_.Status("Please wait...");
+  if (!announced) {
+    End(false);
     return false;
   }
+  TPrepareOutcome outcome = TPrepareOutcome::Failed;
+  if (!Guarded([&] { outcome = PrepareRun(); })) return false;
+  switch (outcome) {
+    case TPrepareOutcome::Ready:
+      stage_ = TRunStage::Prepared;
+      return true;
+    case TPrepareOutcome::Released:
+      // Nothing to simulate, but the run ends as a finished one does.
+      if (Guarded([&] { Release(); })) End(true);
+      return false;
+    case TPrepareOutcome::Failed:
+      break;
+  }
+  End(false);
+  return false;
+}
 
-  Convert(M, M.Filename());
+TSimulation::TPrepareOutcome TSimulation::PrepareRun() {
+  // The user library must be usable before anything else is prepared.
+  if (M.HasUserDefinedDensityDependence() && !ValidateUserLibraryForRun(M, reporter_)) {
+    M.State = StateType::NoData;
+    return TPrepareOutcome::Failed;
+  }
+
+  Convert(M, M.Filename(), reporter_);
   if (M.State == StateType::NoData) {
-    Complain("Error in input data");
-    return false;
+    reporter_.Complain("Error in input data");
+    return TPrepareOutcome::Failed;
   }
 
   const int P = M.Pops, St = M.Stages();
@@ -129,7 +195,7 @@ bool TSimulation::Prepare() {
     setup_.StageBasisForDD[i] = M.StProp[i].BasisForDD;
     setup_.StageBreeding[i] = M.StProp[i].Breeding;
   }
-  for (int k = 1; k <= M.SMats; ++k) CheckStage(M, k);
+  for (int k = 1; k <= M.SMats; ++k) CheckStage(M, k, reporter_);
   setup_.averageMates = M.MatingSystem == MatingSystemType::Polygynous    ? M.FemalesPerMale
                         : M.MatingSystem == MatingSystemType::Polyandrous ? M.MalesPerFemale
                                                                           : 1.0;
@@ -137,20 +203,20 @@ bool TSimulation::Prepare() {
   for (int m = 1; m <= P; ++m) setup_.PopDDType[m] = M.LocalDensityDependence(M.PopList.Items(m).DensDep);
 
   // Diagnostics before the run.
-  ReportExcludedStages(M);
+  ReportExcludedStages(M, reporter_);
   if (!setup_.Stochastic) {
     counts_.potentialtruncDD = CountDensityDependenceTruncationOpportunities(M);
   } else {
     MatrixX matr(St, St, 0.0), sdMatr(St, St, 0.0);
-    TPotentialTruncations t = CheckEnvStoch(M, setup_, matr, sdMatr);
+    TPotentialTruncations t = CheckEnvStoch(M, setup_, matr, sdMatr, reporter_);
     counts_.potentialtrunc01 = t.potentialtrunc01;
     counts_.potentialtrunc0only = t.potentialtrunc0only;
     counts_.potentialtruncDD = t.potentialtruncDD;
   }
-  if (M.SexStructure == SexStructureType::TwoSexes) CheckSexStructure(M);
+  if (M.SexStructure == SexStructureType::TwoSexes) CheckSexStructure(M, reporter_);
   if (St >= 2) {
-    CheckConstraints(M);
-    CheckInitN(M);
+    CheckConstraints(M, reporter_);
+    CheckInitN(M, reporter_);
   }
 
   // Levels, histograms and the seed.
@@ -164,37 +230,33 @@ bool TSimulation::Prepare() {
   M.ExplodeTime.fill(0);
   setup_.StepSize = M.MaxDur >= 51 ? M.MaxDur / 51 + 1 : 1;
   M.StepSize = uint8_t(setup_.StepSize);
+  // Every population of a time step selects its own stage matrix, so every step leaves the last
+  // population's selected; the run selects it once here, as the workers only read the model.
+  if (P >= 1) M.SMI = M.PopList.Items(P).Matrix;
   setup_.RunSeed = SeedFromText(options_.RandSeed);
 
-  Display("Checking migrations...");
-  M.MigUsed = P >= 2 && CheckAllDispersal(M, true);
+  reporter_.Status("Checking migrations...");
+  M.MigUsed = P >= 2 && CheckAllDispersal(M, true, reporter_);
 
-  Display("Checking correlations...");
+  reporter_.Status("Checking correlations...");
   setup_.corrtype = setup_.Stochastic ? CHKCOR(M.Corr, M.Cor_Filled, P) : NOCORR;
 
-  Display("Allocating memory...    ");
-  results_ = std::make_unique<TResultAccumulator>();
-  worker_ = std::make_unique<TSimWorker>(M, setup_, *results_);
+  reporter_.Status("Allocating memory...    ");
+  worker_ = std::make_unique<TSimWorker>(M, setup_, reporter_);
   worker_->Allocate();
 
   if (M.InitializeSimulation()) {
-    CallInitializeSimulation(M, worker_->userDDErrorCode);
-    if (worker_->userDDErrorCode >= 1) {
-      prepared_ = true;  // released as usual, nothing simulated, no message
-      return false;
-    }
+    CallInitializeSimulation(M, worker_->Diag.userDDErrorCode);
+    if (worker_->Diag.userDDErrorCode >= 1) return TPrepareOutcome::Released;  // no message
   }
 
-  if (!DensityDependenceAtStart()) {
-    prepared_ = true;
-    return false;
-  }
+  if (!DensityDependenceAtStart()) return TPrepareOutcome::Released;
 
-  Display("Evaluating correlation structure ...");
+  reporter_.Status("Evaluating correlation structure ...");
   const bool catCorr = M.Cat1().CatType() == CatKind::CatCorr || M.Cat2().CatType() == CatKind::CatCorr;
   if (setup_.corrtype == MEDCORR || catCorr) {
     setup_.C.resize(P, 0.0);
-    corrC(M.Corr, setup_.C, P);
+    corrC(M.Corr, setup_.C, P, reporter_);
   }
 
   ExecInit();
@@ -203,35 +265,37 @@ bool TSimulation::Prepare() {
     for (int i = 1; i <= St; ++i)
       for (int j = 1; j <= St; ++j) setup_.Constraints[i][j] = M.ConstraintsMatrix.RCCells(i, j);
   CheckDensityDependenceConsistency();
+  // What the check gathered (truncations, overflow, a library error) comes before block 1.
+  worker_->MergeBlockInto(results_, diagnostics_);
 
   if (options_.RawDataOut) {
-    raw_ = std::make_unique<TRawDataWriter>();
+    raw_ = std::make_unique<TRawDataWriter>(reporter_);
     if (!raw_->Open(options_.RawDataFilename, M)) {
       rawDataFailed_ = true;
       raw_.reset();
     }
   }
 
-  Display(M.Title);
-  for (const std::string* c : {&M.Comment1, &M.Comment2, &M.Comment3, &M.Comment4}) Display(*c);
-  if (options_.Batch) Display("Batch run... File: " + M.Filename());
+  reporter_.Status(M.Title);
+  for (const std::string* c : {&M.Comment1, &M.Comment2, &M.Comment3, &M.Comment4}) reporter_.Status(*c);
+  if (options_.Batch) reporter_.Status("Batch run... File: " + M.Filename());
   if (setup_.Stochastic)
-    Display("Stochastic simulation with " + std::to_string(M.MaxRep) + " replications and " +
-            std::to_string(M.MaxDur) + " time steps");
+    reporter_.Status("Stochastic simulation with " + std::to_string(M.MaxRep) + " replications and " +
+                     std::to_string(M.MaxDur) + " time steps");
   else
-    Display("Deterministic simulation with " + std::to_string(M.MaxDur) + " time steps");
-  return true;
+    reporter_.Status("Deterministic simulation with " + std::to_string(M.MaxDur) + " time steps");
+  return TPrepareOutcome::Ready;
 }
 
 bool TSimulation::DensityDependenceAtStart() {
-  Display("Evaluating density dependence ...");
+  reporter_.Status("Evaluating density dependence ...");
   const int P = M.Pops;
   int incompatible = 0, ignored = 0;
   MatrixX matr(M.Stages(), M.Stages(), 0.0);
   for (int m = 1; m <= P; ++m) {
     const DDType type = setup_.PopDDType[m];
     if (!IsScrambleOrContest(type)) continue;
-    Display("for Pop." + std::to_string(m));
+    reporter_.Status("for Pop." + std::to_string(m));
     TPopulation& pop = M.PopList.Items(m);
     int same = 0;
     for (int i = 1; i < m; ++i) {
@@ -261,24 +325,24 @@ bool TSimulation::DensityDependenceAtStart() {
   }
   if (incompatible > 0) {
     M.PopIndex = incompatible;
-    DisplayRunError("Stage matrix incompatible with density dependence (Pop " + std::to_string(incompatible) +
-                    ").  See help file.");
+    reporter_.RunWarning("Stage matrix incompatible with density dependence (Pop " + std::to_string(incompatible) +
+                         ").  See help file.");
     M.State = StateType::NoData;
     return false;
   }
   if (ignored > 0) {
-    DisplayRunError("If density dependence type is scramble or contest, then");
-    DisplayRunError("       catastrophes affecting vital rates are ignored.");
+    reporter_.RunWarning("If density dependence type is scramble or contest, then");
+    reporter_.RunWarning("       catastrophes affecting vital rates are ignored.");
   }
   if (M.PoolVar && M.NegSurvCorr) {
-    DisplayRunError("Negative corr for survival is not allowed if variances are pooled");
+    reporter_.RunWarning("Negative corr for survival is not allowed if variances are pooled");
     M.NegSurvCorr = false;
   }
   return true;
 }
 
 void TSimulation::ExecInit() {
-  Display("Initializing...");
+  reporter_.Status("Initializing...");
   const int P = M.Pops, St = M.Stages();
   for (int m = 1; m <= P; ++m) {
     TPopulation& pop = M.PopList.Items(m);
@@ -305,7 +369,9 @@ void TSimulation::ExecInit() {
       setup_.LocThr[m] = int32_t(std::min<int64_t>(RoundHalfEven(v), 2147483647));
   }
   setup_.ASApops = std::min(P, MaxASApops);
-  results_->Start(P, St, M.MaxDur, std::max(M.MaxRep, 1), setup_.StepSize, setup_.ASApops);
+  const int reps = std::max(M.MaxRep, 1);
+  results_.Start(P, St, M.MaxDur, reps, setup_.StepSize, setup_.ASApops);
+  worker_->A.Start(P, St, M.MaxDur, reps, setup_.StepSize, setup_.ASApops);
   M.Replication = 0;
   M.ClearAverageStageAbundances();
   M.ASApops = setup_.ASApops;
@@ -332,29 +398,61 @@ void TSimulation::CheckDensityDependenceConsistency() {
     counts_.MaxDeviation = std::max(counts_.MaxDeviation, deviation);
   }
   if (inconsistent)
-    DisplayRunError("Density dependence may be inconsistent with the stage matrix (diff.=" +
-                    FloatToStrFixed(100 * counts_.MaxDeviation, 3, 0, Regional().DecimalSeparator) +
-                    "%).  See help file.");
+    reporter_.RunWarning("Density dependence may be inconsistent with the stage matrix (diff.=" +
+                         FloatToStrFixed(100 * counts_.MaxDeviation, 3, 0, Regional().DecimalSeparator) +
+                         "%).  See help file.");
 }
 
-void TSimulation::RunReplications(Vec1<float>& popSums, const TProgressEvent& progress) {
+// ---- RunReplications ----
+
+bool TSimulation::RunReplications(int first, int last, Vec1<float>& popSums, const TProgressEvent& progress) {
+  if (stage_ == TRunStage::Ended) return false;
+  if (stage_ == TRunStage::Created || first != replicationsDone_ + 1)
+    throw EAssertionFailed("TSimulation.RunReplications: replication " + std::to_string(first) +
+                           " does not follow the replications run");
+  // A stop asked before the first replication (by the user library) still lets one run.
+  if (replicationsDone_ >= 1 && worker_->interrupted) return false;
+  last = std::min(last, Replications());
+  stage_ = TRunStage::Replicating;
   TSimWorker& w = *worker_;
-  w.PopSums = popSums.data();
-  w.RawData = raw_.get();
-  w.Control = control_.get();  // control channel: null without a control pipe
-  w.Progress = [&](int rep, int step) { return progress ? progress(uint32_t(rep), uint32_t(step)) : true; };
-  int replication = 0;
-  do {
-    ++replication;
-    M.Replication = replication;
-    w.RunReplication(replication);
-    if (raw_ && raw_->Failed()) {
-      rawDataFailed_ = true;
-      raw_.reset();
-      w.RawData = nullptr;
+  const bool ok = Guarded([&] {
+    if (first == 1) ClearPopSums(popSums, M.MaxDur);
+    w.PopSums = popSums.data();
+    w.RawData = raw_.get();
+    w.Control = control_.get();  // control channel: null without a control pipe
+    w.Progress = [&progress](int rep, int step) { return progress ? progress(uint32_t(rep), uint32_t(step)) : true; };
+    for (int replication = first; replication <= last; ++replication) {
+      RunReplication(replication);
+      if (w.interrupted) break;
     }
-  } while (replication < M.MaxRep && !w.interrupted);
-  simulated_ = true;
+  });
+  stopped_ = stopped_ || (worker_ && worker_->interrupted);
+  return ok && !Stopped() && replicationsDone_ < Replications();
+}
+
+void TSimulation::RunReplication(int replication) {
+  TSimWorker& w = *worker_;
+  w.RunReplication(replication);
+  replicationsDone_ = replication;
+  if (raw_ && raw_->Failed()) {
+    rawDataFailed_ = true;
+    raw_.reset();
+    w.RawData = nullptr;
+  }
+  if (replication % kReplicationBlock == 0) w.MergeBlockInto(results_, diagnostics_);
+}
+
+// ---- Finish ----
+
+bool TSimulation::Finish() {
+  if (stage_ == TRunStage::Ended) return result_;
+  if (replicationsDone_ == 0) throw EAssertionFailed("TSimulation.Finish: no replication ran");
+  if (Guarded([&] {
+        EndOfRun();
+        Release();
+      }))
+    End(true);
+  return result_;
 }
 
 void TSimulation::EndOfRun() {
@@ -363,19 +461,18 @@ void TSimulation::EndOfRun() {
     if (raw_->Failed()) rawDataFailed_ = true;
     raw_.reset();
   }
-  Display("Please wait ..." + std::string(79, ' '));
-  TSimWorker& w = *worker_;
-  counts_.Draws = w.rng.Draws;
-  counts_.roundoff = results_->Finish(M);
-  if (w.Overflow) DisplayRunError("Overflow error.  See help file for details.");
-  if (counts_.roundoff) DisplayRunError("Round-off error.  See help file for details.");
+  reporter_.Status("Please wait ..." + std::string(79, ' '));
+  worker_->MergeBlockInto(results_, diagnostics_);  // the last block, when it is not full
+  counts_.roundoff = results_.Finish(M);
+  if (diagnostics_.Overflow) reporter_.RunWarning("Overflow error.  See help file for details.");
+  if (counts_.roundoff) reporter_.RunWarning("Round-off error.  See help file for details.");
   M.DnLevel = setup_.DnLevel;
   M.UpLevel = setup_.UpLevel;
   M.State = StateType::SimResult;
   M.ResultDate = ShortDateWithYear4();
   M.ResultTime = TimeOfDayStr();
-  ReportEndOfRunDiagnostics(M, w, counts_);
-  Display("End of simulation.");
+  ReportEndOfRunDiagnostics(M, diagnostics_, counts_, reporter_);
+  reporter_.Status("End of simulation.");
 }
 
 void TSimulation::Release() {

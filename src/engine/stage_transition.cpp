@@ -103,7 +103,7 @@ void TSimWorker::StageTransition(int m) {
 
   // A deviate capped at the 32-bit range counts as an overflow of the run.
   if (rng.Overflow) {
-    Overflow = true;
+    Diag.Overflow = true;
     rng.Overflow = false;
   }
 }

@@ -2,7 +2,6 @@
 
 #include <cfenv>
 #include <cmath>
-#include <utility>
 
 #include "control/control_channel.h"
 #include "engine/random_seed.h"
@@ -13,8 +12,19 @@
 
 namespace vostrel {
 
-TSimWorker::TSimWorker(TVostrel& model, const TRunSetup& setup, TResultAccumulator& results)
-    : M(model), S(setup), A(results) {}
+TSimWorker::TSimWorker(const TVostrel& model, const TRunSetup& setup, TRunReporter& reporter)
+    : M(model), S(setup), Reporter(reporter) {
+  rng.Reporter = &reporter;
+}
+
+void TSimWorker::MergeBlockInto(TResultAccumulator& results, TRunDiagnostics& diagnostics) {
+  results.Merge(A);
+  A.Clear();
+  Diag.Draws = rng.Draws;
+  rng.Draws = 0;
+  diagnostics.Merge(Diag);
+  Diag.ClearGathered();
+}
 
 void TSimWorker::Allocate() {
   const int P = S.Pops, St = S.Stages;
@@ -83,7 +93,7 @@ void TSimWorker::RunReplication(int replication) {
     if (jump) break;
   }
   if (TimeStep > S.MaxDur) TimeStep = S.MaxDur;
-  if (rng.Overflow) Overflow = true;
+  if (rng.Overflow) Diag.Overflow = true;
   ReplSumm();
 }
 
@@ -143,7 +153,6 @@ void TSimWorker::TimeStepOnce() {
 
 void TSimWorker::PopulationStep(int m) {
   const DDType type = S.PopDDType[m];
-  M.SMI = M.PopList.Item(m).Matrix;  // the model's selected matrix follows the population in hand
   LocalAbundanceEffect(m);
   if (Nwhat[m] < 1) Nwhat[m] = 0;
   CarryingCapacityCatastrophe(m);
@@ -168,7 +177,7 @@ void TSimWorker::CarryingCapacityOfStep(int m) {
   else if (jj != TimeStep) jj = std::min(jj + 1, M.MaxMaxDur());
   double k;
   if (pop.KCapFileNo != 0) {
-    k = std::as_const(M.KCapData).Items(pop.KCapFileNo).GetTimeStageValue(uint32_t(jj), uint32_t(std::max(Replication, 1)));
+    k = M.KCapData.Items(pop.KCapFileNo).GetTimeStageValue(uint32_t(jj), uint32_t(std::max(Replication, 1)));
   } else {
     k = double(KCap[m]) + double(pop.KChange) * (jj - 1);
   }
@@ -177,7 +186,7 @@ void TSimWorker::CarryingCapacityOfStep(int m) {
   if (k < 0) k = 0;
   if (k >= kAbundanceLimit) {
     KcapT[m] = kKCapCap;
-    Overflow = true;
+    Diag.Overflow = true;
   } else {
     KcapT[m] = float(k);
   }

@@ -8,20 +8,18 @@
 #include "model/user_dll_file.h"
 #include "model/vostrel.h"
 #include "util/errors.h"
-#include "util/output.h"
+#include "util/run_reporter.h"
 #include "util/textfile.h"
 
 namespace vostrel {
-
-static_assert(sizeof(TSimWorker::userDDErrorMsg) == kUserDDMessageSize + 1,
-              "the run's message buffer holds the library's bytes and a terminating zero");
 
 std::string UserDDErrorText(const char* buffer) {
   return Cp1252ToUtf8(std::string(buffer, strnlen(buffer, kUserDDMessageSize)));
 }
 
 void TSimWorker::UserDefinedDensityDependence(int m) {
-  if (Replication == 1 && TimeStep == 1 && m == 1) DisplayRunError("Using user-defined density dependence function");
+  if (Replication == 1 && TimeStep == 1 && m == 1)
+    Reporter.RunWarning("Using user-defined density dependence function");
 
   const TComputeDensityDependenceProc compute = M.ComputeDensityDependence();
   const TPopulation& pop = M.PopList.Item(m);
@@ -44,17 +42,17 @@ void TSimWorker::UserDefinedDensityDependence(int m) {
           uint32_t(m), uint32_t(St), int32_t(M.SexStructure), M.FemaleStages, int32_t(M.MatingSystem),
           S.averageMates, M.StWeight.data() + 1, S.StageExclude.data() + 1, S.StageBasisForDD.data() + 1,
           S.StageBreeding.data() + 1, int32_t(M.DDacting), int32_t(M.DDBasis), double(pop.R), double(KcapT[m]),
-          Nwhat[m], Nst[m] + 1, constraintRows, pop.UserDefinedValues().data(), matrixRows, &userDDErrorCode,
-          userDDErrorMsg);
+          Nwhat[m], Nst[m] + 1, constraintRows, pop.UserDefinedValues().data(), matrixRows, &Diag.userDDErrorCode,
+          Diag.userDDErrorMsg);
   ResetFloatingPointAfterLibrary();
 
   // A negative code is a warning, shown once; 1 is kept for the end of the run; 2 or more also
   // lets no further replication start.
-  if (userDDErrorCode < 0) {
-    DisplayRunError(UserDDErrorText(userDDErrorMsg));
-    userDDErrorCode = 0;
-    std::memset(userDDErrorMsg, 0, sizeof userDDErrorMsg);
-  } else if (userDDErrorCode >= 2) {
+  if (Diag.userDDErrorCode < 0) {
+    Reporter.RunWarning(UserDDErrorText(Diag.userDDErrorMsg));
+    Diag.userDDErrorCode = 0;
+    std::memset(Diag.userDDErrorMsg, 0, sizeof Diag.userDDErrorMsg);
+  } else if (Diag.userDDErrorCode >= 2) {
     interrupted = true;
   }
 }

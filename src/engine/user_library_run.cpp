@@ -12,23 +12,23 @@ namespace {
 
 // Loading resets every population's values to the defaults; the values the model holds (read
 // from its file while the library was missing) are the user's and are put back, then checked.
-bool LoadKeepingUserValues(TVostrel& model) {
+bool LoadKeepingUserValues(TVostrel& model, TRunReporter& reporter) {
   std::vector<std::vector<double>> values;
   for (int p = 1; p <= model.PopList.Count(); ++p) values.push_back(model.PopList.Items(p).UserDefinedValues());
-  if (!model.LoadUserDll()) return false;
+  if (!model.LoadUserDll(reporter)) return false;
   for (int p = 1; p <= model.PopList.Count(); ++p) {
     const std::vector<double>& kept = values[std::size_t(p - 1)];
     for (std::size_t i = 0; i < kept.size(); ++i) model.PopList.Items(p).SetUserDefined(uint32_t(i), kept[i]);
   }
-  model.ValidateUserParameters(true, true);
+  model.ValidateUserParameters(true, true, reporter);
   return true;
 }
 
 }  // namespace
 
-bool ValidateUserLibraryForRun(TVostrel& model) {
-  if (!TVostrel::ValidateUserDll(UserDllSearchPath(model.UserDllFilename(), model.Filename()))) return false;
-  return model.DllLoaded() || LoadKeepingUserValues(model);
+bool ValidateUserLibraryForRun(TVostrel& model, TRunReporter& reporter) {
+  if (!TVostrel::ValidateUserDll(UserDllSearchPath(model.UserDllFilename(), model.Filename()), reporter)) return false;
+  return model.DllLoaded() || LoadKeepingUserValues(model, reporter);
 }
 
 void CallInitializeSimulation(TVostrel& model, int32_t& errorCode) {

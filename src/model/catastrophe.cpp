@@ -119,6 +119,41 @@ void TCatastrophe::GetMultipliers(uint32_t t, uint32_t stages, ArrayPtrR& multip
   for (uint32_t s = 1; s <= stages; ++s) multipliers[s] = table.GetTimeStageValue(t, s);
 }
 
+namespace {
+void RequireLoaded(uint32_t fileNo, uint32_t loaded, const std::string& text) {
+  if (fileNo == 0 || fileNo > loaded)
+    throw EAssertionFailed("Catastrophe data file \"" + text + "\" was not loaded before the run");
+}
+}  // namespace
+
+const TTemporalProbabilityData& TCatastrophe::RequiredProbabilityTable() const {
+  const TTemporalProbabilityDataArray& cache = Model().ProbabilityData;
+  RequireLoaded(FProbabilityFileNo, cache.Count(), FProbabilityStr);
+  return cache.Items(FProbabilityFileNo);
+}
+
+const TTemporalChangeData& TCatastrophe::RequiredMultiplierTable() const {
+  const TTemporalChangeDataArray& cache = Model().MultiplierData;
+  RequireLoaded(FMultiplierFileNo, cache.Count(), FMultiplierStr);
+  return cache.Items(FMultiplierFileNo);
+}
+
+float TCatastrophe::GetProbSinceLast(uint32_t t) const {
+  if (FIgnore) return 0.0f;
+  if (FProbabilityIsStatic) return float(FProbability);
+  return RequiredProbabilityTable().GetProbSinceLast(t);
+}
+
+float TCatastrophe::GetProbSinceTime0(uint32_t t) const {
+  if (FIgnore || FProbabilityIsStatic) return 1.0f;
+  return RequiredProbabilityTable().GetProbSinceTime0(t);
+}
+
+float TCatastrophe::GetMultiplier(uint32_t t, uint32_t stage) const {
+  if (FMultiplierIsStatic) return float(FMultiplier);
+  return RequiredMultiplierTable().GetTimeStageValue(t, stage);
+}
+
 bool TCatastrophe::ProbabilityIsZero() {
   if (FProbabilityIsStatic) return FProbability == 0.0;
   return ProbabilityTable().AllZero();

@@ -80,6 +80,12 @@ class TCatastrophe {
   // Entries 1..stages of `multipliers` (resized to stages when smaller) get the multiplier of
   // each stage; no allocation when the vector is large enough.
   void GetMultipliers(uint32_t t, uint32_t stages, ArrayPtrR& multipliers);
+  // The same lookups on a setting of a prepared model, which never load: a file the setting
+  // names must be in the model's cache already (model preparation loads it), else
+  // EAssertionFailed. A run reads the model through these.
+  float GetProbSinceLast(uint32_t t) const;
+  float GetProbSinceTime0(uint32_t t) const;
+  float GetMultiplier(uint32_t t, uint32_t stage) const;
 
   // Load the named file into the model's cache (reusing an entry already loaded under that
   // name) for a setting that is not static. The file is the text taken as a path relative to
@@ -128,6 +134,10 @@ class TCatastrophe {
   TTemporalProbabilityData& ProbabilityTable();
   const TTemporalProbabilityData* LoadedProbabilityTable() const;  // nullptr: not loaded
   TTemporalChangeData& MultiplierTable();
+  // The loaded file of a setting that is not static; never loads (a file preparation did not
+  // load is an error).
+  const TTemporalProbabilityData& RequiredProbabilityTable() const;
+  const TTemporalChangeData& RequiredMultiplierTable() const;
 
   TVostrel* FVostrelModel;
   std::string FName;

@@ -95,6 +95,14 @@ float TPopulation::RelDisp(uint32_t timestep, uint32_t stage) {
   return cache.Items(FDispersalFileNo).GetTimeStageValue(timestep, stage);
 }
 
+float TPopulation::RelDisp(uint32_t timestep, uint32_t stage) const {
+  if (FDispersalIsStatic) return float(FDispersal);
+  const TTemporalChangeDataArray& cache = Model().DispersalData;
+  if (FDispersalFileNo == 0 || FDispersalFileNo > cache.Count())
+    throw EAssertionFailed("Dispersal data file \"" + FDispersalStr + "\" was not loaded before the run");
+  return cache.Items(FDispersalFileNo).GetTimeStageValue(timestep, stage);
+}
+
 void TPopulation::LoadDispersalData(const std::string& modelFilename) {
   if (FDispersalIsStatic) return;
   FDispersalFileNo = LoadIntoCache(Model().DispersalData, ModelDataPath(FDispersalStr, modelFilename));

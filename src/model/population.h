@@ -61,6 +61,9 @@ class TPopulation {
   // The static number, or the file's value for the time step and column (the target
   // population), loading the file first when needed.
   float RelDisp(uint32_t timestep, uint32_t stage);
+  // The same on a population of a prepared model: never loads; a dispersal file that is not
+  // in the model's cache raises EAssertionFailed.
+  float RelDisp(uint32_t timestep, uint32_t stage) const;
   // Nothing when static; else the file (a path relative to the folder of modelFilename)
   // is found in or added to the model's dispersal cache.
   void LoadDispersalData(const std::string& modelFilename);

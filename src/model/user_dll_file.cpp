@@ -59,12 +59,12 @@ int ElfClassOfFile(const std::string& path) {
   return ident[4] == 1 || ident[4] == 2 ? ident[4] : 0;
 }
 
-void* LoadDll(const std::string& filename) {
+void* LoadDll(const std::string& filename, TRunReporter& reporter) {
   const int elfClass = ElfClassOfFile(filename);
   if (elfClass != 0 && elfClass != kNativeElfClass) {
     const char* sizes = kNativeElfClass == 2 ? "64-bit Vostrel cannot load 32-bit libraries."
                                              : "32-bit Vostrel cannot load 64-bit libraries.";
-    ErrorMsg("Could not load \"" + filename + "\".  " + sizes);
+    reporter.Error("Could not load \"" + filename + "\".  " + sizes);
     return nullptr;
   }
   // dlopen searches the system's library folders for a name without "/"; the file meant here
@@ -74,7 +74,7 @@ void* LoadDll(const std::string& filename) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* error = dlerror();
-    ErrorMsg("Could not load specified DLL because " +
+    reporter.Error("Could not load specified DLL because " +
              ReplaceAll(error ? error : "of an unknown error", "%1", filename));
   }
   ResetFloatingPointAfterLibrary();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "util/run_reporter.h"
+
 namespace vostrel {
 
 // The path to try for a library name: the name itself when it has a folder part; otherwise
@@ -31,8 +33,9 @@ int ElfClassOfFile(const std::string& path);
 
 // Loads the library file; the module handle, or null after the error message
 // "Could not load "PATH".  64-bit Vostrel cannot load 32-bit libraries." (a file of the other
-// word size) or "Could not load specified DLL because " and the system's text.
-void* LoadDll(const std::string& filename);
+// word size) or "Could not load specified DLL because " and the system's text, given to the
+// reporter.
+void* LoadDll(const std::string& filename, TRunReporter& reporter = DefaultRunReporter());
 void FreeDll(void* handle);
 void* DllFunction(void* handle, const char* name);  // null when not exported
 

@@ -279,17 +279,21 @@ std::string TVostrel::MatesStr(float value) {
   return FloatToStrFixed(value, 15, 2, Regional().DecimalSeparator);
 }
 
-MatrixR& TVostrel::CatEffMats(int index) {
+const MatrixR& TVostrel::CatEffMats(int index) const {
   if (index == 1) return CatEffMat;
   if (index == 2) return Cat2EffMat;
   throw ERangeError(Format("GetCatEffMats: Catastrophe index (%d) out of range", {index}));
 }
 
-MatrixR& TVostrel::CatEffNsts(int index) {
+MatrixR& TVostrel::CatEffMats(int index) { return const_cast<MatrixR&>(std::as_const(*this).CatEffMats(index)); }
+
+const MatrixR& TVostrel::CatEffNsts(int index) const {
   if (index == 1) return CatEffNst;
   if (index == 2) return Cat2EffNst;
   throw ERangeError(Format("GetCatEffNsts: Catastrophe index (%d) out of range", {index}));
 }
+
+MatrixR& TVostrel::CatEffNsts(int index) { return const_cast<MatrixR&>(std::as_const(*this).CatEffNsts(index)); }
 
 void TVostrel::SetAllMatrixChanged(bool value) {
   for (std::size_t k = 1; k < MatrixChanged.size(); ++k) MatrixChanged[k] = value;

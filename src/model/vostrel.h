@@ -27,6 +27,7 @@
 #include "model/temporal_data.h"
 #include "model/user_dll_types.h"
 #include "util/indexed_arrays.h"
+#include "util/run_reporter.h"
 
 namespace vostrel {
 
@@ -111,6 +112,8 @@ class TVostrel {
   // Effect arrays of catastrophe 1 or 2; other indices raise ERangeError.
   MatrixR& CatEffMats(int index);
   MatrixR& CatEffNsts(int index);
+  const MatrixR& CatEffMats(int index) const;
+  const MatrixR& CatEffNsts(int index) const;
   void SetAllMatrixChanged(bool value);  // MatrixChanged[1..100]
   void SetAllVitalChange(bool value);    // VitalChange[1..Pops]
   TCatastrophe& Cat1() { return FCatastrophes[0]; }
@@ -139,10 +142,11 @@ class TVostrel {
   // found is asked for), loads it, fetches its entry points and parameter descriptions and
   // resets every population's user values to the defaults. False after a message (or when
   // nothing was asked or the user cancelled). A library already loaded is a precondition error.
-  bool LoadUserDll();
+  // Messages go to the reporter (a run's, when a run loads the library).
+  bool LoadUserDll(TRunReporter& reporter = DefaultRunReporter());
   // True when the file exists, loads and exports "ComputeDensityDependence"; false after a
   // message (an empty name gives no message). The file is released again in every case.
-  static bool ValidateUserDll(const std::string& filename);
+  static bool ValidateUserDll(const std::string& filename, TRunReporter& reporter = DefaultRunReporter());
   // Fills the descriptions from the library's "GetUserParametersInfo"; requires that the
   // library exports it. False (descriptions empty) without user-defined density dependence.
   bool LoadUserDefinedParametersInfo();
@@ -156,7 +160,7 @@ class TVostrel {
   bool HasUserDefinedParameters() const { return HasUserDefinedParametersFunction() && UserParameterCount() > 0; }
   // Checks every population's values against the descriptions; `change` moves values into
   // range, `warn` gives one information message about what was found.
-  void ValidateUserParameters(bool warn, bool change);
+  void ValidateUserParameters(bool warn, bool change, TRunReporter& reporter = DefaultRunReporter());
 
   // ---- queries ----
   DDType LocalDensityDependence(DDType popDensityDependence) const {
@@ -177,9 +181,10 @@ class TVostrel {
   double RiskOfPercentDecline(double percent) const;
   // Sum of the Stages x Stages entries of every st.dev. matrix some population uses.
   double SumOfUsedStdDevMatrixValues() const;
-  // State := NoData and the run warning "Invalid input: ..." (with " (CODE)").
-  void InputError(const std::string& msg);
-  void InputError(const std::string& msg, int errorCode);
+  // State := NoData and the run warning "Invalid input: ..." (with " (CODE)"), given to the
+  // reporter of the run in progress (model preparation passes it).
+  void InputError(const std::string& msg, TRunReporter& reporter = DefaultRunReporter());
+  void InputError(const std::string& msg, int errorCode, TRunReporter& reporter = DefaultRunReporter());
   std::vector<std::string> GetStageNames() const;
   std::vector<std::string> GetStageMatrixNames() const;
   std::vector<std::string> GetStdDevMatrixNames() const;

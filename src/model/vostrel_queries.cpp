@@ -72,14 +72,14 @@ double TVostrel::SumOfUsedStdDevMatrixValues() const {
   return sum;
 }
 
-void TVostrel::InputError(const std::string& msg) {
+void TVostrel::InputError(const std::string& msg, TRunReporter& reporter) {
   State = StateType::NoData;
-  DisplayRunError(Format("Invalid input: %s", {msg}));
+  reporter.RunWarning(Format("Invalid input: %s", {msg}));
 }
 
-void TVostrel::InputError(const std::string& msg, int errorCode) {
+void TVostrel::InputError(const std::string& msg, int errorCode, TRunReporter& reporter) {
   State = StateType::NoData;
-  DisplayRunError(Format("Invalid input: %s (%d)", {msg, errorCode}));
+  reporter.RunWarning(Format("Invalid input: %s (%d)", {msg, errorCode}));
 }
 
 std::vector<std::string> TVostrel::GetStageNames() const {

@@ -8,7 +8,6 @@
 #include "model/vostrel.h"
 #include "util/errors.h"
 #include "util/filenames.h"
-#include "util/output.h"
 #include "util/strutil.h"
 #include "util/textfile.h"
 
@@ -25,7 +24,7 @@ Proc Function(void* handle, const char* name) {
 
 }  // namespace
 
-bool TVostrel::LoadUserDll() {
+bool TVostrel::LoadUserDll(TRunReporter& reporter) {
   if (FDllLoaded) throw EAssertionFailed("TVostrel.LoadUserDll: the user library is already loaded");
   if (FUserDllFilename.empty()) return false;
   std::string path = UserDllSearchPath(FUserDllFilename, FFilename);
@@ -35,12 +34,12 @@ bool TVostrel::LoadUserDll() {
     path = chosen;
     FUserDllFilename = chosen;  // directly, without the reload of the property writer
   }
-  void* handle = LoadDll(path);
+  void* handle = LoadDll(path, reporter);
   if (!handle) return false;
   auto compute = Function<TComputeDensityDependenceProc>(handle, "ComputeDensityDependence");
   if (!compute) {
     FreeDll(handle);
-    ErrorMsg("Could not find ComputeDensityDependence function in " + path);
+    reporter.Error("Could not find ComputeDensityDependence function in " + path);
     return false;
   }
   FDllHandle = handle;
@@ -55,17 +54,17 @@ bool TVostrel::LoadUserDll() {
   return true;
 }
 
-bool TVostrel::ValidateUserDll(const std::string& filename) {
+bool TVostrel::ValidateUserDll(const std::string& filename, TRunReporter& reporter) {
   if (filename.empty()) return false;
   if (!FileExists(filename)) {
-    ErrorMsg("Cannot find user dll \"" + filename + "\"");
+    reporter.Error("Cannot find user dll \"" + filename + "\"");
     return false;
   }
-  void* handle = LoadDll(filename);
+  void* handle = LoadDll(filename, reporter);
   if (!handle) return false;
   const bool valid = DllFunction(handle, "ComputeDensityDependence") != nullptr;
   FreeDll(handle);
-  if (!valid) ErrorMsg("Could not find ComputeDensityDependence function in \"" + filename + "\"");
+  if (!valid) reporter.Error("Could not find ComputeDensityDependence function in \"" + filename + "\"");
   return valid;
 }
 
@@ -116,7 +115,7 @@ TParameterInfo TVostrel::UserParameterInfo(int index) const {
   return FUserParameterInfos[std::size_t(index)];
 }
 
-void TVostrel::ValidateUserParameters(bool warn, bool change) {
+void TVostrel::ValidateUserParameters(bool warn, bool change, TRunReporter& reporter) {
   const int n = UserParameterCount();
   bool countProblem = false, rangeProblem = false;
   std::vector<std::string> names;  // in order of first appearance
@@ -140,7 +139,7 @@ void TVostrel::ValidateUserParameters(bool warn, bool change) {
     text += "The following user parameters were changed to fall within the specified range: ";
     for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ", " : "") + names[i];
   }
-  InfoMsg(text);
+  reporter.Information(text);
 }
 
 }  // namespace vostrel

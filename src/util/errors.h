@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vostrel {
 
@@ -28,6 +29,20 @@ VOSTREL_DECLARE_ERROR(EAssertionFailed) // a programming error
 VOSTREL_DECLARE_ERROR(EOutOfMemory)     // an allocation failed
 
 #undef VOSTREL_DECLARE_ERROR
+
+// A failure after which the program must stop (MAbort's cases: a broken invariant that the
+// program cannot repair). Library code throws it instead of ending the process; the program's
+// top level (the batch driver, main) catches it and calls MAbort, which reports the message
+// and ends the program. Deliberately not a std::exception, so that no handler that reports
+// an error and goes on takes it; handlers of everything (catch (...)) must pass it on.
+class EAbort {
+ public:
+  explicit EAbort(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
 
 // Class name of any exception: ours know theirs; standard ones map to close equivalents.
 const char* ExceptionClassName(const std::exception& e) noexcept;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch/batch_reporter.h"
 #include "batch/batch_test_support.h"
 #include "config/config.h"
 #include "util/output.h"
@@ -203,6 +204,32 @@ TEST(BatchFile, EveryReportOfTheBatchLandsInTheProgramRecord) {
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i + 2], expected[i]);
   EXPECT_EQ(lines[expected.size() + 2].rfind("STOP: ", 0), 0u);
   EXPECT_FALSE(fs::exists(dir.file("VostBat.LCK")));
+}
+
+// A run's reporter in a batch writes the same lines into the batch's own record file, and
+// leaves the program's routes alone.
+TEST(BatchFile, TheRunReporterOfABatchWritesTheSameLines) {
+  TempDir dir;
+  TBatchFile file;
+  ASSERT_TRUE(file.Open(dir.path(), "VostBat"));
+  Boxes boxes;
+  TBatchRunReporter reporter(file);
+  reporter.Complain("complaint");
+  reporter.Error("error 3");
+  reporter.Warning("warning");
+  reporter.Information("information");
+  reporter.RunWarning("run error");
+  reporter.Status("status only");
+  EXPECT_EQ(reporter.Ask("go on?", TAnswer::No), TAnswer::No);
+  EXPECT_EQ(reporter.Ask("go on?", TAnswer::Yes), TAnswer::Yes);
+  file.Close();
+  const std::vector<std::string> lines = FileLines(dir.file("VostBat.REC"));
+  const std::vector<std::string> expected = {"      complaint", "      error 3", "      warning", "      information",
+                                             "      run error"};
+  ASSERT_GE(lines.size(), expected.size() + 3);
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i + 2], expected[i]);
+  EXPECT_EQ(lines[expected.size() + 2].rfind("STOP: ", 0), 0u);
+  EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST(BatchFileDeathTest, ProgramStopClosesTheRecordAndReleasesTheLock) {

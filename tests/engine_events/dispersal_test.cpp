@@ -84,6 +84,15 @@ TEST_F(Dispersal, RatesFollowDensityTargetCapacityAndCatastrophes) {
   }
 }
 
+TEST_F(Dispersal, DispersalFilesAreNeverLoadedDuringARun) {
+  BuildIdentity(2, 1);
+  model.SetFilename("/nonexistent/model.mp");
+  EXPECT_ANY_THROW(Pop(1).SetRelDispStr("dispersal.txt"));  // named, but could not be loaded
+  Rate(1, 2, 0.4f);
+  SetAbundances(1, {100});
+  EXPECT_THROW(W().Migrate(), EAssertionFailed);
+}
+
 TEST_F(Dispersal, StageAndSourceRelativeDispersal) {
   BuildIdentity(3, 2);
   model.StMig[1][2] = 0.5f;
@@ -149,7 +158,7 @@ TEST_F(Dispersal, CheckRescalesRatesAndWarns) {
   Rate(1, 2, 0.6f);
   Rate(1, 3, 0.7f);
   Rate(2, 1, -0.2f);
-  EXPECT_TRUE(CheckAllDispersal(model, true));
+  EXPECT_TRUE(CheckAllDispersal(model, true, reporter));
   EXPECT_TRUE(model.MigUsed);
   EXPECT_FLOAT_EQ(model.RMig[2][1], float(0.6 / 1.3 - 0.001));
   EXPECT_FLOAT_EQ(model.RMig[3][1], float(0.7 / 1.3 - 0.001));
@@ -162,9 +171,9 @@ TEST_F(Dispersal, CheckRescalesRatesAndWarns) {
   warnings.clear();
   model.RMig.fill(0.0f);
   model.StMig[1][1] = 0.5f;
-  EXPECT_FALSE(CheckAllDispersal(model, false));
+  EXPECT_FALSE(CheckAllDispersal(model, false, reporter));
   EXPECT_TRUE(warnings.empty());
-  EXPECT_FALSE(CheckAllDispersal(model, true));
+  EXPECT_FALSE(CheckAllDispersal(model, true, reporter));
   EXPECT_EQ(warnings, std::vector<std::string>{"Warning: Relative dispersal should be 1.0 for at least one stage."});
 }
 
@@ -177,7 +186,7 @@ TEST_F(Dispersal, CheckReducesRatesIntoSmallTargets) {
   Pop(2).TargetPopK = 200;
   Pop(2).KCap = 40;
   Pop(2).KChange = 1;  // largest capacity 50: the rate into it counts a quarter
-  CheckAllDispersal(model, true);
+  CheckAllDispersal(model, true, reporter);
   EXPECT_EQ(model.RMig[2][1], 0.6f);
   EXPECT_EQ(model.RMig[3][1], 0.7f);
   EXPECT_TRUE(warnings.empty());
@@ -209,7 +218,7 @@ TEST_F(Dispersal, CheckCorrectsTheDensityDependentSlope) {
     Pop(1).DD_Migr = "x";
     Pop(1).KCap = c.K;
     Pop(1).KChange = c.KChange;
-    CheckAllDispersal(model, true);
+    CheckAllDispersal(model, true, reporter);
     EXPECT_NEAR(Pop(1).RMigInc, c.expectedSlope, 1e-9) << c.slope;
     if (float(c.expectedSlope) != c.slope) {
       EXPECT_NEAR(InternalStrToFloatDef(Pop(1).DD_Migr, 0), c.expectedSlope, 1e-9);

@@ -205,7 +205,7 @@ TEST_F(ManagementSim, IntroductionsAndTranslocations) {
   W().Management(pm);
   EXPECT_EQ(W().Nst[1][1], 41);
   EXPECT_EQ(W().Nst[1][2], kAbundanceCap);
-  EXPECT_TRUE(W().Overflow);
+  EXPECT_TRUE(W().Diag.Overflow);
   EXPECT_EQ(W().Nst[2][2], 40);
   EXPECT_EQ(W().WharvT, 0.0);
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine_prep/prep_test_support.h"
+#include "util/errors.h"
 
 namespace vostrel {
 namespace {
@@ -127,17 +128,27 @@ TEST(EVectorTest, AllPopulationsAndTheShortcut) {
   EXPECT_EQ(m.StInit(3, 2), 10001.0);
 }
 
+// A mismatch must stop the program: EVector raises EAbort, and the program's top level
+// reports it through MAbort. EVector itself reports nothing.
 TEST(EVectorTest, MismatchesStopTheProgram) {
   auto model = test::MakeModel(2, 2);
   TVostrel& m = *model;
   test::Messages messages;
-  test::AbortGuard guard;
   m.PopList.Items(2).Matrix = 2;
-  EXPECT_THROW(EVector(m, true, 1, 2), test::Aborted);
-  EXPECT_THROW(EVector(m, true, 0, 1), test::Aborted);
-  ASSERT_EQ(messages.all.size(), 2u);
-  EXPECT_EQ(messages.all[0], "Program stopped because\r\n\r\nError in EVector: matrix does not match Pop.!");
-  EXPECT_EQ(messages.all[1], "Program stopped because\r\n\r\nError in EVector: matrix=0, but Pop<>pops");
+  const struct {
+    int stmi, popi;
+    const char* message;
+  } cases[] = {{1, 2, "Error in EVector: matrix does not match Pop.!"},
+               {0, 1, "Error in EVector: matrix=0, but Pop<>pops"}};
+  for (const auto& c : cases) {
+    try {
+      EVector(m, true, c.stmi, c.popi);
+      ADD_FAILURE() << "no EAbort for " << c.message;
+    } catch (const EAbort& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+  EXPECT_TRUE(messages.all.empty()) << messages.All();
 }
 
 }  // namespace

@@ -1,17 +1,13 @@
 #pragma once
 // Helpers for the preparation and eigen tests: small models built in code, a capture of the
-// messages the code under test gives, an independent dominant eigenvalue, and a way to
-// survive MAbort.
+// messages the code under test gives, and an independent dominant eigenvalue.
 
 #include <cmath>
-#include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "config/capacity.h"
-#include "config/config.h"
 #include "model/vostrel.h"
 #include "util/output.h"
 #include "support/message_capture.h"
@@ -80,18 +76,6 @@ inline std::unique_ptr<TVostrel> MakeModel(int stages, int pops, const std::stri
 }
 
 using Messages = MessageCapture;
-
-// MAbort raises this instead of ending the test program while the guard lives.
-struct Aborted : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-class AbortGuard {
- public:
-  AbortGuard() {
-    SetAbortHandler([] { throw Aborted("MAbort"); });
-  }
-  ~AbortGuard() { SetAbortHandler(nullptr); }
-};
 
 // The dominant eigenvalue by normalised power iteration in long double: a computation
 // independent of the library's QR routines. The matrix is given row by row, 0-based.

@@ -54,6 +54,43 @@ inline std::unique_ptr<TVostrel> MakeModel(const std::vector<std::vector<double>
   return model;
 }
 
+// A two-population stochastic model with scramble density dependence, dispersal,
+// a correlated catastrophe and a harvest.
+inline std::unique_ptr<TVostrel> BusyModel(int duration, int reps) {
+  auto model = MakeModel({{0.0, 1.5, 2.0}, {0.5, 0.0, 0.0}, {0.0, 0.6, 0.8}}, 2, {200, 100, 50}, duration, reps);
+  TVostrel& M = *model;
+  M.Demog_Stoch = true;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) M.SDevMat[1][i][j] = 0.1 * M.StMat[1][i][j];
+  for (int m = 1; m <= 2; ++m) {
+    TPopulation& pop = M.PopList.Items(m);
+    pop.DensDep = DDType::Logistic;
+    pop.MaxR = "1.3";
+    pop.K = "500";
+  }
+  M.RMig[1][2] = M.RMig[2][1] = 0.05f;
+  M.Corr[2][1] = 0.5f;
+  M.Cat1().SetCatType(CatKind::CatCorr);
+  M.Cat1().SetEffect({TCatastropheEffect::Abund});
+  for (int m = 1; m <= 2; ++m) {
+    M.PopList.Items(m).Cat1().SetProbStr("0.1");
+    M.PopList.Items(m).Cat1().SetMultiplierStr("0.7");
+  }
+  M.SetNPopManage(1);
+  TPopMan& harvest = M.PopManList.Items(1);
+  harvest.Manage = PopManageKind::Harvest;
+  harvest.Amount = PopManAmountKind::ManProp;
+  harvest.Prop = 0.05f;
+  harvest.BegStage = 2;
+  harvest.EndStage = 3;
+  harvest.BegPop = 1;
+  harvest.EndPop = 2;
+  harvest.BegTime = 1;
+  harvest.EndTime = duration;
+  harvest.Period = 1;
+  return model;
+}
+
 // Runs the model with a fixed seed; popSums of the last replication.
 inline bool RunModel(TVostrel& model, const std::string& seed = "12345", TProgressEvent progress = nullptr) {
   TRunOptions options;

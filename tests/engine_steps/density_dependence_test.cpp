@@ -71,8 +71,8 @@ TEST_F(DensityDependenceTest, EveryTypeScalesTheMatrixByItsMultiplier) {
       cut += c.lMult * base > 1.0;
       EXPECT_NEAR(W().TMatr[2][j], expected, 1e-12 * expected);
     }
-    EXPECT_EQ(W().TruncCountDD.Count, cut);
-    EXPECT_EQ(W().TruncCount1.Count + W().TruncCount.Count + W().TruncCount0.Count, 0);
+    EXPECT_EQ(W().Diag.TruncCountDD.Count, cut);
+    EXPECT_EQ(W().Diag.TruncCount1.Count + W().Diag.TruncCount.Count + W().Diag.TruncCount0.Count, 0);
   }
 }
 

@@ -126,8 +126,8 @@ TEST_F(EnvStochTest, EveryVaryingElementIsDrawnFromItsDistribution) {
     SetDeviates(d, -9.0);  // FSK: survivals and fecundities both take Rt1
     W().EnvStoch(1);
     EXPECT_NEAR(W().TMatr[1][1], c.expected, 1e-6);
-    EXPECT_EQ(W().TruncCount0.Count, c.trunc0);
-    EXPECT_EQ(W().TruncCount1.Count, c.trunc1);
+    EXPECT_EQ(W().Diag.TruncCount0.Count, c.trunc0);
+    EXPECT_EQ(W().Diag.TruncCount1.Count, c.trunc1);
   }
 
   // A deviate that drives a normal fecundity below 0 is cut to 0 and counted.
@@ -137,7 +137,7 @@ TEST_F(EnvStochTest, EveryVaryingElementIsDrawnFromItsDistribution) {
   SetDeviates(-5.0, 0.0);
   W().EnvStoch(1);
   EXPECT_EQ(W().TMatr[1][1], 0.0);
-  EXPECT_EQ(W().TruncCount0.Count, 1);
+  EXPECT_EQ(W().Diag.TruncCount0.Count, 1);
 }
 
 TEST_F(EnvStochTest, SurvivalsTakeTheirOwnDeviateOnlyWhenAllAreUncorrelated) {
@@ -209,9 +209,9 @@ TEST_F(EnvStochTest, SurvivalDiagnosticGathersElementOneOne) {
     SetDeviates(d, 0.0);
     W().EnvStoch(1);
   }
-  EXPECT_EQ(W().Nvar, 2u);
-  EXPECT_NEAR(double(W().MeanSurv), 0.6 + 0.3, 1e-6);
-  EXPECT_NEAR(double(W().VarSurv), 0.36 + 0.09, 1e-6);
+  EXPECT_EQ(W().Diag.Nvar, 2u);
+  EXPECT_NEAR(double(W().Diag.MeanSurv), 0.6 + 0.3, 1e-6);
+  EXPECT_NEAR(double(W().Diag.VarSurv), 0.36 + 0.09, 1e-6);
 }
 
 TEST_F(EnvStochTest, ConsistencyCheckCutsAndRescalesEveryColumn) {
@@ -254,10 +254,10 @@ TEST_F(EnvStochTest, ConsistencyCheckCutsAndRescalesEveryColumn) {
         EXPECT_NEAR(W().TMatr[i][j], k.expected[i - 1][j - 1], 1e-12) << i << "," << j;
         EXPECT_NEAR(W().CurrentConstraints[i][j], k.expectedCells[i - 1][j - 1], 1e-12) << i << "," << j;
       }
-    EXPECT_EQ(W().TruncCount0.Count, k.count0);
-    EXPECT_EQ(W().TruncCount1.Count, k.count1);
-    EXPECT_EQ(W().TruncCountDD.Count, k.countDD);
-    EXPECT_EQ(W().TruncCount.Count, k.count);
+    EXPECT_EQ(W().Diag.TruncCount0.Count, k.count0);
+    EXPECT_EQ(W().Diag.TruncCount1.Count, k.count1);
+    EXPECT_EQ(W().Diag.TruncCountDD.Count, k.countDD);
+    EXPECT_EQ(W().Diag.TruncCount.Count, k.count);
   }
 }
 
@@ -308,7 +308,7 @@ TEST_F(EnvStochTest, CheckEnvStochCountsAndWarnsBeforeTheRun) {
     model.PoolVar = k.poolVar;
     Build(k.pops, k.A, k.c, k.sd);
     warnings.clear();
-    const TPotentialTruncations counts = CheckEnvStoch(model, setup, W().TMatr, W().TSDMatr);
+    const TPotentialTruncations counts = CheckEnvStoch(model, setup, W().TMatr, W().TSDMatr, reporter);
     EXPECT_EQ(warnings, k.warnings);
     EXPECT_EQ(counts.potentialtrunc01, k.counts.potentialtrunc01);
     EXPECT_EQ(counts.potentialtrunc0only, k.counts.potentialtrunc0only);

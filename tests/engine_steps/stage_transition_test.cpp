@@ -46,9 +46,9 @@ TEST_F(StageTransitionTest, RoundAbundanceGoesToTheEvenNeighbourAndCaps) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    W().Overflow = false;
+    W().Diag.Overflow = false;
     EXPECT_EQ(W().RoundAbundance(c.value), c.expected);
-    EXPECT_EQ(W().Overflow, c.overflow);
+    EXPECT_EQ(W().Diag.Overflow, c.overflow);
   }
 }
 
@@ -219,7 +219,7 @@ TEST_F(StageTransitionTest, DrawsBeyondThe32BitRangeAreCappedAsOverflow) {
     SetAbundances(1, {2000000000});
     W().StageTransition(1);
     EXPECT_EQ(W().Nmig[1][1], c.expected);
-    EXPECT_TRUE(W().Overflow);
+    EXPECT_TRUE(W().Diag.Overflow);
   }
 }
 
@@ -265,7 +265,7 @@ TEST_F(CheckSexStructureTest, WarningsComeInTheirOrder) {
     SCOPED_TRACE(int(c.mating));
     BuildModel(c.mating);
     warnings.clear();
-    CheckSexStructure(model);
+    CheckSexStructure(model, reporter);
     EXPECT_EQ(warnings, c.expected);
   }
 }
@@ -275,12 +275,12 @@ TEST_F(CheckSexStructureTest, FittingModelOrOneSexGivesNoWarnings) {
   model.SexStructure = SexStructureType::TwoSexes;
   model.FemaleStages = 1;
   Build(1, {{0.5, 0}, {0.5, 0}}, {{0, 1}, {0, 1}});
-  CheckSexStructure(model);
+  CheckSexStructure(model, reporter);
   EXPECT_TRUE(warnings.empty()) << warnings.front();
 
   BuildModel(MatingSystemType::Monogamous);
   model.SexStructure = SexStructureType::OnlyFemale;
-  CheckSexStructure(model);
+  CheckSexStructure(model, reporter);
   EXPECT_TRUE(warnings.empty());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A small model built in code, a hand-filled run setup and one worker, for calling the stage
-// procedures of a time step one at a time. Run warnings are collected in `warnings`.
+// procedures of a time step one at a time. The worker's run warnings are collected in
+// `warnings` (its reporter's).
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,7 @@
 #include "engine/run_setup.h"
 #include "engine/sim_worker.h"
 #include "model/vostrel.h"
-#include "results/result_accumulator.h"
-#include "util/output.h"
+#include "support/reporter_capture.h"
 #include "support/test_env.h"
 
 namespace vostrel::test {
@@ -27,11 +27,9 @@ class WorkerFixture : public ::testing::Test {
   }
 
   void SetUp() override {
-    SetDisplayRunErrorProc([this](const std::string& text) { warnings.push_back(text); });
     model.MaxRep = 0;  // deterministic unless a test asks for more
     model.Demog_Stoch = false;
   }
-  void TearDown() override { SetDisplayRunErrorProc({}); }
 
   // The model gets `pops` populations using stage matrix 1 = A and st.dev. matrix 1 = sd (zeros
   // when empty), with relative rates 1; the constraints matrix is c. The setup follows the
@@ -75,7 +73,7 @@ class WorkerFixture : public ::testing::Test {
     setup.C.resize(std::size_t(pops), 0.0);
     for (int i = 1; i <= pops; ++i) setup.C[i][i] = 1.0;
 
-    worker = std::make_unique<TSimWorker>(model, setup, results);
+    worker = std::make_unique<TSimWorker>(model, setup, reporter);
     worker->Allocate();
     worker->CurrentConstraints = setup.Constraints;
     worker->Replication = 1;
@@ -98,9 +96,9 @@ class WorkerFixture : public ::testing::Test {
 
   TVostrel model{SmallLimits()};
   TRunSetup setup;
-  TResultAccumulator results;
+  ReporterCapture reporter;
+  std::vector<std::string>& warnings = reporter.warnings;
   std::unique_ptr<TSimWorker> worker;
-  std::vector<std::string> warnings;
 };
 
 }  // namespace vostrel::test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/correlation.h"
+#include "support/reporter_capture.h"
 
 namespace vostrel {
 namespace {
@@ -68,9 +69,9 @@ TEST(CorrC, FactorReproducesTheMatrix) {
   for (int n : {1, 2, 5, 12}) {
     TriMatrixR corr = Decaying(n);
     TriMat1<double> C;  // sized by corrC
-    std::vector<std::string> warnings;
-    EXPECT_TRUE(corrC(corr, C, n, [&](const std::string& t) { warnings.push_back(t); }));
-    EXPECT_TRUE(warnings.empty());
+    test::ReporterCapture reporter;
+    EXPECT_TRUE(corrC(corr, C, n, reporter));
+    EXPECT_TRUE(reporter.all.empty());
     for (int i = 1; i <= n; ++i)
       for (int j = 1; j <= i; ++j) {
         double cc = 0.0;
@@ -89,9 +90,9 @@ TEST(CorrC, NotPositiveDefiniteFallsBackToIdentity) {
   corr[3][1] = 0.9f;
   corr[3][2] = -0.9f;
   TriMat1<double> C(3, 7.0);
-  std::vector<std::string> warnings;
-  EXPECT_FALSE(corrC(corr, C, 3, [&](const std::string& t) { warnings.push_back(t); }));
-  EXPECT_EQ(warnings, std::vector<std::string>{"Error in Correlation Matrix... Defaulting"});
+  test::ReporterCapture reporter;
+  EXPECT_FALSE(corrC(corr, C, 3, reporter));
+  EXPECT_EQ(reporter.warnings, std::vector<std::string>{"Error in Correlation Matrix... Defaulting"});
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= i; ++j) {
       EXPECT_EQ(C[i][j], i == j ? 1.0 : 0.0);
@@ -100,8 +101,8 @@ TEST(CorrC, NotPositiveDefiniteFallsBackToIdentity) {
 
   // Full correlation has a zero radicand.
   TriMatrixR full = Uniform(2, 1.0f);
-  EXPECT_FALSE(corrC(full, C, 2, [&](const std::string& t) { warnings.push_back(t); }));
-  EXPECT_EQ(warnings.size(), 2u);
+  EXPECT_FALSE(corrC(full, C, 2, reporter));
+  EXPECT_EQ(reporter.warnings.size(), 2u);
 }
 
 TEST(CorrelatedDeviates, IndependentAndFullKinds) {

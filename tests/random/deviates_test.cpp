@@ -11,6 +11,7 @@
 
 #include "engine/random.h"
 #include "random/sample_moments.h"
+#include "support/reporter_capture.h"
 #include "util/output.h"
 
 namespace vostrel {
@@ -18,11 +19,10 @@ namespace {
 
 // A generator whose run warnings are collected.
 struct WatchedGenerator {
-  explicit WatchedGenerator(uint32_t seed) : g(seed) {
-    g.OnRunWarning = [this](const std::string& text) { warnings.push_back(text); };
-  }
+  explicit WatchedGenerator(uint32_t seed) : g(seed) { g.Reporter = &reporter; }
   TRandomGenerator g;
-  std::vector<std::string> warnings;
+  test::ReporterCapture reporter;
+  std::vector<std::string>& warnings = reporter.warnings;
 };
 
 // The number of uniforms drawn between the states `from` and `to` (at most limit).
@@ -233,7 +233,7 @@ TEST(DeviateCap, ResultsAtThe32BitLimitAreCappedAndFlagged) {
   EXPECT_FALSE(g.Overflow);
 }
 
-TEST(DeviateCap, WarningsGoToRunErrorsWithoutAHook) {
+TEST(DeviateCap, WarningsGoToRunErrorsWithoutAReporterOfItsOwn) {
   std::vector<std::string> shown;
   SetDisplayRunErrorProc([&](const std::string& text) { shown.push_back(text); });
   TRandomGenerator g(1);

@@ -5,11 +5,10 @@
 
 #include <cstring>
 
+#include "engine/gathered_diagnostics.h"
 #include "engine/run_diagnostics.h"
-#include "engine/run_setup.h"
-#include "engine/sim_worker.h"
 #include "engine/simulation.h"
-#include "results/result_accumulator.h"
+#include "support/reporter_capture.h"
 #include "user_dll/user_dll_test_support.h"
 #include "util/strutil.h"
 
@@ -30,41 +29,42 @@ TEST(RunDiagnostics, ExcludedStages) {
       {{"Egg", "Larva", "Adult"}, {}, nullptr},
   };
   for (const Case& c : cases) {
-    AllMessages messages;
+    ReporterCapture reporter;
     auto model = MakeModel(std::vector<std::vector<double>>(c.names.size(), std::vector<double>(c.names.size(), 0.1)),
                            1, std::vector<double>(c.names.size(), 10), 5, 0);
     for (std::size_t i = 1; i <= c.names.size(); ++i) model->StProp[i].StName = c.names[i - 1];
     for (int s : c.excluded) model->StProp[std::size_t(s)].Exclude = true;
-    ReportExcludedStages(*model);
+    ReportExcludedStages(*model, reporter);
     if (c.expected)
-      EXPECT_EQ(messages.texts, (std::vector<std::string>{c.expected}));
+      EXPECT_EQ(reporter.all, (std::vector<std::string>{c.expected}));
     else
-      EXPECT_TRUE(messages.texts.empty()) << messages.All();
+      EXPECT_TRUE(reporter.all.empty()) << reporter.All();
   }
 }
 
 TEST(RunDiagnostics, ConstraintsNotSet) {
-  AllMessages messages;
+  ReporterCapture reporter;
   auto model = MakeModel({{0.0, 1.5}, {0.5, 0.8}}, 1, {10, 10}, 5, 0);  // constraints set
-  CheckConstraints(*model);
-  EXPECT_TRUE(messages.texts.empty());
+  CheckConstraints(*model, reporter);
+  EXPECT_TRUE(reporter.all.empty());
   model->Override = true;
-  CheckConstraints(*model);
+  CheckConstraints(*model, reporter);
   model->Override = false;
   model->ConstraintsMatrix.Fill(0.0);
-  CheckConstraints(*model);
-  EXPECT_EQ(messages.texts, (std::vector<std::string>{"Constraints are not set", "Constraints are not set"}));
+  CheckConstraints(*model, reporter);
+  EXPECT_EQ(reporter.all, (std::vector<std::string>{"Constraints are not set", "Constraints are not set"}));
 }
 
 TEST(RunDiagnostics, InitialAbundancesShouldBeWholeNumbers) {
   for (auto [value, warned] : {std::pair{10.0005, false}, {10.002, true}, {9.998, true}, {10.0, false}}) {
-    AllMessages messages;
+    ReporterCapture reporter;
     auto model = MakeModel({{0.0, 1.5}, {0.5, 0.8}}, 2, {10, 10}, 5, 0);
     model->StInit[2][2] = value;
-    CheckInitN(*model);
+    CheckInitN(*model, reporter);
     model->StInit[1][1] = value;  // a second offending value gives no second warning
-    CheckInitN(*model);
-    EXPECT_EQ(messages.Count("Initial abundances should be whole numbers"), warned ? 2 : 0) << value;
+    CheckInitN(*model, reporter);
+    const std::vector<std::string> twice(2, "Initial abundances should be whole numbers");
+    EXPECT_EQ(reporter.all, warned ? twice : std::vector<std::string>{}) << value;
   }
 }
 
@@ -84,30 +84,27 @@ TEST(RunDiagnostics, OneStageModelsHaveNoStructureWarnings) {
   EXPECT_TRUE(messages.Has("Initial abundances should be whole numbers")) << messages.All();
 }
 
-// The end-of-run warnings on a worker whose counters are set by hand: 10 replications of 50
-// time steps of 2 populations with 3 stages.
+// The end-of-run warnings on diagnostics set by hand: 10 replications of 50 time steps of 2
+// populations with 3 stages.
 class EndOfRunWarnings : public ::testing::Test {
  protected:
   EndOfRunWarnings() : model(MakeModel({{0.0, 1, 1}, {0.5, 0, 0}, {0, 0.5, 0.5}}, 2, {5, 5, 5}, 50, 10)) {
     model->Replication = 10;
-    worker = std::make_unique<TSimWorker>(*model, setup, results);
   }
   std::vector<std::string> Warnings() {
-    AllMessages messages;
-    ReportEndOfRunDiagnostics(*model, *worker, counts);
-    return messages.texts;
+    ReporterCapture reporter;
+    ReportEndOfRunDiagnostics(*model, diagnostics, counts, reporter);
+    return reporter.all;
   }
   void TearDown() override { Regional().DecimalSeparator = '.'; }
 
   std::unique_ptr<TVostrel> model;
-  TRunSetup setup;
-  TResultAccumulator results;
-  std::unique_ptr<TSimWorker> worker;
+  TRunDiagnostics diagnostics;
   TRunCounts counts;
 };
 
 TEST_F(EndOfRunWarnings, TheFourTruncationReportsWithTheirShares) {
-  TSimWorker& w = *worker;
+  TRunDiagnostics& w = diagnostics;
   w.TruncCount.Count = 6;        // of 2 x 3 x 2 x 10 x 50 = 6000
   w.TruncCount0.Count = 3;       // of 10 x (2 + 3) x 50 = 2500
   w.TruncCount1.Count = 700;     // of 10 x 2 x 50 = 1000
@@ -129,7 +126,7 @@ TEST_F(EndOfRunWarnings, TheFourTruncationReportsWithTheirShares) {
 }
 
 TEST_F(EndOfRunWarnings, OverflowFormsAndTheCasesWithoutAReport) {
-  TSimWorker& w = *worker;
+  TRunDiagnostics& w = diagnostics;
   for (TTruncCounter* c : {&w.TruncCount, &w.TruncCount0, &w.TruncCount1, &w.TruncCountDD}) {
     c->Count = INT32_MAX;
     c->Add();
@@ -147,7 +144,7 @@ TEST_F(EndOfRunWarnings, OverflowFormsAndTheCasesWithoutAReport) {
 }
 
 TEST_F(EndOfRunWarnings, SurvivalDiagnosticAndAKeptLibraryError) {
-  TSimWorker& w = *worker;
+  TRunDiagnostics& w = diagnostics;
   w.Nvar = 3;
   w.MeanSurv = 1.5;  // mean 0.5
   w.VarSurv = 0.77;  // variance (0.77 - 0.75) / 2 = 0.01

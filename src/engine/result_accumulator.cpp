@@ -1,4 +1,4 @@
-#include "results/result_accumulator.h"
+#include "engine/result_accumulator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,32 +43,52 @@ void TResultAccumulator::Start(int pops, int stages, int maxDur, int maxRep, int
   stepSize_ = stepSize;
   asaPops_ = asaPops;
   aveBins_ = std::min(maxDur / std::max(stepSize, 1), 50);
+
+  TotTime.resize(pops, maxDur);
+  TotTime2.resize(pops, maxDur);
+  MinTime.resize(pops, maxDur);
+  MaxTime.resize(pops, maxDur);
+  for (Vec1<double>* v : {&Tot0Time, &Tot0Time2, &Min0Time, &Max0Time, &TotOcc, &TotOcc2, &MinOcc, &MaxOcc, &TotHarv,
+                          &TotHarv2, &MinHarv, &MaxHarv})
+    v->resize(maxDur);
+  const int reps = std::max(maxRep, 1);
+  for (Vec1<float>* v : {&PopMinima, &PopMaxima, &PopTermina, &HarvMinima}) v->resize(reps, 0.0f);
+  FinalSta.resize(pops, stages);
+  FinalSta2.resize(pops, stages);
+  FinalStaMin.resize(pops, stages);
+  FinalStaMax.resize(pops, stages);
+  for (Vec1<double>* v : {&LocalOcc, &LocalOcc2, &MinLocOcc, &MaxLocOcc, &TotYrBelow, &TotYrBelow2, &MinYrBelow,
+                          &MaxYrBelow})
+    v->resize(pops);
+  aveStN_.resize(std::size_t(asaPops + 1) * std::size_t(aveBins_ + 1) * std::size_t(stages + 1));
+  repsDone_.reserve(std::size_t(reps));
+  Clear();
+}
+
+void TResultAccumulator::Clear() {
   Replications = 0;
   repsDone_.clear();
-
-  TotTime.resize(pops, maxDur, 0.0);
-  TotTime2.resize(pops, maxDur, 0.0);
-  MinTime.resize(pops, maxDur, kMaxInt);
-  MaxTime.resize(pops, maxDur, 0);
+  TotTime.fill(0.0);
+  TotTime2.fill(0.0);
+  MinTime.fill(kMaxInt);
+  MaxTime.fill(0);
   for (Vec1<double>* v : {&Tot0Time, &Tot0Time2, &Max0Time, &TotOcc, &TotOcc2, &MaxOcc, &TotHarv, &TotHarv2, &MaxHarv})
-    v->resize(maxDur, 0.0);
-  Min0Time.resize(maxDur, kBig);
-  MinHarv.resize(maxDur, kBig);
-  MinOcc.resize(maxDur, double(pops));
-  int reps = std::max(maxRep, 1);
-  for (Vec1<float>* v : {&PopMinima, &PopMaxima, &PopTermina, &HarvMinima}) v->resize(reps, 0.0f);
-  FinalSta.resize(pops, stages, 0.0);
-  FinalSta2.resize(pops, stages, 0.0);
-  FinalStaMin.resize(pops, stages, kMaxInt);
-  FinalStaMax.resize(pops, stages, 0);
+    v->fill(0.0);
+  Min0Time.fill(kBig);
+  MinHarv.fill(kBig);
+  MinOcc.fill(double(pops_));
+  FinalSta.fill(0.0);
+  FinalSta2.fill(0.0);
+  FinalStaMin.fill(kMaxInt);
+  FinalStaMax.fill(0);
   SumHarv = SumHarv2 = MaxSumHarv = 0;
   MinSumHarv = kBig;
   ExtinctTime.fill(0);
   ExplodeTime.fill(0);
-  for (Vec1<double>* v : {&LocalOcc, &LocalOcc2, &MaxLocOcc, &TotYrBelow, &TotYrBelow2, &MaxYrBelow}) v->resize(pops, 0.0);
-  MinLocOcc.resize(pops, kBig);
-  MinYrBelow.resize(pops, double(maxDur));
-  aveStN_.assign(std::size_t(asaPops + 1) * std::size_t(aveBins_ + 1) * std::size_t(stages + 1), 0.0);
+  for (Vec1<double>* v : {&LocalOcc, &LocalOcc2, &MaxLocOcc, &TotYrBelow, &TotYrBelow2, &MaxYrBelow}) v->fill(0.0);
+  MinLocOcc.fill(kBig);
+  MinYrBelow.fill(double(maxDur_));
+  std::fill(aveStN_.begin(), aveStN_.end(), 0.0);
 }
 
 void TResultAccumulator::RecordReplication(int replication, float minimum, float maximum, float terminal,

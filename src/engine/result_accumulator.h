@@ -4,10 +4,13 @@
 // per population and per stage, per-replication extremes, first-crossing histograms,
 // occupancy and local extinction durations, harvests and average stage abundances.
 //
-// Sums are kept in double precision: sums of whole-number abundances are then exact, the
-// variances do not lose their digits to cancellation, and accumulators of different workers
-// can be merged into the same result whatever the number of workers. Finish() turns the sums
-// into the means, standard deviations and sorted lists the model stores (in single precision).
+// Sums are kept in double precision, so the variances do not lose their digits to
+// cancellation. Sums of whole-number abundances are exact, but sums of squares of large
+// abundances and sums of weighted harvests are not, and their last digits depend on the order
+// of the additions. So a run gathers fixed blocks of replications, each in a cleared
+// accumulator, and merges the blocks in block order (Merge): any sharing of the blocks among
+// workers gives the same bytes. Finish() turns the sums into the means, standard deviations
+// and sorted lists the model stores (in single precision).
 
 #include <array>
 #include <cstdint>
@@ -21,8 +24,10 @@ class TVostrel;
 
 class TResultAccumulator {
  public:
-  // Sizes and resets everything for a run. `maxRep` bounds the per-replication arrays.
+  // Sizes and clears everything for a run. `maxRep` bounds the per-replication arrays.
   void Start(int pops, int stages, int maxDur, int maxRep, int stepSize, int asaPops);
+  // Back to no replications, keeping the sizes; allocates nothing.
+  void Clear();
 
   // ---- per population and time step ----
   Mat1<double> TotTime, TotTime2;
