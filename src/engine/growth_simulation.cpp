@@ -34,6 +34,7 @@ TGrowthSimulator::TGrowthSimulator(const TGrowthMatrices& g) : g_(g) {
 
 void TGrowthSimulator::Start(const Vec1<double>& start, uint32_t seed) {
   rng_ = TRandomGenerator(seed);
+  constraintsChanged_ = true;
   double sum = 0.0;
   for (int i = 1; i <= g_.Stages; ++i) sum += start[std::size_t(i)];
   for (int i = 1; i <= g_.Stages; ++i)
@@ -43,15 +44,17 @@ void TGrowthSimulator::Start(const Vec1<double>& start, uint32_t seed) {
 double TGrowthSimulator::Step() {
   const int St = g_.Stages;
   for (int i = 1; i <= St; ++i)
-    for (int j = 1; j <= St; ++j) {
-      matr_[i][j] = g_.Mean[i][j];
-      constraints_[i][j] = g_.Constraints[i][j];
-    }
+    for (int j = 1; j <= St; ++j) matr_[i][j] = g_.Mean[i][j];
+  // Only a column scaled to a survival sum of 1 changes the constraints in force.
+  if (constraintsChanged_)
+    for (int i = 1; i <= St; ++i)
+      for (int j = 1; j <= St; ++j) constraints_[i][j] = g_.Constraints[i][j];
   double rt1 = 0.0, rt2 = 0.0;
   DrawPopulationDeviates(rng_, g_.CorrWithin, rt1, rt2);
   DrawVitalRates(g_.Rules, St, rt1, SurvivalDeviate(g_.CorrWithin, rt1, rt2), g_.SD, constraints_, matr_);
   const TConsistencyCounts c = CorrectMatrix(St, g_.Rules.Override, matr_, constraints_);
   truncated_ = c.Zeroed + c.Capped + c.Columns > 0;
+  constraintsChanged_ = c.Columns > 0;
 
   double sum = 0.0;
   for (int i = 1; i <= St; ++i) {

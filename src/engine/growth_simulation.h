@@ -36,6 +36,7 @@ class TGrowthSimulator {
   MatrixX matr_, constraints_;  // the step's drawn matrix and its constraints in force
   Vec1<double> x_, next_;
   bool truncated_ = false;
+  bool constraintsChanged_ = true;  // constraints_ must be restored before the next draw
 };
 
 }  // namespace vostrel
