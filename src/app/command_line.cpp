@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace vostrel {
@@ -12,6 +14,19 @@ bool ParseCount(const std::string& text, int& value) {
     long v = std::stol(text, &used);
     if (used != text.size() || v < 0 || v > 100000) return false;
     value = int(v);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// A whole number in min..max, the whole text.
+bool ParseWhole(const std::string& text, long long min, long long max, long long& value) {
+  try {
+    std::size_t used = 0;
+    const long long v = std::stoll(text, &used);
+    if (used != text.size() || v < min || v > max) return false;
+    value = v;
     return true;
   } catch (const std::exception&) {
     return false;
@@ -46,6 +61,16 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
       setTool(Tool::Check, a);
     } else if (a == "--eigen") {
       setTool(Tool::Eigen, a);
+    } else if (a == "--stochastic-growth") {
+      setTool(Tool::StochasticGrowth, a);
+    } else if (a == "--steps") {
+      long long v = 0;
+      if (!ParseWhole(value("--steps"), 1, 100000000, v)) t.error = "--steps needs a positive number of time steps";
+      t.steps = int(v);
+    } else if (a == "--seed") {
+      long long v = 0;
+      if (!ParseWhole(value("--seed"), 0, UINT32_MAX, v)) t.error = "--seed needs a whole number from 0 to 4294967295";
+      t.seed = uint32_t(v);
     } else if (a == "--save-as") {
       setTool(Tool::SaveAs, a);
       t.saveAs = value("--save-as");
@@ -74,6 +99,10 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
   if (t.error.empty() && t.tool == Tool::Chart && t.out.empty()) t.error = "--chart needs --out FILE.svg";
   if (t.error.empty() && !t.out.empty() && t.tool != Tool::Chart && t.tool != Tool::Summary)
     t.error = "--out goes with --chart or --summary";
+  if (t.error.empty() && std::find(args.begin(), args.end(), "--steps") != args.end() && t.tool != Tool::StochasticGrowth)
+    t.error = "--steps goes with --stochastic-growth";
+  if (t.error.empty() && std::find(args.begin(), args.end(), "--seed") != args.end() && t.tool != Tool::StochasticGrowth)
+    t.error = "--seed goes with --stochastic-growth";
   if (t.copyData && t.tool != Tool::SaveAs && t.error.empty()) t.error = "--copy-data goes with --save-as";
   return t;
 }
@@ -88,6 +117,10 @@ Stage-structured metapopulation viability analysis.
   vostrel --show-config [options]             print the effective configuration
   vostrel MODEL.mp --check                    read and prepare a model, print every message
   vostrel MODEL.mp --eigen [--pop N] [--csv]  eigen analysis of population N (default 1)
+  vostrel MODEL.mp --stochastic-growth [--pop N] [--steps T] [--seed S] [--csv]
+                                              the stochastic growth rate of population N:
+                                              the small-noise approximation and a simulation
+                                              of T drawn matrices (default 100000, seed 1)
   vostrel MODEL.mp --save-as OUT.mp [--copy-data]
                                               rewrite a model in the current format; into
                                               another folder, --copy-data copies the data

@@ -1,14 +1,16 @@
 #pragma once
 // Splits the program's arguments into the tool options of this program (--help, --version,
-// --show-config, --check, --eigen, --save-as, --report, --chart, --summary and their values)
+// --show-config, --check, --eigen, --stochastic-growth, --save-as, --report, --chart, --summary
+// and their values)
 // and everything else, which goes to the configuration (options and the model file).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace vostrel {
 
-enum class Tool { None, ShowConfig, Check, Eigen, SaveAs, Report, Chart, Summary };
+enum class Tool { None, ShowConfig, Check, Eigen, StochasticGrowth, SaveAs, Report, Chart, Summary };
 
 struct ToolOptions {
   bool help = false;
@@ -22,6 +24,8 @@ struct ToolOptions {
   int pop = 1;             // --pop N
   int index = -1;          // --index N (-1: the kind's default)
   bool csv = false;        // --csv
+  int steps = 100000;      // --steps T (the stochastic growth rate's simulation)
+  uint32_t seed = 1;       // --seed S
   std::vector<std::string> configArgs;  // options and model file, in order
   std::string error;                    // a usage error, empty when none
 };

@@ -17,6 +17,7 @@
 #include "app/tool_eigen.h"
 #include "app/tool_report.h"
 #include "app/tool_save_as.h"
+#include "app/tool_stochastic_growth.h"
 #include "app/tool_summary.h"
 #include "batch/batch_driver.h"
 #include "batch/batch_failure_notice.h"
@@ -50,7 +51,8 @@ int StartDesktopProgram() {
 
 // A tool option, or the batch run, or the desktop program.
 int RunTool(const ToolOptions& tools, TConfig& config) {
-  const bool needsModel = tools.tool == Tool::Check || tools.tool == Tool::Eigen || tools.tool == Tool::SaveAs ||
+  const bool needsModel = tools.tool == Tool::Check || tools.tool == Tool::Eigen ||
+                          tools.tool == Tool::StochasticGrowth || tools.tool == Tool::SaveAs ||
                           tools.tool == Tool::Report || tools.tool == Tool::Chart || tools.tool == Tool::Summary;
   if (needsModel && !config.AutoLoad) {
     std::cerr << "vostrel: this tool needs a model file\n";
@@ -64,6 +66,13 @@ int RunTool(const ToolOptions& tools, TConfig& config) {
       return CheckTool(config.Filename, std::cout);
     case Tool::Eigen:
       return EigenTool(config.Filename, tools.pop, tools.csv, std::cout);
+    case Tool::StochasticGrowth: {
+      TStochasticGrowthOptions options;
+      options.Pop = tools.pop;
+      options.Steps = tools.steps;
+      options.Seed = tools.seed;
+      return StochasticGrowthTool(config.Filename, options, tools.csv, std::cout);
+    }
     case Tool::SaveAs:
       return SaveAsTool(config.Filename, tools.saveAs, tools.copyData);
     case Tool::Report:
