@@ -1,5 +1,6 @@
 // The vostrel program: start-up in the fixed order (message services, configuration,
-// capacity limits), then a tool option, a batch run, or the desktop program.
+// capacity limits), then a tool option, a batch run, or the desktop program. Only the
+// desktop program creates a QApplication; batch runs and tools never need a display.
 
 #include <unistd.h>
 
@@ -23,6 +24,9 @@
 #include "batch/batch_failure_notice.h"
 #include "batch/batch_file.h"
 #include "config/config.h"
+#ifdef VOSTREL_WITH_GUI
+#include "gui/app/desktop_program.h"
+#endif
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "report/chart_file.h"
@@ -39,10 +43,16 @@ using namespace vostrel;
 
 namespace {
 
-int StartDesktopProgram() {
+std::unique_ptr<TVostrel> CreateModel();
+
+int StartDesktopProgram(int& argc, char** argv, TConfig& config) {
 #ifdef VOSTREL_WITH_GUI
-  return 0;
+  std::unique_ptr<TVostrel> model = CreateModel();
+  return RunDesktopProgram(argc, argv, config, *model);
 #else
+  (void)argc;
+  (void)argv;
+  (void)config;
   std::cerr << "vostrel: this build has no desktop program (configure with -DVOSTREL_GUI=ON).\n"
                "Run a model unattended with: vostrel MODEL.mp -RUN=YES   (see vostrel --help)\n";
   return 2;
@@ -50,7 +60,7 @@ int StartDesktopProgram() {
 }
 
 // A tool option, or the batch run, or the desktop program.
-int RunTool(const ToolOptions& tools, TConfig& config) {
+int RunTool(const ToolOptions& tools, TConfig& config, int& argc, char** argv) {
   const bool needsModel = tools.tool == Tool::Check || tools.tool == Tool::Eigen ||
                           tools.tool == Tool::StochasticGrowth || tools.tool == Tool::SaveAs ||
                           tools.tool == Tool::Report || tools.tool == Tool::Chart || tools.tool == Tool::Summary;
@@ -84,7 +94,7 @@ int RunTool(const ToolOptions& tools, TConfig& config) {
     case Tool::None:
       break;
   }
-  return StartDesktopProgram();
+  return StartDesktopProgram(argc, argv, config);
 }
 
 // The one model record of the program, at the configured capacity. A failure stops the
@@ -149,7 +159,7 @@ int main(int argc, char** argv) {
 
   int rc = 0;
   try {
-    rc = tools.tool == Tool::None && RunningBatch ? RunBatchProgram(config) : RunTool(tools, config);
+    rc = tools.tool == Tool::None && RunningBatch ? RunBatchProgram(config) : RunTool(tools, config, argc, argv);
   } catch (const EAbort& e) {
     MAbort(e.what());  // a failure after which the program must stop
   } catch (const std::exception& e) {

@@ -1,0 +1,40 @@
+#include "gui/app/desktop_program.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QTimer>
+
+#include "config/config.h"
+#include "gui/common/message_boxes.h"
+#include "gui/common/user_guide.h"
+#include "gui/main/main_window.h"
+#include "model/vostrel.h"
+#include "modelfile/document.h"
+
+namespace vostrel {
+
+void SetApplicationIdentity() {
+  QCoreApplication::setOrganizationName("Tessaly");
+  QCoreApplication::setApplicationName("QUARN Vostrel");
+  QGuiApplication::setApplicationDisplayName(kApplicationTitle);
+  QGuiApplication::setDesktopFileName("vostrel");
+}
+
+int RunDesktopProgram(int& argc, char** argv, TConfig& config, TVostrel& model) {
+  QApplication app(argc, argv);
+  SetApplicationIdentity();
+  QApplication::setWindowIcon(QIcon::fromTheme("vostrel"));
+  TDocument document(model);
+  TMainForm window(document);
+  InstallMessageBoxes(&window);
+  window.show();
+  if (config.AutoLoad) {
+    const std::string filename = config.Filename;
+    QTimer::singleShot(0, &window, [&window, filename] { window.LoadFile(filename); });
+  }
+  const int rc = app.exec();
+  RemoveMessageBoxes();
+  return rc;
+}
+
+}  // namespace vostrel

@@ -1,0 +1,247 @@
+#include "gui/main/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <exception>
+
+#include "gui/common/message_boxes.h"
+#include "gui/main/information_list_view.h"
+#include "model/vostrel.h"
+#include "modelfile/document.h"
+#include "modelfile/local_files.h"
+#include "modelfile/model_reader.h"
+#include "modelfile/model_writer.h"
+#include "modelfile/result_codes.h"
+#include "config/config.h"
+#include "util/filenames.h"
+#include "util/output.h"
+#include "util/trace.h"
+
+namespace vostrel {
+
+namespace {
+
+constexpr const char* kModelFilter = "Rerazorulation model files (*.mp *.MP);;All Files (*)";
+
+QString FromStd(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+TMainForm::TMainForm(TDocument& document, QWidget* parent) : QMainWindow(parent), FDocument(document) {
+  setObjectName("MainForm");
+  FInfoList = new TInformationListView(this);
+  setCentralWidget(FInfoList);
+  connect(FInfoList, &TInformationListView::EditRequested, this, [this](int line) {
+    const TGeneralInformationRec& rec = GeneralInformationData[std::size_t(line)];
+    EditModel(rec.FEditor, rec.FEditorPage);
+  });
+  connect(FInfoList, &TInformationListView::HintChanged, this, &TMainForm::SetStatusText);
+
+  // The status bar's single panel, one and a half times as tall as its font.
+  FStatusLabel = new QLabel(this);
+  FStatusLabel->setMinimumHeight(fontMetrics().height() * 3 / 2);
+  statusBar()->addWidget(FStatusLabel, 1);
+
+  CreateActions();
+  FChooser = [this](const QString& caption, const QString& folder, const QString& name, bool save) {
+    const QString start = name.isEmpty() ? folder : QDir(folder).filePath(name);
+    return save ? QFileDialog::getSaveFileName(this, caption, start, kModelFilter)
+                : QFileDialog::getOpenFileName(this, caption, start, kModelFilter);
+  };
+  resize(640, 520);
+  InitializeNewDocument();
+  UpdateCaption();
+  UpdateGeneralInformationDisplay();
+  UpdateMenus();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::InitializeNewDocument() {
+  FDocument.Model().Initialize();
+  FDocument.SetFilename(kUntitledDocument);
+  FDocument.PlotSettings().InitializeOut();
+  FPromptForFilename = true;
+  FDirty = false;
+}
+
+int TMainForm::LoadFile(const std::string& modelFilename) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ODS("LoadFile " + modelFilename);
+  InitializeNewDocument();
+  int code = kReadModelError;
+  try {
+    code = Input_Data(FDocument, modelFilename, false, std::string(), true);
+  } catch (const std::exception& e) {
+    ErrorMsg(e.what());
+  }
+  if (code == kReadOk) {
+    FPromptForFilename = false;
+    FDirty = false;
+    FDocument.PlotSettings().InitializeOut();
+  } else if (code > kReadNotModelFile) {
+    // Read in part: the user must save it under a new name.
+    FDocument.SetFilename(kUntitledDocument);
+    FPromptForFilename = true;
+    FDirty = true;
+  } else {
+    InitializeNewDocument();
+  }
+  QApplication::restoreOverrideCursor();
+  UpdateCaption();
+  UpdateGeneralInformationDisplay();
+  UpdateMenus();
+  UpdateView();
+  return code;
+}
+
+bool TMainForm::SaveChanges() {
+  if (RunningBatch || !FDirty) return true;
+  std::string text = "The model has changed.  Save changes?";
+  const TVostrel& m = FDocument.Model();
+  if (m.State == StateType::SimResult && m.InputChanged) text += "\r\n\r\nResults will not be saved.";
+  QMessageBox box(QMessageBox::Question, kApplicationTitle, FromStd(text),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return SaveDocument();
+    case QMessageBox::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString TMainForm::DefaultFolder() const {
+  const std::string& name = FDocument.Filename();
+  if (name != kUntitledDocument) return QFileInfo(FromStd(name)).absolutePath();
+  if (!FLastFolder.isEmpty()) return FLastFolder;
+  return FromStd(Config().GetDefaultDataPath());
+}
+
+bool TMainForm::SaveDocument() {
+  const QString current = FromStd(FDocument.Filename());
+  const QString noted = QFileInfo(current).absolutePath();
+  QString chosen = QFileInfo(current).absoluteFilePath();
+  if (FPromptForFilename) {
+    chosen = FChooser("Save As", noted, QFileInfo(current).fileName(), true);
+    if (chosen.isEmpty()) return false;
+    if (QFileInfo(chosen).suffix().isEmpty()) chosen += ".mp";
+    FLastFolder = QFileInfo(chosen).absolutePath();
+  }
+  FRecent.Add(chosen);
+  RebuildRecentMenu();
+  if (QFileInfo(chosen).absolutePath() != noted && AnyLocalFilesReferenced(FDocument.Model())) {
+    const int answer = QMessageBox::question(
+        this, kApplicationTitle,
+        "The rerazorulation model appears to reference files that must reside in the same directory.  Since you "
+        "are saving the model to a different directory, you must move or copy these files yourself.\r\n\r\n"
+        "Proceed with save?",
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) return false;
+  }
+  return SaveFile(chosen.toStdString()) == kWriteOk;
+}
+
+int TMainForm::SaveFile(const std::string& filename) {
+  FDocument.SetFilename(filename);
+  FPromptForFilename = false;
+  FDirty = false;
+  int code = kWriteError;
+  try {
+    code = Output_Data(FDocument, filename);
+  } catch (const std::exception& e) {
+    ErrorMsg(e.what());
+  }
+  UpdateCaption();
+  return code;
+}
+
+void TMainForm::UpdateCaption() {
+  setWindowTitle(QString(kApplicationTitle) + " - " + QFileInfo(FromStd(FDocument.Filename())).fileName());
+}
+
+void TMainForm::UpdateGeneralInformationDisplay() {
+  FInfoList->ShowModel(FDocument.Model());
+  UpdateView();
+}
+
+void TMainForm::UpdateView() {
+  QSettings settings;
+  if (auto* bar = findChild<QToolBar*>("MainToolbar")) bar->setVisible(settings.value("ShowToolbar", true).toBool());
+  statusBar()->setVisible(settings.value("ShowStatusBar", true).toBool());
+}
+
+void TMainForm::SetStatusText(const QString& text) {
+  FStatusLabel->setText(text);
+  FStatusLabel->repaint();
+}
+
+QString TMainForm::StatusText() const { return FStatusLabel->text(); }
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (SaveChanges())
+    event->accept();
+  else
+    event->ignore();
+}
+
+void TMainForm::FileNew() {
+  if (!SaveChanges()) return;
+  InitializeNewDocument();
+  FDocument.SetMapFile(std::string());
+  UpdateCaption();
+  UpdateGeneralInformationDisplay();
+  UpdateMenus();
+  EditModel(TModelEditor::GeneralInformation, 0);
+}
+
+void TMainForm::FileOpen() {
+  if (!SaveChanges()) return;
+  const QString chosen = FChooser("Open", DefaultFolder(), QString(), false);
+  if (chosen.isEmpty()) return;
+  FLastFolder = QFileInfo(chosen).absolutePath();
+  FRecent.Add(chosen);
+  RebuildRecentMenu();
+  LoadFile(chosen.toStdString());
+}
+
+void TMainForm::FileReopen(const QString& filename) {
+  if (!SaveChanges()) return;
+  FRecent.Add(filename);
+  RebuildRecentMenu();
+  LoadFile(filename.toStdString());
+}
+
+void TMainForm::FileLoadStageStructure() {
+  const QString chosen = FChooser("Load Stage Structure", DefaultFolder(), QString(), false);
+  if (chosen.isEmpty()) return;
+  FRecent.Add(chosen);
+  RebuildRecentMenu();
+  int code = kReadModelError;
+  try {
+    code = Input_Data(FDocument, chosen.toStdString(), true, FDocument.Filename(), true);
+  } catch (const std::exception& e) {
+    ErrorMsg(e.what());
+  }
+  if (code == kReadOk || code > kReadNotModelFile) FDirty = true;
+  UpdateGeneralInformationDisplay();
+  UpdateMenus();
+}
+
+void TMainForm::FileSaveAs() {
+  FPromptForFilename = true;
+  SaveDocument();
+}
+
+}  // namespace vostrel

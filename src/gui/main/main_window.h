@@ -1,0 +1,101 @@
+#pragma once
+// TMainForm: the program's one document window. It holds the current model as a document
+// with its file name, a changed flag (FDirty) and a flag that saving must ask for a name
+// (FPromptForFilename); it shows the general information list; its menus and toolbar open,
+// save and create models, run the simulation window, and open help. Every path that would
+// drop changes (New, Open, a recent file, closing) passes through SaveChanges.
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "gui/main/general_information.h"
+#include "gui/main/recent_files.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+
+namespace vostrel {
+
+class TDocument;
+class TInformationListView;
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Asks for a file name: (caption, folder, preset name, saving) → the chosen name or empty.
+  // The default shows a file dialog; tests replace it.
+  using TFileChooser = std::function<QString(const QString& caption, const QString& folder, const QString& name, bool save)>;
+
+  // `document` (not owned) outlives the window.
+  explicit TMainForm(TDocument& document, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  void InitializeNewDocument();
+  int LoadFile(const std::string& modelFilename);
+  bool SaveChanges();
+  bool SaveDocument();
+  int SaveFile(const std::string& filename);
+  void SetStatusText(const QString& text);
+
+  bool Dirty() const { return FDirty; }
+  bool PromptForFilename() const { return FPromptForFilename; }
+  void SetDirty(bool dirty) { FDirty = dirty; }
+  TDocument& Document() { return FDocument; }
+  TInformationListView* InformationList() const { return FInfoList; }
+  QString StatusText() const;
+  // The action of a menu item, by its text without "&" (for the tests and the toolbar).
+  QAction* Action(const QString& text) const;
+  void SetFileChooser(TFileChooser chooser) { FChooser = std::move(chooser); }
+
+  void UpdateCaption();
+  void UpdateGeneralInformationDisplay();
+  void UpdateMenus();
+  void UpdateView();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateActions();
+  QMenu* CreateFileMenu();
+  QMenu* CreateViewMenu();
+  QMenu* CreateModelMenu();
+  QMenu* CreateResultsMenu();
+  QMenu* CreateHelpMenu();
+  QAction* AddAction(QMenu* menu, const QString& text, const QString& hint, const QKeySequence& key,
+                     std::function<void()> slot);
+  void RebuildRecentMenu();
+
+  void FileNew();
+  void FileOpen();
+  void FileReopen(const QString& filename);
+  void FileLoadStageStructure();
+  void FileSaveAs();
+  void FileExportSummary();
+  void SetViewMode(int mode);
+  void EditModel(TModelEditor editor, int page);
+  void RunSimulation();
+  void ShowNotYetAvailable(const QString& what);
+  void OpenHelp(const QString& page);
+  void ShowAbout();
+  QString DefaultFolder() const;
+
+  TDocument& FDocument;
+  bool FPromptForFilename = true;
+  bool FDirty = false;
+  TInformationListView* FInfoList = nullptr;
+  QLabel* FStatusLabel = nullptr;
+  QMenu* FRecentMenu = nullptr;
+  QMenu* FResultsMenu = nullptr;
+  QActionGroup* FViewGroup = nullptr;
+  std::map<QString, QAction*> FActions;
+  TRecentFiles FRecent;
+  TFileChooser FChooser;
+  QString FLastFolder;
+};
+
+}  // namespace vostrel

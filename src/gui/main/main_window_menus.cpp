@@ -1,0 +1,260 @@
+// The main window's menus, toolbar and their enabling rules, and the menu commands that open
+// other windows (model dialogs, the simulation window, help, About).
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+
+#include "gui/common/message_boxes.h"
+#include "gui/common/user_guide.h"
+#include "gui/main/information_list_view.h"
+#include "gui/main/main_window.h"
+#include "gui/simulation/simulation_window.h"
+#include "model/vostrel.h"
+#include "modelfile/document.h"
+#include "report/model_summary.h"
+#include "util/version.h"
+
+namespace vostrel {
+
+namespace {
+
+// The result windows of the Results menu (a dash is a separator).
+constexpr const char* kResultItems[] = {
+    "&Trajectory summary", "&Harvest summary", "&Risk of low harvest", "&Population structure",
+    "&Average stage abundances", "&Final stage abundances", "-", "&Rerazorulation occupancy", "&Local occupancy",
+    "Lo&cal extinction duration", "-", "&Interval extinction risk", "Termi&nal extinction risk", "-",
+    "Interval &explosion risk", "Terminal e&xplosion risk", "-", "Interval percent decline",
+    "Terminal percent decline", "-", "Time to quasi-extinction", "Time to quasi-explosion"};
+
+struct TModelMenuItem {
+  const char* text;  // nullptr: a separator
+  TModelEditor editor;
+};
+constexpr TModelMenuItem kModelItems[] = {
+    {"&General Information", TModelEditor::GeneralInformation}, {nullptr, {}},
+    {"Densit&y Dependence", TModelEditor::DensityDependence},   {"&Stages", TModelEditor::Stages},
+    {"Se&x Structure", TModelEditor::SexStructure},             {nullptr, {}},
+    {"Stage Matri&x", TModelEditor::StageMatrix},               {"Standard De&viation Matrix", TModelEditor::StdDevMatrix},
+    {nullptr, {}},                                              {"&Populations", TModelEditor::Populations},
+    {"&Initial Abundances", TModelEditor::InitialAbundances},   {nullptr, {}},
+    {"S&tochasticity", TModelEditor::Stochasticity},            {"&Catastrophes", TModelEditor::Catastrophes},
+    {nullptr, {}},                                              {"&Dispersal", TModelEditor::Dispersal},
+    {"Co&rrelation", TModelEditor::Correlation},                {nullptr, {}},
+    {"Population &Management", TModelEditor::PopulationManagement}};
+
+QString PlainText(QString text) { return text.remove('&'); }
+
+}  // namespace
+
+QAction* TMainForm::AddAction(QMenu* menu, const QString& text, const QString& hint, const QKeySequence& key,
+                              std::function<void()> slot) {
+  auto* action = new QAction(text, this);
+  action->setStatusTip(hint);
+  if (!key.isEmpty()) action->setShortcut(key);
+  connect(action, &QAction::triggered, this, [slot = std::move(slot)] { slot(); });
+  connect(action, &QAction::hovered, this, [this, action] { SetStatusText(action->statusTip()); });
+  menu->addAction(action);
+  FActions[menu->title().remove('&') + "/" + PlainText(text)] = action;
+  FActions[PlainText(text)] = action;
+  return action;
+}
+
+QAction* TMainForm::Action(const QString& text) const {
+  const auto it = FActions.find(text);
+  return it == FActions.end() ? nullptr : it->second;
+}
+
+void TMainForm::CreateActions() {
+  menuBar()->addMenu(CreateFileMenu());
+  menuBar()->addMenu(CreateViewMenu());
+  menuBar()->addMenu(CreateModelMenu());
+  QMenu* simulation = new QMenu("&Simulation", this);
+  AddAction(simulation, "&Run", "Run the simulation", QKeySequence("Ctrl+R"), [this] { RunSimulation(); });
+  menuBar()->addMenu(simulation);
+  menuBar()->addMenu(CreateResultsMenu());
+  menuBar()->addMenu(CreateHelpMenu());
+
+  QToolBar* bar = addToolBar("Toolbar");
+  bar->setObjectName("MainToolbar");
+  bar->setMovable(false);
+  const auto button = [&](const char* action, QStyle::StandardPixmap icon) {
+    QAction* a = Action(action);
+    a->setIcon(style()->standardIcon(icon));
+    bar->addAction(a);
+  };
+  button("File/New", QStyle::SP_FileIcon);
+  button("File/Open...", QStyle::SP_DialogOpenButton);
+  button("File/Save", QStyle::SP_DialogSaveButton);
+  button("View/Options", QStyle::SP_FileDialogDetailedView);
+  button("File/Exit", QStyle::SP_DialogCloseButton);
+}
+
+QMenu* TMainForm::CreateFileMenu() {
+  QMenu* menu = new QMenu("&File", this);
+  AddAction(menu, "&New", "Start a new vostrel file", QKeySequence("Ctrl+N"), [this] { FileNew(); });
+  AddAction(menu, "&Open...", "Open a file", QKeySequence("Ctrl+O"), [this] { FileOpen(); });
+  AddAction(menu, "&Load Stage Structure...", "Load only the stage structure from a vostrel file", {},
+            [this] { FileLoadStageStructure(); });
+  menu->addSeparator();
+  FRecentMenu = menu->addMenu("&Reopen");
+  RebuildRecentMenu();
+  AddAction(menu, "&Save", "Save current file", QKeySequence("Ctrl+S"), [this] { SaveDocument(); });
+  AddAction(menu, "Save &As...", "Save current file under a new name", {}, [this] { FileSaveAs(); });
+  AddAction(menu, "&Export Model Summary...", "Export a summary of the model", {}, [this] { FileExportSummary(); });
+  menu->addSeparator();
+  AddAction(menu, "E&xit", "Exit application", QKeySequence("Alt+X"), [this] { close(); });
+  return menu;
+}
+
+void TMainForm::RebuildRecentMenu() {
+  if (!FRecentMenu) return;
+  FRecentMenu->clear();
+  const QStringList items = FRecent.Items();
+  for (int k = 0; k < items.size(); ++k) {
+    const QString file = items[k];
+    QAction* a = FRecentMenu->addAction(QString("&%1 %2").arg(k + 1).arg(file));
+    connect(a, &QAction::triggered, this, [this, file] { FileReopen(file); });
+  }
+  FRecentMenu->addSeparator();
+  connect(FRecentMenu->addAction("&Clear MRU List"), &QAction::triggered, this, [this] {
+    FRecent.Clear();
+    RebuildRecentMenu();
+  });
+  connect(FRecentMenu->addAction("&Remove Obsolete"), &QAction::triggered, this, [this] {
+    FRecent.RemoveObsolete();
+    RebuildRecentMenu();
+  });
+}
+
+QMenu* TMainForm::CreateViewMenu() {
+  QMenu* menu = new QMenu("&View", this);
+  QAction* toolbar = AddAction(menu, "&Toolbar", "Show or hide the toolbar", {}, [] {});
+  QAction* status = AddAction(menu, "&Status bar", "Show or hide the status bar", {}, [] {});
+  toolbar->setCheckable(true);
+  status->setCheckable(true);
+  connect(toolbar, &QAction::toggled, this, [this](bool on) {
+    QSettings().setValue("ShowToolbar", on);
+    UpdateView();
+  });
+  connect(status, &QAction::toggled, this, [this](bool on) {
+    QSettings().setValue("ShowStatusBar", on);
+    UpdateView();
+  });
+  menu->addSeparator();
+  FViewGroup = new QActionGroup(this);
+  const char* modes[] = {"&Map", "&General Information", "&Auto"};
+  for (int mode : {2, 1, 3}) {
+    QAction* a = AddAction(menu, modes[mode - 1], "Choose what the window shows", {}, [this, mode] { SetViewMode(mode); });
+    a->setCheckable(true);
+    a->setData(mode);
+    FViewGroup->addAction(a);
+  }
+  menu->addSeparator();
+  AddAction(menu, "&Options", "Set program options", {}, [this] { ShowNotYetAvailable("Options"); });
+  return menu;
+}
+
+void TMainForm::SetViewMode(int mode) {
+  QSettings().setValue("ViewMode", mode);
+  UpdateMenus();
+  UpdateView();
+}
+
+QMenu* TMainForm::CreateModelMenu() {
+  QMenu* menu = new QMenu("&Model", this);
+  for (const TModelMenuItem& item : kModelItems) {
+    if (!item.text) {
+      menu->addSeparator();
+      continue;
+    }
+    const TModelEditor editor = item.editor;
+    AddAction(menu, item.text, QString("Edit ") + ModelEditorTitle(editor), {}, [this, editor] { EditModel(editor, 0); });
+  }
+  return menu;
+}
+
+QMenu* TMainForm::CreateResultsMenu() {
+  FResultsMenu = new QMenu("&Results", this);
+  for (const char* item : kResultItems) {
+    if (item[0] == '-') {
+      FResultsMenu->addSeparator();
+      continue;
+    }
+    const QString title = PlainText(item);
+    AddAction(FResultsMenu, item, "Show " + title.toLower(), {}, [this, title] { ShowNotYetAvailable(title); });
+  }
+  return FResultsMenu;
+}
+
+QMenu* TMainForm::CreateHelpMenu() {
+  QMenu* menu = new QMenu("&Help", this);
+  AddAction(menu, "&Help Topics", "Open the user guide", QKeySequence(Qt::Key_F1), [this] { OpenHelp("index.html"); });
+  AddAction(menu, "Avoiding &Mistakes", "Common mistakes in building models", {},
+            [this] { OpenHelp("avoiding_mistakes.html"); });
+  menu->addSeparator();
+  AddAction(menu, "&About...", "About the program", {}, [this] { ShowAbout(); });
+  return menu;
+}
+
+void TMainForm::UpdateMenus() {
+  QSettings settings;
+  const TVostrel& m = FDocument.Model();
+  Action("View/Toolbar")->setChecked(settings.value("ShowToolbar", true).toBool());
+  Action("View/Status bar")->setChecked(settings.value("ShowStatusBar", true).toBool());
+  const int mode = settings.value("ViewMode", 3).toInt();
+  for (QAction* a : FViewGroup->actions()) a->setChecked(a->data().toInt() == mode);
+  Action("Simulation/Run")->setEnabled(m.MaxRep >= 0 && m.MaxDur > 0 && m.Pops > 0 && m.Stages() > 0);
+  const bool results = m.State == StateType::SimResult;
+  FResultsMenu->setEnabled(results);
+  for (QAction* a : FResultsMenu->actions()) a->setEnabled(results);
+  Action("Results/Final stage abundances")->setEnabled(results && m.Stages() > 1);
+}
+
+void TMainForm::ShowNotYetAvailable(const QString& what) {
+  QMessageBox::information(this, kApplicationTitle,
+                           "\"" + what + "\" is not yet available in this version of the desktop program.");
+}
+
+void TMainForm::EditModel(TModelEditor editor, int /*page*/) { ShowNotYetAvailable(ModelEditorTitle(editor)); }
+
+void TMainForm::RunSimulation() {
+  {
+    TSimulationForm form(FDocument, this);
+    form.exec();
+  }
+  FDirty = true;
+  UpdateMenus();
+  UpdateGeneralInformationDisplay();
+}
+
+void TMainForm::FileExportSummary() {
+  const std::string model = FDocument.Filename();
+  const QString preset = QString::fromStdString(ModelSummaryFilename(model));
+  const QString chosen = QFileDialog::getSaveFileName(this, "Export Model Summary", preset,
+                                                      "HTM files (*.htm);;HTML files (*.html);;All Files (*)");
+  if (chosen.isEmpty()) return;
+  SaveModelSummary(FDocument.Model(), ProgramSummaryContext(model), chosen.toStdString());
+}
+
+void TMainForm::OpenHelp(const QString& page) { OpenUserGuide(page); }
+
+void TMainForm::ShowAbout() {
+  QMessageBox::about(this, "About QUARN Vostrel",
+                     QString("<h3>QUARN Vostrel %1</h3>"
+                             "<p>Viability analysis of stage-structured metapopulations: build a model, run it "
+                             "and study the risks it shows.</p>")
+                         .arg(kVersion));
+}
+
+}  // namespace vostrel

@@ -1,0 +1,92 @@
+#pragma once
+// TSimulationForm: runs one simulation of the document's model and shows it while it runs: a
+// text page with the model's key settings, a population map page and the trajectory graph,
+// a progress bar, a delay, Stop, a status bar with the replication, time step, elapsed time
+// and status, and a warnings list that appears with the first warning. The run goes on a
+// TSimulationRunner thread; the window only reacts to its queued signals, so it stays
+// responsive however long the run takes.
+
+#include <QDateTime>
+#include <QDialog>
+#include <QElapsedTimer>
+
+#include "results/scale_info.h"
+
+class QAction;
+class QDoubleSpinBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QSplitter;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace vostrel {
+
+class TDocument;
+class TSimulationRunner;
+class TTrajectoryView;
+
+class TSimulationForm : public QDialog {
+  Q_OBJECT
+ public:
+  enum TPage { TextPage = 0, GraphPage = 1, MapPage = 2 };
+  enum TPanel { kRepsPanel = 0, kTimestepsPanel = 1, kTimePanel = 2, kStatusPanel = 3 };
+
+  // `document` (not owned) outlives the window. The run starts when the window is shown.
+  explicit TSimulationForm(TDocument& document, QWidget* parent = nullptr);
+  ~TSimulationForm() override;
+
+  void ShowPage(TPage page);
+  TPage Page() const;
+  void StopSimulation();
+  void AddWarning(const QString& text);
+
+  bool Done() const { return FDone; }
+  bool Running() const { return FRunning; }
+  QString PanelText(TPanel panel) const;
+  QListWidget* Warnings() const { return FWarnings; }
+  QString GeneralText() const;
+  int LastReplication() const { return FLastRep; }
+  TSimulationRunner* Runner() const { return FRunner; }
+
+ signals:
+  void SimulationEnded();
+  // A progress report has been shown.
+  void ProgressShown(int replication, int timeStep);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildToolbar(QWidget* parent, QVBoxLayout* layout);
+  void StartRun();
+  void OnProgress(int replication, int timeStep);
+  void OnRunEnded(bool completed, const QString& error, int replication, int timeStep);
+  void UpdateGeneralInformationDisplay();
+  void UpdateStatusBar();
+  void SetStatusText(TPanel panel, const QString& text);
+
+  TDocument& FDocument;
+  TSimulationRunner* FRunner = nullptr;  // owned through the Qt parent
+  TScaleInfo FScaleInfo;
+  bool FCancel = false, FDone = false, FRunning = false, FStarted = false;
+  int FLastRep = 0, FLastTimestep = 0;
+  QElapsedTimer FClock;
+  qint64 FElapsedMs = 0;
+
+  QAction* FPageActions[3] = {};
+  QAction* FStopAction = nullptr;
+  QProgressBar* FProgress = nullptr;
+  QDoubleSpinBox* FDelay = nullptr;
+  QStackedWidget* FPages = nullptr;
+  QPlainTextEdit* FText = nullptr;
+  TTrajectoryView* FGraph = nullptr;
+  QListWidget* FWarnings = nullptr;
+  QLabel* FPanels[4] = {};
+};
+
+}  // namespace vostrel

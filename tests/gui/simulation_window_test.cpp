@@ -1,0 +1,77 @@
+// The simulation window driven offscreen: a run to its end on the worker thread, a stopped
+// run, the text page, and a warning of the run shown in the list.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QListWidget>
+
+#include "gui/simulation/simulation_runner.h"
+#include "gui/simulation/simulation_window.h"
+#include "gui_test_support.h"
+#include "model/vostrel.h"
+#include "modelfile/document.h"
+#include "modelfile/model_reader.h"
+#include "modelfile/result_codes.h"
+#include "support/test_env.h"
+#include "util/output.h"
+
+namespace vostrel::test {
+namespace {
+
+class SimulationWindowTest : public ::testing::Test {
+ protected:
+  void Load(const std::string& name) {
+    ASSERT_EQ(Input_Data(document, std::string(VOSTREL_EXAMPLES) + "/" + name, false, std::string(), false), kReadOk);
+  }
+  // Shows the window and runs the event loop until the run has ended.
+  void RunToEnd(TSimulationForm& form) {
+    QEventLoop loop;
+    QObject::connect(&form, &TSimulationForm::SimulationEnded, &loop, &QEventLoop::quit);
+    form.show();
+    if (!form.Done()) loop.exec();
+  }
+
+  std::unique_ptr<TVostrel> model = ProgramModel();
+  TDocument document{*model};
+};
+
+TEST_F(SimulationWindowTest, RunsToTheEndOnTheWorkerThread) {
+  Load("metapopulation_dispersal.mp");
+  TSimulationForm form(document);
+  form.ShowPage(TSimulationForm::GraphPage);
+  RunToEnd(form);
+  EXPECT_EQ(form.PanelText(TSimulationForm::kStatusPanel), "Simulation complete");
+  EXPECT_EQ(form.PanelText(TSimulationForm::kRepsPanel), QString("Replication: %1").arg(model->MaxRep));
+  EXPECT_EQ(form.PanelText(TSimulationForm::kTimestepsPanel), QString("Time step: %1").arg(model->MaxDur));
+  EXPECT_EQ(model->State, StateType::SimResult);
+  EXPECT_TRUE(form.GeneralText().contains(QString("Replications: %1").arg(model->MaxRep)));
+  // This model's run warns about its density dependence: the warning is in the list.
+  ASSERT_FALSE(form.Warnings()->isHidden());
+  EXPECT_TRUE(form.Warnings()->item(0)->text().startsWith("Density dependence may be inconsistent"));
+}
+
+TEST_F(SimulationWindowTest, StopEndsTheRunAtTheNextReport) {
+  Load("single_population.mp");
+  TSimulationForm form(document);
+  bool stopped = false;
+  QObject::connect(&form, &TSimulationForm::ProgressShown, &form, [&] {
+    if (!stopped) {
+      stopped = true;
+      form.StopSimulation();
+    }
+  });
+  RunToEnd(form);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(form.PanelText(TSimulationForm::kStatusPanel), "Simulation cancelled");
+}
+
+TEST_F(SimulationWindowTest, RunWarningsGoToTheListWithoutABox) {
+  Load("single_population.mp");
+  TSimulationForm form(document);
+  form.AddWarning("a warning of the run");
+  EXPECT_FALSE(form.Warnings()->isHidden());
+  EXPECT_EQ(form.Warnings()->item(0)->text(), "a warning of the run");
+}
+
+}  // namespace
+}  // namespace vostrel::test
