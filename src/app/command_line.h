@@ -1,7 +1,7 @@
 #pragma once
 // Splits the program's arguments into the tool options of this program (--help, --version,
-// --show-config, --check, --eigen, --save-as, --report, --chart, --summary and their values)
-// and everything else, which goes to the configuration (options and the model file).
+// --show-config, --check, --eigen, --save-as, --report, --chart, --summary, --allow-library and
+// their values) and everything else, which goes to the configuration (options and the model file).
 
 #include <string>
 #include <vector>
@@ -22,6 +22,7 @@ struct ToolOptions {
   int pop = 1;             // --pop N
   int index = -1;          // --index N (-1: the kind's default)
   bool csv = false;        // --csv
+  bool allowLibrary = false;  // --allow-library: a tool loads the model's user library untrusted
   std::vector<std::string> configArgs;  // options and model file, in order
   std::string error;                    // a usage error, empty when none
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/library_consent.h"
 #include "app/show_config.h"
 #include "app/tool_chart.h"
 #include "app/tool_check.h"
@@ -137,9 +138,13 @@ int main(int argc, char** argv) {
   CurrentCapacity() = config.Capacity();
   if (!separatorWarning.empty()) WarningMsg(separatorWarning);
 
+  // The desktop program asks about an untrusted user library itself; a batch run loads it.
+  const bool batchRun = tools.tool == Tool::None && RunningBatch;
+  if (tools.tool != Tool::None) SetCommandLineLibraryConsent(tools.allowLibrary);
+
   int rc = 0;
   try {
-    rc = tools.tool == Tool::None && RunningBatch ? RunBatchProgram(config) : RunTool(tools, config);
+    rc = batchRun ? RunBatchProgram(config) : RunTool(tools, config);
   } catch (const std::exception& e) {
     // Every entry point ends as the batch does when it cannot go on (running out of memory
     // while a tool creates its model record, for one).

@@ -138,7 +138,8 @@ class TVostrel {
   // Locates the library named by UserDllFilename (see UserDllSearchPath; a file that cannot be
   // found is asked for), loads it, fetches its entry points and parameter descriptions and
   // resets every population's user values to the defaults. False after a message (or when
-  // nothing was asked or the user cancelled). A library already loaded is a precondition error.
+  // nothing was asked, the user cancelled, or the library is not trusted and the user did not
+  // consent; see user_library_consent.h). A library already loaded is a precondition error.
   bool LoadUserDll();
   // True when the file exists, loads and exports "ComputeDensityDependence"; false after a
   // message (an empty name gives no message). The file is released again in every case.
