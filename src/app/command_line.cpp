@@ -92,6 +92,8 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
       t.csv = true;
     } else if (a == "--copy-data") {
       t.copyData = true;
+    } else if (a == "--allow-library") {
+      t.allowLibrary = true;
     } else {
       t.configArgs.push_back(a);
     }
@@ -132,6 +134,11 @@ Stage-structured metapopulation viability analysis.
   vostrel --summary MODEL.mp [--out FILE.htm] the model summary, an HTML page (default: beside
                                               the model, MODEL-Summary.htm)
   vostrel --help | --version
+
+A model may name a user density-dependence library (a shared library; loading it runs its
+code). A batch run loads it. The tools load it only when it is trusted (it lies beside the
+program, or the desktop program was told to trust this file) or with --allow-library;
+otherwise they say that it was not loaded and work without it.
 
 KIND is a kind's code or number: the results Trajectory, Harvest, RiskOfLowHarvest, Structure,
 AverageStageAbundances, Stages, Occupancy, LocalOccupancy, YearBelow, IntervalExtinctionRisk,

@@ -1,8 +1,8 @@
 #pragma once
 // Splits the program's arguments into the tool options of this program (--help, --version,
-// --show-config, --check, --eigen, --stochastic-growth, --save-as, --report, --chart, --summary
-// and their values)
-// and everything else, which goes to the configuration (options and the model file).
+// --show-config, --check, --eigen, --stochastic-growth, --save-as, --report, --chart, --summary,
+// --allow-library and their values) and everything else, which goes to the configuration
+// (options and the model file).
 
 #include <cstdint>
 #include <string>
@@ -26,6 +26,7 @@ struct ToolOptions {
   bool csv = false;        // --csv
   int steps = 100000;      // --steps T (the stochastic growth rate's simulation)
   uint32_t seed = 1;       // --seed S
+  bool allowLibrary = false;  // --allow-library: a tool loads the model's user library untrusted
   std::vector<std::string> configArgs;  // options and model file, in order
   std::string error;                    // a usage error, empty when none
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/library_consent.h"
 #include "app/show_config.h"
 #include "app/tool_chart.h"
 #include "app/tool_check.h"
@@ -157,9 +158,13 @@ int main(int argc, char** argv) {
   CurrentCapacity() = config.Capacity();
   if (!separatorWarning.empty()) WarningMsg(separatorWarning);
 
+  // The desktop program asks about an untrusted user library itself; a batch run loads it.
+  const bool batchRun = tools.tool == Tool::None && RunningBatch;
+  if (tools.tool != Tool::None) SetCommandLineLibraryConsent(tools.allowLibrary);
+
   int rc = 0;
   try {
-    rc = tools.tool == Tool::None && RunningBatch ? RunBatchProgram(config) : RunTool(tools, config, argc, argv);
+    rc = batchRun ? RunBatchProgram(config) : RunTool(tools, config, argc, argv);
   } catch (const EAbort& e) {
     MAbort(e.what());  // a failure after which the program must stop
   } catch (const std::exception& e) {

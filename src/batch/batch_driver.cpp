@@ -13,6 +13,8 @@
 #include "control/rpc.h"
 #include "engine/simulation.h"
 #include "model/population_list_edit.h"
+#include "model/user_dll_file.h"
+#include "model/user_library_consent.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "modelfile/model_reader.h"
@@ -59,6 +61,8 @@ void TBatchDriver::RecordException(const std::exception& e) {
 int TBatchDriver::RunBatch() {
   batch_.RecordRaw("***** Rerazorulation Model batch run (" + C.Filename + ")");
   const auto start = std::chrono::steady_clock::now();
+  // A batch run is the user's explicit request to run the model: its user library is loaded.
+  const TUntrustedUserLibrariesAllowed libraries;
   try {
     if (!InitializeCoupling()) {
       batch_.RecordEmptyLine();
@@ -112,6 +116,7 @@ void TBatchDriver::RunBatchOnce(const std::string& inFilename, const std::string
     DeletePopulation(M, int(std::min<uint32_t>(popIndex, uint32_t(INT_MAX))));
 
   if (!C.AutoLoad || (code != kReadOk && code != kReadResultsError)) return;
+  RecordUserLibrary();
   batch_.Record("Running " + outFilename);
   const bool completed = Simulate(outFilename);
   const int saved = Output_Data(document, outFilename);
@@ -125,6 +130,13 @@ void TBatchDriver::RunBatchOnce(const std::string& inFilename, const std::string
     SaveModelSummary(M, ProgramSummaryContext(savedModel), ModelSummaryFilename(savedModel));
   }
   batch_.Record("Completed " + M.ResultDate.str() + " " + M.ResultTime.str());
+}
+
+void TBatchDriver::RecordUserLibrary() {
+  if (!M.HasUserDefinedDensityDependence() || !M.DllLoaded()) return;
+  TUserLibraryFacts facts;
+  if (ReadUserLibraryFacts(UserDllSearchPath(M.UserDllFilename(), M.Filename()), facts))
+    batch_.Record("User library " + facts.Path + " SHA-256 " + facts.Sha256);
 }
 
 bool TBatchDriver::Simulate(const std::string& outFilename) {

@@ -66,6 +66,8 @@ class TBatchDriver {
   void FinalizeCoupling();
   // One headless run of the model as loaded; true when it completed with results.
   bool Simulate(const std::string& outFilename);
+  // "User library PATH SHA-256 HEX" when the run uses a loaded user library.
+  void RecordUserLibrary();
   void RecordExceptionLine(const std::exception& e);  // "Exception ..." alone
   void RecordException(const std::exception& e);      // ... and the empty line; a failure code
 

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "model/user_dll_file.h"
+#include "model/user_library_consent.h"
 #include "model/vostrel.h"
+#include "util/filenames.h"
+#include "util/output.h"
 
 namespace vostrel {
 
@@ -26,9 +29,26 @@ bool LoadKeepingUserValues(TVostrel& model, TRunReporter& reporter) {
 
 }  // namespace
 
+std::string UserLibraryNotLoadedText(const std::string& path) {
+  return "The model cannot be run: its user library \"" + path +
+         "\" is not loaded. Load it with the command Load User Library of the Model menu.";
+}
+
 bool ValidateUserLibraryForRun(TVostrel& model, TRunReporter& reporter) {
-  if (!TVostrel::ValidateUserDll(UserDllSearchPath(model.UserDllFilename(), model.Filename()), reporter)) return false;
+  const std::string path = UserDllSearchPath(model.UserDllFilename(), model.Filename());
+  // Validating loads the file too: a library the user has not agreed to stays unloaded.
+  if (!model.DllLoaded() && FileExists(path) && !UserLibraryMayLoadWithoutAsking(path)) {
+    reporter.Error(UserLibraryNotLoadedText(path));
+    return false;
+  }
+  if (!TVostrel::ValidateUserDll(path, reporter)) return false;
   return model.DllLoaded() || LoadKeepingUserValues(model, reporter);
+}
+
+bool LoadUserLibraryOnRequest(TVostrel& model) {
+  if (model.DllLoaded() || !model.HasUserDefinedDensityDependence()) return model.DllLoaded();
+  const TUntrustedUserLibrariesAllowed allowed;  // the user asked for this library by name
+  return LoadKeepingUserValues(model, DefaultRunReporter());
 }
 
 void CallInitializeSimulation(TVostrel& model, int32_t& errorCode) {

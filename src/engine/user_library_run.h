@@ -4,6 +4,7 @@
 // exist, and "FinalizeSimulation" at the release of the run.
 
 #include <cstdint>
+#include <string>
 
 namespace vostrel {
 
@@ -13,8 +14,16 @@ class TRunReporter;
 // Before a run whose populations all use user-defined density dependence: the library file
 // the model names must be valid (TVostrel::ValidateUserDll, with the same search as loading).
 // False after its message. A valid file that the model could not load earlier (it was missing
-// then) is loaded now, keeping the populations' parameter values. Messages go to the reporter.
+// then) is loaded now, keeping the populations' parameter values, when it may be loaded
+// without asking (user_library_consent.h); a library the user did not agree to load refuses
+// the run with UserLibraryNotLoadedText. Messages go to the reporter.
 bool ValidateUserLibraryForRun(TVostrel& model, TRunReporter& reporter);
+std::string UserLibraryNotLoadedText(const std::string& path);
+// The command that loads the model's library when the user asks for it (the desktop's "Load
+// User Library"): loaded whether trusted or not, keeping the populations' parameter values.
+// True when the library is loaded afterwards; false after a message, or when the model has no
+// user-defined density dependence.
+bool LoadUserLibraryOnRequest(TVostrel& model);
 // The library's "InitializeSimulation" with the run's sizes; errorCode receives its code.
 void CallInitializeSimulation(TVostrel& model, int32_t& errorCode);
 // The library's "FinalizeSimulation".

@@ -24,6 +24,7 @@ TPopulation::TPopulation(TVostrel& model)
 
 void TPopulation::Clear() {
   FUserDefined.clear();
+  UserDefinedTexts.clear();
   FIndex = 0;
   Name = "";
   DensDep = DDType::Exponential;
@@ -125,6 +126,7 @@ void TPopulation::SetUserDefined(uint32_t index, double value) {
 
 void TPopulation::InitializeUserDefinedParameters() {
   FUserDefined.clear();
+  UserDefinedTexts.clear();
   if (!Model().HasUserDefinedParameters()) return;
   for (const TParameterInfo& info : Model().UserParameterInfos()) FUserDefined.push_back(info.Default);
 }

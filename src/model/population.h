@@ -78,6 +78,10 @@ class TPopulation {
   const std::vector<double>& UserDefinedValues() const { return FUserDefined; }
   // One value per parameter of the model, each at its default; none without parameters.
   void InitializeUserDefinedParameters();
+  // The values' texts as the model file gave them. While no library describes the parameters
+  // (it was not loaded), a value still equal to its text is written back as that text, so a
+  // model saved without its library keeps its figures.
+  std::vector<std::string> UserDefinedTexts;
 
   // Catastrophe setting 1 or 2; other indices raise ERangeError.
   TCatastrophe& Catastrophe(int index);

@@ -141,7 +141,8 @@ class TVostrel {
   // Locates the library named by UserDllFilename (see UserDllSearchPath; a file that cannot be
   // found is asked for), loads it, fetches its entry points and parameter descriptions and
   // resets every population's user values to the defaults. False after a message (or when
-  // nothing was asked or the user cancelled). A library already loaded is a precondition error.
+  // nothing was asked, the user cancelled, or the library is not trusted and the user did not
+  // consent; see user_library_consent.h). A library already loaded is a precondition error.
   // Messages go to the reporter (a run's, when a run loads the library).
   bool LoadUserDll(TRunReporter& reporter = DefaultRunReporter());
   // True when the file exists, loads and exports "ComputeDensityDependence"; false after a

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/user_dll_file.h"
+#include "model/user_library_consent.h"
 #include "model/vostrel.h"
 #include "util/errors.h"
 #include "util/filenames.h"
@@ -34,6 +35,8 @@ bool TVostrel::LoadUserDll(TRunReporter& reporter) {
     path = chosen;
     FUserDllFilename = chosen;  // directly, without the reload of the property writer
   }
+  // Loading runs the library's code: only a trusted file, or with the user's consent.
+  if (!ConsentToLoadUserLibrary(path)) return false;
   void* handle = LoadDll(path, reporter);
   if (!handle) return false;
   auto compute = Function<TComputeDensityDependenceProc>(handle, "ComputeDensityDependence");

@@ -33,8 +33,9 @@ int ReadPopulations(TModelFileLines& in, TVostrel& model, bool stageOnly) {
   in.GiveBack(line);
   if (!stageOnly) {
     model.Pops = count;
-    // Values read from the file replace the library's defaults; they must lie in range.
-    model.ValidateUserParameters(true, true);
+    // Values read from the file replace the library's defaults; they must lie in range. A
+    // library not loaded (missing, or not agreed to) has them checked when it is loaded.
+    if (model.DllLoaded()) model.ValidateUserParameters(true, true);
   }
   return count;
 }

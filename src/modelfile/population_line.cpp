@@ -51,7 +51,17 @@ std::string UserDefinedValuesText(TVostrel& model, TPopulation& population) {
     for (int i = 0; i < model.UserParameterCount(); ++i)
       add(population.UserDefined(uint32_t(i)), int(model.UserParameterInfos()[std::size_t(i)].Decimals));
   } else {
-    for (double value : population.UserDefinedValues()) add(value, 10);
+    // Without the library's decimals, a value read from the file keeps the file's text.
+    const std::vector<double>& values = population.UserDefinedValues();
+    const std::vector<std::string>& texts = population.UserDefinedTexts;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i < texts.size() && NumberOrZero(texts[i]) == values[i]) {
+        if (!text.empty()) text += ',';
+        text += texts[i];
+      } else {
+        add(values[i], 10);
+      }
+    }
   }
   return text;
 }
@@ -100,8 +110,13 @@ void ParsePop(TPopulation& population, const std::string& line, int version) {
     population.RelVarFecStr = field();
     population.RelVarSurStr = field();
   }
-  if (version >= 31)
-    for (uint32_t i = 0; !rest.empty(); ++i) population.SetUserDefined(i, NumberOrZero(field()));
+  if (version >= 31) {
+    population.UserDefinedTexts.clear();
+    for (uint32_t i = 0; !rest.empty(); ++i) {
+      population.UserDefinedTexts.push_back(field());
+      population.SetUserDefined(i, NumberOrZero(population.UserDefinedTexts.back()));
+    }
+  }
 }
 
 std::string PopulationLine(TVostrel& model, TPopulation& population) {

@@ -124,7 +124,10 @@ TEST(PopulationLine, UserDefinedValuesAreWrittenOnlyForUserDefinedDensityDepende
   EXPECT_EQ(PopulationLine(*model, p), kFields27);
   model->SetPopSpecificDD(false);
   model->SetDDforAllPop(DDType::UserDefined);
-  EXPECT_EQ(PopulationLine(*model, p), std::string(kFields27) + "1.5000000000,2.2500000000");
+  // Without a library's decimals, values keep the file's text; a changed one has 10 decimals.
+  EXPECT_EQ(PopulationLine(*model, p), std::string(kFields27) + "1.5,2.25");
+  p.SetUserDefined(1, 2.5);
+  EXPECT_EQ(PopulationLine(*model, p), std::string(kFields27) + "1.5,2.5000000000");
 }
 
 }  // namespace
