@@ -43,7 +43,9 @@ bool UntrustedUserLibrariesAllowed();
 // The standing permission for as long as it lives (a load the user asked for by name).
 class TUntrustedUserLibrariesAllowed {
  public:
-  TUntrustedUserLibrariesAllowed() : before_(UntrustedUserLibrariesAllowed()) { SetUntrustedUserLibrariesAllowed(true); }
+  TUntrustedUserLibrariesAllowed() : before_(UntrustedUserLibrariesAllowed()) {
+    SetUntrustedUserLibrariesAllowed(true);
+  }
   ~TUntrustedUserLibrariesAllowed() { SetUntrustedUserLibrariesAllowed(before_); }
   TUntrustedUserLibrariesAllowed(const TUntrustedUserLibrariesAllowed&) = delete;
   TUntrustedUserLibrariesAllowed& operator=(const TUntrustedUserLibrariesAllowed&) = delete;
@@ -53,8 +55,8 @@ class TUntrustedUserLibrariesAllowed {
 };
 
 // The decision before a library file is loaded: true for a trusted file or with the standing
-// permission; otherwise the asker decides (AlwaysTrust adds the file to the trust list). A file whose facts cannot be read is
-// left to the loader's own message.
+// permission; otherwise the asker decides (AlwaysTrust adds the file to the trust list). A
+// file whose facts cannot be read is left to the loader's own message.
 bool ConsentToLoadUserLibrary(const std::string& path);
 // True when the file is trusted or the standing permission is given, without asking anybody.
 bool UserLibraryMayLoadWithoutAsking(const std::string& path);
