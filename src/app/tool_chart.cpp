@@ -8,7 +8,6 @@
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "report/chart_file.h"
-#include "report/kind_index.h"
 #include "results/scale_info.h"
 #include "util/filenames.h"
 #include "util/output.h"
@@ -29,16 +28,8 @@ int ChartTool(const std::string& modelFile, const std::string& kind, int index, 
   }
   auto model = std::make_unique<TVostrel>(CurrentCapacity());
   TDocument document(*model);
-  const int code = ReadModelForTool(modelFile, document);
-  if (ModelNotRead(code)) return code;
+  if (int code = 0; !ReadModelForKind(modelFile, plot, index, document, code)) return code;
   TPlotSettings& settings = document.PlotSettings();
-  if (index >= 0) {
-    if (const std::string problem = CheckIndex(*model, plot, index); !problem.empty()) {
-      ErrorMsg(problem);
-      return 2;
-    }
-    settings[plot].Index = uint32_t(index);
-  }
   TScaleInfo scaleInfo = settings[plot];
   TChartOptions options;
   options.Colors = colors;

@@ -109,4 +109,14 @@ int CheckTool(const std::string& modelFile, std::ostream& out) {
   return 0;
 }
 
+int ReadModelReadyToRun(TVostrel& model, const std::string& modelFile) {
+  const int code = ReadAndPrepareModel(model, modelFile);
+  if (code != kReadOk) return code;
+  if (model.State == StateType::NoData) {
+    Complain("Error in input data");
+    return 1;
+  }
+  return kReadOk;
+}
+
 }  // namespace vostrel

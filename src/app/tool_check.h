@@ -15,6 +15,9 @@ class TVostrel;
 // reader's result code when the model part could not be read, 5 when a data file raised an
 // error (reported through ErrorMsg), else 0; the verdict is then model.State.
 int ReadAndPrepareModel(TVostrel& model, const std::string& modelFile);
+// The same for the tools that need a model ready to simulate: 0 when it is; otherwise the
+// reader's code, or 1 after "Error in input data".
+int ReadModelReadyToRun(TVostrel& model, const std::string& modelFile);
 
 // Returns 0 when the model can be simulated; otherwise the reader's result code when the
 // file could not be read, or 1.

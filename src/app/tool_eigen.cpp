@@ -18,12 +18,7 @@ namespace vostrel {
 int EigenTool(const std::string& modelFile, int pop, bool csv, std::ostream& out) {
   auto model = std::make_unique<TVostrel>(CurrentCapacity());
   TVostrel& m = *model;
-  const int code = ReadAndPrepareModel(m, modelFile);
-  if (code != kReadOk) return code;
-  if (m.State == StateType::NoData) {
-    Complain("Error in input data");
-    return 1;
-  }
+  if (const int code = ReadModelReadyToRun(m, modelFile); code != kReadOk) return code;
   if (pop < 1 || pop > m.Pops) {
     ErrorMsg(Format("Population %d does not exist; the model has populations 1 to %d", {pop, m.Pops}));
     return 2;

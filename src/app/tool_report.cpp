@@ -7,7 +7,6 @@
 #include "config/capacity.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
-#include "report/kind_index.h"
 #include "report/kind_report.h"
 #include "results/scale_info.h"
 #include "util/output.h"
@@ -22,16 +21,8 @@ int ReportTool(const std::string& modelFile, const std::string& kind, int index,
   }
   auto model = std::make_unique<TVostrel>(CurrentCapacity());
   TDocument document(*model);
-  const int code = ReadModelForTool(modelFile, document);
-  if (ModelNotRead(code)) return code;
+  if (int code = 0; !ReadModelForKind(modelFile, plot, index, document, code)) return code;
   TPlotSettings& settings = document.PlotSettings();
-  if (index >= 0) {
-    if (const std::string problem = CheckIndex(*model, plot, index); !problem.empty()) {
-      ErrorMsg(problem);
-      return 2;
-    }
-    settings[plot].Index = uint32_t(index);
-  }
   std::vector<std::string> lines;
   if (!KindReport(*model, settings, plot, csv, lines, true)) return 1;
   for (const std::string& line : lines) out << line << '\n';

@@ -90,12 +90,7 @@ int StochasticGrowthTool(const std::string& modelFile, const TStochasticGrowthOp
                          std::ostream& out) {
   auto model = std::make_unique<TVostrel>(CurrentCapacity());
   TVostrel& m = *model;
-  const int code = ReadAndPrepareModel(m, modelFile);
-  if (code != kReadOk) return code;
-  if (m.State == StateType::NoData) {
-    Complain("Error in input data");
-    return 1;
-  }
+  if (const int code = ReadModelReadyToRun(m, modelFile); code != kReadOk) return code;
   if (const std::string error = StochasticGrowthOptionsError(m, options); !error.empty()) {
     ErrorMsg(error);
     return 2;

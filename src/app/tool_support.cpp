@@ -6,6 +6,7 @@
 #include "modelfile/document.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/result_codes.h"
+#include "report/kind_index.h"
 #include "results/scale_info.h"
 #include "util/output.h"
 
@@ -41,6 +42,19 @@ int ReadModelForTool(const std::string& modelFile, TDocument& document) {
     ErrorMsg(e.what());
     return kReadModelError;
   }
+}
+
+bool ReadModelForKind(const std::string& modelFile, PlotKind plot, int index, TDocument& document, int& exitCode) {
+  exitCode = ReadModelForTool(modelFile, document);
+  if (ModelNotRead(exitCode)) return false;
+  if (index < 0) return true;
+  if (const std::string problem = CheckIndex(document.Model(), plot, index); !problem.empty()) {
+    ErrorMsg(problem);
+    exitCode = 2;
+    return false;
+  }
+  document.PlotSettings()[plot].Index = uint32_t(index);
+  return true;
 }
 
 bool ModelNotRead(int code) {

@@ -25,5 +25,9 @@ std::string KindCodesText(bool trajectories);
 int ReadModelForTool(const std::string& modelFile, TDocument& document);
 // Codes with which nothing usable of the model was read.
 bool ModelNotRead(int code);
+// Reads the model for a kind's report or chart and selects `index` (when 0 or more) in the
+// document's settings of the kind. False with the exit code in `exitCode` when the model
+// cannot be used or the index is outside the kind's range (after its message).
+bool ReadModelForKind(const std::string& modelFile, PlotKind plot, int index, TDocument& document, int& exitCode);
 
 }  // namespace vostrel
