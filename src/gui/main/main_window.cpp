@@ -58,7 +58,7 @@ TMainForm::TMainForm(TDocument& document, QWidget* parent) : QMainWindow(parent)
     return save ? QFileDialog::getSaveFileName(this, caption, start, kModelFilter)
                 : QFileDialog::getOpenFileName(this, caption, start, kModelFilter);
   };
-  resize(640, 520);
+  resize(800, 560);  // wide enough for the comment lines of the information list
   InitializeNewDocument();
   UpdateCaption();
   UpdateGeneralInformationDisplay();
