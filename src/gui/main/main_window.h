@@ -79,7 +79,6 @@ class TMainForm : public QMainWindow {
   void SetViewMode(int mode);
   void EditModel(TModelEditor editor, int page);
   void RunSimulation();
-  void ShowNotYetAvailable(const QString& what);
   void OpenHelp(const QString& page);
   void ShowAbout();
   QString DefaultFolder() const;

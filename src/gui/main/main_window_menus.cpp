@@ -16,9 +16,12 @@
 #include <QUrl>
 
 #include "gui/common/message_boxes.h"
+#include "gui/common/not_yet_available.h"
+#include "gui/dialogs/model_editors.h"
 #include "gui/common/user_guide.h"
 #include "gui/main/information_list_view.h"
 #include "gui/main/main_window.h"
+#include "gui/results/result_windows.h"
 #include "gui/simulation/simulation_window.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
@@ -161,7 +164,7 @@ QMenu* TMainForm::CreateViewMenu() {
     FViewGroup->addAction(a);
   }
   menu->addSeparator();
-  AddAction(menu, "&Options", "Set program options", {}, [this] { ShowNotYetAvailable("Options"); });
+  AddAction(menu, "&Options", "Set program options", {}, [this] { ShowNotYetAvailable(this, "Options"); });
   return menu;
 }
 
@@ -192,7 +195,7 @@ QMenu* TMainForm::CreateResultsMenu() {
       continue;
     }
     const QString title = PlainText(item);
-    AddAction(FResultsMenu, item, "Show " + title.toLower(), {}, [this, title] { ShowNotYetAvailable(title); });
+    AddAction(FResultsMenu, item, "Show " + title.toLower(), {}, [this, title] { OpenResultWindow(this, FDocument, title); });
   }
   return FResultsMenu;
 }
@@ -221,12 +224,12 @@ void TMainForm::UpdateMenus() {
   Action("Results/Final stage abundances")->setEnabled(results && m.Stages() > 1);
 }
 
-void TMainForm::ShowNotYetAvailable(const QString& what) {
-  QMessageBox::information(this, kApplicationTitle,
-                           "\"" + what + "\" is not yet available in this version of the desktop program.");
+void TMainForm::EditModel(TModelEditor editor, int page) {
+  if (!OpenModelEditor(this, FDocument, editor, page)) return;
+  FDirty = true;
+  UpdateMenus();
+  UpdateGeneralInformationDisplay();
 }
-
-void TMainForm::EditModel(TModelEditor editor, int /*page*/) { ShowNotYetAvailable(ModelEditorTitle(editor)); }
 
 void TMainForm::RunSimulation() {
   {
