@@ -51,6 +51,9 @@ struct TRunOptions {
   bool RawDataOut = false;       // write the raw data file
   std::string RawDataFilename;   // its name
   bool Batch = false;            // a batch run (status lines name the file)
+  // Threads simulating replications; 0: one per core. Runs that need one sequence of calls
+  // use one whatever is asked.
+  uint32_t Workers = 1;
   // Receives the run's status texts, run warnings, messages and questions. Not owned; it must
   // outlive the run. Null: DefaultRunReporter().
   TRunReporter* Reporter = nullptr;
