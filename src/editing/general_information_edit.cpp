@@ -2,6 +2,7 @@
 
 #include "model/vostrel.h"
 #include "modelfile/document.h"
+#include "modelfile/header.h"
 #include "util/strutil.h"
 
 namespace vostrel {
@@ -13,7 +14,8 @@ TGeneralInformationEdit TGeneralInformationEdit::Load(const TDocument& document)
   std::string comment;
   for (const std::string& line : CommentLines(m.Comment())) comment += (comment.empty() ? "" : "\n") + line;
   e.Comment = comment;
-  e.MapFile = document.MapFile();
+  // The file's placeholder for "no map" is shown as nothing.
+  e.MapFile = document.MapFile() == kNoMapFile ? std::string() : document.MapFile();
   e.MaxRep = m.MaxRep;
   e.MaxDur = m.MaxDur;
   e.TimeStepSize = m.TimeStepSize;
@@ -48,7 +50,7 @@ bool TGeneralInformationEdit::Apply(TDocument& document) const {
     m.SetAllMatrixChanged(true);
     changed = true;
   }
-  if (document.MapFile() != MapFile) {
+  if (Load(document).MapFile != MapFile) {
     document.SetMapFile(MapFile);
     document.SetMapScale(1.0f);
     changed = true;

@@ -29,6 +29,7 @@ class TMatrixListEdit {
     }
   }
 
+  const TVostrel& Model() const { return FModel; }
   int Count() const { return int(FItems.size()); }
   // Matrices numbered from 1.
   TItem& Item(int index) { return FItems.at(std::size_t(index - 1)); }
