@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,10 +18,22 @@
 #include "gui/dialogs/common/number_field.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
+#include "util/filenames.h"
 #include "util/output.h"
 #include "util/strutil.h"
 
 namespace vostrel {
+
+namespace {
+
+// The label of a row that holds several widgets; its accelerator goes to `field`.
+QLabel* Buddy(const QString& text, QWidget* field) {
+  auto* label = new QLabel(text);
+  label->setBuddy(field);
+  return label;
+}
+
+}  // namespace
 
 TGeneralInformationDialog::TGeneralInformationDialog(QWidget* parent, TDocument& document)
     : TModelDialog(parent, "General Information", "general-information"), FDocument(document) {
@@ -29,8 +43,9 @@ TGeneralInformationDialog::TGeneralInformationDialog(QWidget* parent, TDocument&
   FTitle = new QLineEdit(QString::fromStdString(e.Title), this);
   form->addRow("&Title:", FTitle);
   FComments = new QPlainTextEdit(QString::fromStdString(e.Comment), this);
-  FComments->setLineWrapMode(QPlainTextEdit::NoWrap);
-  FComments->setFixedHeight(FComments->fontMetrics().lineSpacing() * 4 + 14);
+  // Long lines wrap on screen; only typed line breaks count towards the four lines.
+  FComments->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  FComments->setFixedHeight(FComments->fontMetrics().lineSpacing() * 5 + 14);
   FComments->installEventFilter(this);
   FLastComments = FComments->toPlainText();
   connect(FComments, &QPlainTextEdit::textChanged, this, [this] {
@@ -57,7 +72,7 @@ TGeneralInformationDialog::TGeneralInformationDialog(QWidget* parent, TDocument&
                                                       "Map features (*.MAP *.map);;All files (*)");
     if (!file.isEmpty()) FMapFile->setText(file);
   });
-  form->addRow("&Map features file:", mapRow);
+  form->addRow(Buddy("&Map features file:", FMapFile), mapRow);
 
   FReplications = new TNumberField(this);
   FReplications->SetRange(0, model.MaxMaxRep(), CheckReplications(-1.0, model.MaxMaxRep()));
@@ -75,7 +90,7 @@ TGeneralInformationDialog::TGeneralInformationDialog(QWidget* parent, TDocument&
   durationRow->addWidget(FDuration);
   durationRow->addWidget(new QLabel("time steps", this));
   durationRow->addStretch(1);
-  form->addRow("&Duration:", durationRow);
+  form->addRow(Buddy("&Duration:", FDuration), durationRow);
 
   auto* stepRow = new QHBoxLayout;
   FStepSize = new TNumberField(this);
@@ -88,12 +103,19 @@ TGeneralInformationDialog::TGeneralInformationDialog(QWidget* parent, TDocument&
   stepRow->addWidget(FStepSize);
   stepRow->addWidget(FStepUnits);
   stepRow->addStretch(1);
-  form->addRow("&One time step =", stepRow);
+  form->addRow(Buddy("&One time step =", FStepSize), stepRow);
 
   FOverride = new QCheckBox("&Ignore constraints", this);
   FOverride->setChecked(e.Override);
   form->addRow(QString(), FOverride);
   Body()->addLayout(form);
+
+  // The model's additional-information page, when there is one beside the model file.
+  const QString info = QString::fromStdString(ChangeFileExt(document.Filename(), "-Info.htm"));
+  if (QFileInfo::exists(info)) {
+    QPushButton* more = AddButton("Additional Information");
+    connect(more, &QPushButton::clicked, this, [info] { QDesktopServices::openUrl(QUrl::fromLocalFile(info)); });
+  }
   resize(560, sizeHint().height());
 }
 

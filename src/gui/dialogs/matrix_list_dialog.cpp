@@ -40,6 +40,7 @@ TMatrixListDialog::TMatrixListDialog(QWidget* parent, const QString& caption, co
   FName->setMaxLength(10);
   FFields->addRow("&Name:", FName);
   right->addLayout(FFields);
+  right->addWidget(new QLabel("Each column is the stage individuals come from; each row the stage they go to.", this));
   FGrid = new TNumberGrid(this);
   QStringList stages;
   for (const std::string& name : model.GetStageNames()) stages << QString::fromStdString(name);

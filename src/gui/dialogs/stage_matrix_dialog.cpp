@@ -1,6 +1,7 @@
 #include "gui/dialogs/stage_matrix_dialog.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -96,6 +97,11 @@ TConstraintsAnswer AskConstraintsQuestion(QWidget* parent) {
 
 TConstraintsDialog::TConstraintsDialog(QWidget* parent, TStageMatrixEdit& edit)
     : TModelDialog(parent, "Constraints Matrix", "constraints-matrix"), FEdit(edit) {
+  auto* note = new QLabel(
+      "For each element of the stage matrices, the part of it that is a survival (0 to 1); the rest is fecundity.",
+      this);
+  note->setWordWrap(true);
+  Body()->addWidget(note);
   FGrid = new TNumberGrid(this);
   FGrid->SetCellCheck([](int, int, TTypedNumber v) { return CheckConstraintsCell(v); });
   WatchGrid(FGrid);
