@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTimer>
-#include <functional>
 
 #include "gui/dialogs/common/number_field.h"
 #include "gui/dialogs/common/number_grid.h"
@@ -27,6 +25,7 @@
 #include "gui/dialogs/stage_matrix_dialog.h"
 #include "gui/dialogs/stages_dialog.h"
 #include "gui/dialogs/std_dev_matrix_dialog.h"
+#include "gui/dialogs/dialog_test_support.h"
 #include "gui/gui_test_support.h"
 #include "modelfile/document.h"
 #include "modelfile/model_reader.h"
@@ -36,25 +35,6 @@
 
 namespace vostrel::test {
 namespace {
-
-// The next modal dialog of type T gets `act` (which closes it). Until it is open (another
-// modal may come first) the check is queued again.
-template <class T>
-void WithNextModal(std::function<void(T*)> act, int tries = 200) {
-  QTimer::singleShot(0, [act, tries] {
-    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) return act(dialog);
-    if (tries > 0) WithNextModal<T>(act, tries - 1);
-  });
-}
-
-// Clicks the button labelled `text` of the next message box.
-void ClickInNextBox(const QString& text) {
-  WithNextModal<QMessageBox>([text](QMessageBox* box) {
-    for (QAbstractButton* b : box->buttons())
-      if (b->text() == text) return b->click();
-    box->reject();
-  });
-}
 
 class ModelDialogs : public ::testing::Test {
  protected:
@@ -70,9 +50,7 @@ class ModelDialogs : public ::testing::Test {
   std::string Saved(const std::string& name) {
     const std::string path = dir.file(name);
     EXPECT_EQ(Output_Data(document, path, TYesNoPrompt::tyNo, true), 0);
-    QFile f(QString::fromStdString(path));
-    f.open(QIODevice::ReadOnly);
-    return f.readAll().toStdString();
+    return ReadAll(path);
   }
 
   std::unique_ptr<TVostrel> model = ProgramModel();
