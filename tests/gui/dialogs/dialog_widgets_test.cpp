@@ -48,6 +48,21 @@ TEST(NumberField, RefusesMinusUnlessAllowedAndGivesInternalText) {
   Regional() = saved;
 }
 
+TEST(NumberGridAndField, AValueShownShorterComesBackWhole) {
+  const double third = 1.0 / 3.0;
+  TNumberGrid grid;
+  grid.SetShape(1, 1);
+  grid.SetNumber(1, 1, third);
+  EXPECT_EQ(grid.Number(1, 1), third);
+  grid.item(0, 0)->setText("0.5");
+  EXPECT_EQ(grid.Number(1, 1), 0.5);
+  TNumberField field;
+  field.SetNumber(third);
+  EXPECT_EQ(field.Number(), third);
+  field.setText("0.25");
+  EXPECT_EQ(field.Number(), 0.25);
+}
+
 class TestDialog : public TModelDialog {
  public:
   TestDialog() : TModelDialog(nullptr, "Test", "test") {

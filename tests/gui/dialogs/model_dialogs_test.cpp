@@ -230,6 +230,31 @@ TEST_F(ModelDialogs, SexStructureAndDensityDependence) {
   EXPECT_FALSE(model->PopSpecificDD());
 }
 
+TEST_F(ModelDialogs, OkWithoutEditsChangesNothing) {
+  model->StMat[1](2, 1) = 1.0 / 3.0;  // shown shorter than it is
+  model->SDevMat[1](2, 1) = 1.0 / 7.0;
+  model->DispCV = 2.0 / 3.0;
+  model->InputChanged = false;
+  model->MatrixChanged.fill(false);
+  auto unchanged = [this](auto& dialog, const char* name) {
+    SCOPED_TRACE(name);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.Changed());
+    EXPECT_FALSE(model->InputChanged);
+    EXPECT_FALSE(model->MatrixChanged[1]);
+  };
+  { TStageMatrixDialog d(nullptr, *model); unchanged(d, "stage matrix"); }
+  { TStdDevMatrixDialog d(nullptr, *model); unchanged(d, "st.dev. matrix"); }
+  { TStagesDialog d(nullptr, *model); unchanged(d, "stages"); }
+  { TGeneralInformationDialog d(nullptr, document); unchanged(d, "general information"); }
+  { TStochasticityDialog d(nullptr, *model); unchanged(d, "stochasticity"); }
+  { TDensityDependenceDialog d(nullptr, *model); unchanged(d, "density dependence"); }
+  { TSexStructureDialog d(nullptr, *model); unchanged(d, "sex structure"); }
+  EXPECT_EQ(model->StMat[1](2, 1), 1.0 / 3.0);
+  EXPECT_EQ(model->DispCV, 2.0 / 3.0);
+}
+
 TEST_F(ModelDialogs, CancelLeavesTheModelAsItWas) {
   const std::string before = Saved("before.mp");
   {

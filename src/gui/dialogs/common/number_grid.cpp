@@ -11,6 +11,10 @@ namespace vostrel {
 namespace {
 
 constexpr int kRefusalRole = Qt::UserRole + 1;
+// The value a cell was given and the text shown for it: while the text stays as shown, the
+// cell gives back the value itself, not the shorter number its text reads as.
+constexpr int kValueRole = Qt::UserRole + 2;
+constexpr int kShownRole = Qt::UserRole + 3;
 const QColor kHighlight(255, 190, 190);
 
 // Cells are edited in a number field, so that a minus is refused as it is in other fields.
@@ -60,7 +64,12 @@ void TNumberGrid::SetShape(int rows, int cols, const QStringList& rowNames, cons
 QTableWidgetItem* TNumberGrid::Item(int row, int col) const { return item(row - 1, col - 1); }
 
 void TNumberGrid::SetNumber(int row, int col, double value) {
-  SetCellText(row, col, QString::fromStdString(StdFloatToStr(value)));
+  const QString text = QString::fromStdString(StdFloatToStr(value));
+  SetCellText(row, col, text);
+  if (QTableWidgetItem* it = Item(row, col)) {
+    it->setData(kValueRole, value);
+    it->setData(kShownRole, text);
+  }
 }
 
 void TNumberGrid::SetCellText(int row, int col, const QString& text) {
@@ -78,7 +87,13 @@ QString TNumberGrid::CellText(int row, int col) const {
   return it ? it->text() : QString();
 }
 
-TTypedNumber TNumberGrid::Number(int row, int col) const { return ParseRegionalNumber(CellText(row, col).toStdString()); }
+TTypedNumber TNumberGrid::Number(int row, int col) const {
+  const QTableWidgetItem* it = Item(row, col);
+  if (!it) return std::nullopt;
+  if (it->data(kShownRole).isValid() && it->data(kShownRole).toString() == it->text())
+    return it->data(kValueRole).toDouble();
+  return ParseRegionalNumber(it->text().toStdString());
+}
 
 void TNumberGrid::SetCellReadOnly(int row, int col, const QString& text) {
   QTableWidgetItem* it = Item(row, col);
@@ -93,7 +108,7 @@ void TNumberGrid::SetCellReadOnly(int row, int col, const QString& text) {
 bool TNumberGrid::CheckCell(QTableWidgetItem* it) {
   if (!(it->flags() & Qt::ItemIsEditable)) return true;
   const std::string refusal =
-      FCheck ? FCheck(it->row() + 1, it->column() + 1, ParseRegionalNumber(it->text().toStdString())) : std::string();
+      FCheck ? FCheck(it->row() + 1, it->column() + 1, Number(it->row() + 1, it->column() + 1)) : std::string();
   FLoading = true;
   if (refusal.empty()) {
     it->setData(kRefusalRole, QVariant());
