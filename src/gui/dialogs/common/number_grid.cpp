@@ -1,6 +1,9 @@
 #include "gui/dialogs/common/number_grid.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 
 #include "gui/dialogs/common/number_field.h"
@@ -141,6 +144,43 @@ bool TNumberGrid::HasHighlightedCells() const {
     for (int c = 1; c <= columnCount(); ++c)
       if (IsHighlighted(r, c)) return true;
   return false;
+}
+
+QString TNumberGrid::SelectedText() const {
+  const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+  if (ranges.isEmpty()) return {};
+  const QTableWidgetSelectionRange& r = ranges.first();
+  QStringList lines;
+  for (int row = r.topRow(); row <= r.bottomRow(); ++row) {
+    QStringList cells;
+    for (int col = r.leftColumn(); col <= r.rightColumn(); ++col) cells << CellText(row + 1, col + 1);
+    lines << cells.join('\t');
+  }
+  return lines.join('\n');
+}
+
+void TNumberGrid::PasteText(int row, int col, const QString& text) {
+  QStringList lines = QString(text).remove('\r').split('\n');
+  while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  for (int i = 0; i < lines.size(); ++i) {
+    const QStringList cells = lines[i].split('\t');
+    for (int j = 0; j < cells.size(); ++j) {
+      QTableWidgetItem* it = Item(row + i, col + j);
+      if (it && (it->flags() & Qt::ItemIsEditable)) it->setText(cells[j].trimmed());
+    }
+  }
+}
+
+void TNumberGrid::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    QApplication::clipboard()->setText(SelectedText());
+    return;
+  }
+  if (event->matches(QKeySequence::Paste) && currentRow() >= 0 && currentColumn() >= 0) {
+    PasteText(currentRow() + 1, currentColumn() + 1, QApplication::clipboard()->text());
+    return;
+  }
+  QTableWidget::keyPressEvent(event);
 }
 
 }  // namespace vostrel
