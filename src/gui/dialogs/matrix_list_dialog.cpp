@@ -46,6 +46,7 @@ TMatrixListDialog::TMatrixListDialog(QWidget* parent, const QString& caption, co
   for (const std::string& name : model.GetStageNames()) stages << QString::fromStdString(name);
   FGrid->SetShape(model.Stages(), model.Stages(), stages, stages);
   FGrid->setMinimumSize(420, 220);
+  ShowSexBlocks(model);
   WatchGrid(FGrid);
   right->addWidget(FGrid, 1);
   row->addLayout(right, 1);
@@ -70,6 +71,24 @@ TMatrixListDialog::TMatrixListDialog(QWidget* parent, const QString& caption, co
     Show(row + 1);
   });
   resize(760, 420);
+}
+
+void TMatrixListDialog::ShowSexBlocks(const TVostrel& model) {
+  if (model.SexStructure != SexStructureType::TwoSexes) return;
+  // The female and male blocks of a two-sex matrix, in lighter shades of the model summary's
+  // colours, so that a value typed into the wrong block shows.
+  const int females = int(model.FemaleStages);
+  const bool polyandrous = model.MatingSystem == MatingSystemType::Polyandrous;
+  for (int r = 1; r <= FGrid->rowCount(); ++r)
+    for (int c = 1; c <= FGrid->columnCount(); ++c) {
+      const bool toFemale = r <= females, fromFemale = c <= females;
+      QColor color;
+      if (toFemale == fromFemale)
+        color = (toFemale != polyandrous) ? QColor(0xCC, 0xFF, 0xCC) : QColor(0xD3, 0xFF, 0xFF);
+      else
+        color = (toFemale == polyandrous) ? QColor(0xFF, 0xFF, 0xCC) : QColor(0xE0, 0xE0, 0xE0);
+      FGrid->SetCellBackground(r, c, color);
+    }
 }
 
 void TMatrixListDialog::Populate() {

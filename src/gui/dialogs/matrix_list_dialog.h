@@ -59,6 +59,7 @@ class TMatrixListDialog : public TModelDialog {
 
  private:
   void RefreshList();
+  void ShowSexBlocks(const TVostrel& model);
   void OnAdd();
   void OnDelete();
 

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -16,6 +18,18 @@ namespace {
 
 QString NumberText(double value) { return QString::fromStdString(StdFloatToStr(value)); }
 
+// Stage names are kept to 10 characters; the editor stops there rather than cutting on OK.
+class TStageNameDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* editor = new QLineEdit(parent);
+    editor->setMaxLength(10);
+    editor->setFrame(false);
+    return editor;
+  }
+};
+
 }  // namespace
 
 TStagesDialog::TStagesDialog(QWidget* parent, TVostrel& model)
@@ -26,6 +40,7 @@ TStagesDialog::TStagesDialog(QWidget* parent, TVostrel& model)
       {"Name", "Relative Dispersal", "Average Weight", "Exclude", "Basis for DD", "Breeding"});
   FGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   FGrid->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+  FGrid->setItemDelegateForColumn(ColName, new TStageNameDelegate(FGrid));
   FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   FGrid->setMinimumSize(640, 260);

@@ -18,6 +18,7 @@ constexpr int kRefusalRole = Qt::UserRole + 1;
 // cell gives back the value itself, not the shorter number its text reads as.
 constexpr int kValueRole = Qt::UserRole + 2;
 constexpr int kShownRole = Qt::UserRole + 3;
+constexpr int kBackgroundRole = Qt::UserRole + 4;
 const QColor kHighlight(255, 190, 190);
 
 // Cells are edited in a number field, so that a minus is refused as it is in other fields.
@@ -115,7 +116,7 @@ bool TNumberGrid::CheckCell(QTableWidgetItem* it) {
   FLoading = true;
   if (refusal.empty()) {
     it->setData(kRefusalRole, QVariant());
-    it->setData(Qt::BackgroundRole, QVariant());
+    it->setData(Qt::BackgroundRole, it->data(kBackgroundRole));
     it->setToolTip({});
   } else {
     it->setData(kRefusalRole, QString::fromStdString(refusal));
@@ -124,6 +125,15 @@ bool TNumberGrid::CheckCell(QTableWidgetItem* it) {
   }
   FLoading = false;
   return refusal.empty();
+}
+
+void TNumberGrid::SetCellBackground(int row, int col, const QColor& color) {
+  QTableWidgetItem* it = Item(row, col);
+  if (!it) return;
+  FLoading = true;
+  it->setData(kBackgroundRole, QBrush(color));
+  if (!it->data(kRefusalRole).isValid()) it->setBackground(color);
+  FLoading = false;
 }
 
 bool TNumberGrid::CheckAll() {

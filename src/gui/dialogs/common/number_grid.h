@@ -38,6 +38,9 @@ class TNumberGrid : public QTableWidget {
   // A cell that cannot be edited (shown grey), e.g. a population with itself.
   void SetCellReadOnly(int row, int col, const QString& text = {});
 
+  // The cell's own background, shown whenever it is not highlighted.
+  void SetCellBackground(int row, int col, const QColor& color);
+
   // Checks every cell, highlighting the refused ones; true when none is refused.
   bool CheckAll();
   bool HasHighlightedCells() const;
