@@ -33,6 +33,7 @@
 #include "modelfile/model_writer.h"
 #include "support/message_capture.h"
 #include "support/test_env.h"
+#include "util/strutil.h"
 
 namespace vostrel::test {
 namespace {
@@ -229,6 +230,23 @@ TEST_F(ModelDialogs, SexStructureAndDensityDependence) {
   EXPECT_TRUE(dd.Changed());
   EXPECT_EQ(model->DDforAllPop(), DDType::Bevholt);
   EXPECT_FALSE(model->PopSpecificDD());
+}
+
+TEST_F(ModelDialogs, NumbersAreTypedAndShownInTheRegionalFormat) {
+  const RegionalFormat saved = Regional();
+  Regional() = {',', ';'};
+  {
+    TStageMatrixDialog dialog(nullptr, *model);
+    EXPECT_EQ(dialog.Grid()->CellText(2, 2), "0,85");
+    dialog.Grid()->item(1, 0)->setText("0,45");
+    TStochasticityDialog stochasticity(nullptr, *model);
+    stochasticity.Field(TStochasticityNumber::DispCV)->setText("0,25");
+    dialog.accept();
+    stochasticity.accept();
+  }
+  Regional() = saved;
+  EXPECT_EQ(model->StMat[1](2, 1), 0.45);
+  EXPECT_EQ(model->DispCV, 0.25);
 }
 
 TEST_F(ModelDialogs, OkWithoutEditsChangesNothing) {
