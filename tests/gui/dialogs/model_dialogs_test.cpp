@@ -167,6 +167,8 @@ TEST_F(ModelDialogs, StagesRestoreARefusedValueAndRenumberOnOk) {
 }
 
 TEST_F(ModelDialogs, GeneralInformationCommentLimitAndRanges) {
+  int beeps = 0;
+  SetBeeper([&beeps] { ++beeps; });
   TGeneralInformationDialog dialog(nullptr, document);
   QPlainTextEdit* comments = dialog.Comments();
   comments->setPlainText("1\n2\n3\n4");
@@ -176,6 +178,8 @@ TEST_F(ModelDialogs, GeneralInformationCommentLimitAndRanges) {
   EXPECT_EQ(comments->toPlainText(), "1\n2\n3\n4");
   comments->setPlainText("1\n2\n3\n4\n5");  // a paste beyond four lines is undone
   EXPECT_EQ(comments->toPlainText(), "1\n2\n3\n4");
+  EXPECT_EQ(beeps, 2);
+  SetBeeper({});
 
   dialog.Duration()->setText("0");
   dialog.accept();
