@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/common/message_boxes.h"
 #include "gui/dialogs/common/number_field.h"
 #include "gui/dialogs/common/number_grid.h"
 #include "model/vostrel.h"
