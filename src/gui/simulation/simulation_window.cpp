@@ -182,14 +182,15 @@ void TSimulationForm::StartRun() {
   FClock.start();
   FRunner = new TSimulationRunner(FDocument.Model(), OptionsFromConfig(), this);
   FRunner->SetDelay(Page() == TextPage ? 0 : FDelay->value());
-  connect(FRunner, &TSimulationRunner::Progress, this, &TSimulationForm::OnProgress);
+  connect(FRunner, &TSimulationRunner::Progress, this, [this](const TRunSnapshot& s) { OnProgress(s); });
   connect(FRunner, &TSimulationRunner::ReplicationDone, FGraph, &TTrajectoryView::AddReplication);
   connect(FRunner, &TSimulationRunner::Warning, this, &TSimulationForm::AddWarning);
   connect(FRunner, &TSimulationRunner::RunEnded, this, &TSimulationForm::OnRunEnded);
   FRunner->start();
 }
 
-void TSimulationForm::OnProgress(int replication, int timeStep) {
+void TSimulationForm::OnProgress(const TRunSnapshot& snapshot) {
+  const int replication = snapshot.Replication, timeStep = snapshot.TimeStep;
   FRunning = !FDone;
   const bool newReplication = replication != FLastRep;
   FLastRep = replication;

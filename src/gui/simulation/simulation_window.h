@@ -26,6 +26,7 @@ namespace vostrel {
 
 class TDocument;
 class TSimulationRunner;
+struct TRunSnapshot;
 class TTrajectoryView;
 
 class TSimulationForm : public QDialog {
@@ -64,7 +65,7 @@ class TSimulationForm : public QDialog {
  private:
   void BuildToolbar(QWidget* parent, QVBoxLayout* layout);
   void StartRun();
-  void OnProgress(int replication, int timeStep);
+  void OnProgress(const TRunSnapshot& snapshot);
   void OnRunEnded(bool completed, const QString& error, int replication, int timeStep);
   void UpdateGeneralInformationDisplay();
   void UpdateStatusBar();
