@@ -7,6 +7,7 @@
 #include "config/config.h"
 #include "gui/common/message_boxes.h"
 #include "gui/common/user_guide.h"
+#include "gui/common/user_library_consent_dialog.h"
 #include "gui/main/main_window.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
@@ -27,12 +28,14 @@ int RunDesktopProgram(int& argc, char** argv, TConfig& config, TVostrel& model) 
   TDocument document(model);
   TMainForm window(document);
   InstallMessageBoxes(&window);
+  InstallUserLibraryConsentDialog(&window);
   window.show();
   if (config.AutoLoad) {
     const std::string filename = config.Filename;
     QTimer::singleShot(0, &window, [&window, filename] { window.LoadFile(filename); });
   }
   const int rc = app.exec();
+  RemoveUserLibraryConsentDialog();
   RemoveMessageBoxes();
   return rc;
 }

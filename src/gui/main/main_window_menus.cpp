@@ -23,6 +23,7 @@
 #include "gui/main/main_window.h"
 #include "gui/results/result_windows.h"
 #include "gui/simulation/simulation_window.h"
+#include "engine/user_library_run.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "report/model_summary.h"
@@ -184,6 +185,9 @@ QMenu* TMainForm::CreateModelMenu() {
     const TModelEditor editor = item.editor;
     AddAction(menu, item.text, QString("Edit ") + ModelEditorTitle(editor), {}, [this, editor] { EditModel(editor, 0); });
   }
+  menu->addSeparator();
+  AddAction(menu, "Load User &Library", "Load the user library the model names for its density dependence", {},
+            [this] { LoadUserLibrary(); });
   return menu;
 }
 
@@ -222,6 +226,15 @@ void TMainForm::UpdateMenus() {
   FResultsMenu->setEnabled(results);
   for (QAction* a : FResultsMenu->actions()) a->setEnabled(results);
   Action("Results/Final stage abundances")->setEnabled(results && m.Stages() > 1);
+  Action("Model/Load User Library")->setEnabled(m.HasUserDefinedDensityDependence() && !m.DllLoaded());
+}
+
+void TMainForm::LoadUserLibrary() {
+  TVostrel& m = FDocument.Model();
+  if (LoadUserLibraryOnRequest(m))
+    SetStatusText("User library loaded: " + QString::fromStdString(m.UserDllFilename()));
+  UpdateMenus();
+  UpdateGeneralInformationDisplay();
 }
 
 void TMainForm::EditModel(TModelEditor editor, int page) {

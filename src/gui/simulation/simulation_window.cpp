@@ -24,6 +24,7 @@
 #include "config/config.h"
 #include "gui/common/message_boxes.h"
 #include "gui/simulation/simulation_runner.h"
+#include "gui/map/population_map_view.h"
 #include "gui/simulation/trajectory_view.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
@@ -70,11 +71,10 @@ TSimulationForm::TSimulationForm(TDocument& document, QWidget* parent) : QDialog
   FText->setReadOnly(true);
   FText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   FGraph = new TTrajectoryView(document.Model(), FScaleInfo, this);
-  auto* map = new QLabel("The population map is not yet available in this version.", this);
-  map->setAlignment(Qt::AlignCenter);
+  FMap = new TPopulationMapView(document, false, this);
   FPages->addWidget(FText);
   FPages->addWidget(FGraph);
-  FPages->addWidget(map);
+  FPages->addWidget(FMap);
 
   FWarnings = new QListWidget(this);
   FWarnings->setObjectName("Warnings");
@@ -197,6 +197,9 @@ void TSimulationForm::OnProgress(const TRunSnapshot& snapshot) {
   FLastTimestep = timeStep;
   FProgress->setValue(replication);
   if (!FCancel && (Page() != TextPage || newReplication)) UpdateStatusBar();
+  if (!FCancel && !snapshot.Abundance.isEmpty())
+    FMap->ShowRunValues(std::vector<float>(snapshot.Abundance.begin(), snapshot.Abundance.end()),
+                        std::vector<float>(snapshot.Capacity.begin(), snapshot.Capacity.end()));
   emit ProgressShown(replication, timeStep);
 }
 

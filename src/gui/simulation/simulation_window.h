@@ -28,6 +28,7 @@ class TDocument;
 class TSimulationRunner;
 struct TRunSnapshot;
 class TTrajectoryView;
+class TPopulationMapView;
 
 class TSimulationForm : public QDialog {
   Q_OBJECT
@@ -51,6 +52,8 @@ class TSimulationForm : public QDialog {
   QString GeneralText() const;
   int LastReplication() const { return FLastRep; }
   TSimulationRunner* Runner() const { return FRunner; }
+  TTrajectoryView* Graph() const { return FGraph; }
+  TPopulationMapView* Map() const { return FMap; }
 
  signals:
   void SimulationEnded();
@@ -86,6 +89,7 @@ class TSimulationForm : public QDialog {
   QStackedWidget* FPages = nullptr;
   QPlainTextEdit* FText = nullptr;
   TTrajectoryView* FGraph = nullptr;
+  TPopulationMapView* FMap = nullptr;
   QListWidget* FWarnings = nullptr;
   QLabel* FPanels[4] = {};
 };
