@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QStatusBar>
 
+#include "gui/map/population_map_view.h"
 #include "gui/simulation/simulation_runner.h"
 #include "gui/simulation/simulation_window.h"
 #include "gui_test_support.h"
@@ -63,6 +67,24 @@ TEST_F(SimulationWindowTest, StopEndsTheRunAtTheNextReport) {
   RunToEnd(form);
   EXPECT_TRUE(stopped);
   EXPECT_EQ(form.PanelText(TSimulationForm::kStatusPanel), "Simulation cancelled");
+}
+
+TEST_F(SimulationWindowTest, DoubleClickOnTheStatusBarRunsWithoutDrawing) {
+  Load("metapopulation_dispersal.mp");
+  TSimulationForm form(document);
+  form.ShowPage(TSimulationForm::MapPage);
+  auto* bar = form.findChild<QStatusBar*>("SimulationStatusBar");
+  ASSERT_NE(bar, nullptr);
+  QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &click);
+  ASSERT_TRUE(form.Fast());
+  const std::vector<TMapPopulation> before = form.Map()->Populations();
+  RunToEnd(form);
+  EXPECT_EQ(form.PanelText(TSimulationForm::kStatusPanel), "Simulation complete");
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(form.Map()->Populations()[i].Abundance, before[i].Abundance);
+  QApplication::sendEvent(bar, &click);
+  EXPECT_FALSE(form.Fast());
 }
 
 TEST_F(SimulationWindowTest, RunWarningsGoToTheListWithoutABox) {

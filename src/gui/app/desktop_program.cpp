@@ -34,6 +34,8 @@ int RunDesktopProgram(int& argc, char** argv, TConfig& config, TVostrel& model) 
     const std::string filename = config.Filename;
     QTimer::singleShot(0, &window, [&window, filename] { window.LoadFile(filename); });
   }
+  // For measuring the start-up: leave as soon as the window is up and the model loaded.
+  if (qEnvironmentVariableIsSet("VOSTREL_QUIT_AFTER_SHOW")) QTimer::singleShot(0, &app, &QCoreApplication::quit);
   const int rc = app.exec();
   RemoveUserLibraryConsentDialog();
   RemoveMessageBoxes();

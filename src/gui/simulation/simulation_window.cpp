@@ -87,7 +87,9 @@ TSimulationForm::TSimulationForm(TDocument& document, QWidget* parent) : QDialog
   layout->addWidget(splitter, 1);
 
   auto* bar = new QStatusBar(this);
+  bar->setObjectName("SimulationStatusBar");
   bar->setSizeGripEnabled(true);
+  bar->installEventFilter(this);  // a double click toggles fast mode
   for (int k = 0; k < 4; ++k) {
     FPanels[k] = new QLabel(this);
     FPanels[k]->setMinimumWidth(fontMetrics().horizontalAdvance(k == kStatusPanel ? "Cancelling simulation...MM"
@@ -182,6 +184,7 @@ void TSimulationForm::StartRun() {
   FClock.start();
   FRunner = new TSimulationRunner(FDocument.Model(), OptionsFromConfig(), this);
   FRunner->SetDelay(Page() == TextPage ? 0 : FDelay->value());
+  FRunner->SetFast(FFast);
   connect(FRunner, &TSimulationRunner::Progress, this, [this](const TRunSnapshot& s) { OnProgress(s); });
   connect(FRunner, &TSimulationRunner::ReplicationDone, FGraph, &TTrajectoryView::AddReplication);
   connect(FRunner, &TSimulationRunner::Warning, this, &TSimulationForm::AddWarning);
@@ -196,6 +199,10 @@ void TSimulationForm::OnProgress(const TRunSnapshot& snapshot) {
   FLastRep = replication;
   FLastTimestep = timeStep;
   FProgress->setValue(replication);
+  if (FFast) {
+    emit ProgressShown(replication, timeStep);
+    return;
+  }
   if (!FCancel && (Page() != TextPage || newReplication)) UpdateStatusBar();
   if (!FCancel && !snapshot.Abundance.isEmpty())
     FMap->ShowRunValues(std::vector<float>(snapshot.Abundance.begin(), snapshot.Abundance.end()),
@@ -283,6 +290,19 @@ void TSimulationForm::closeEvent(QCloseEvent* event) {
   }
   LastScale() = FScaleInfo;
   QDialog::closeEvent(event);
+}
+
+void TSimulationForm::SetFast(bool fast) {
+  FFast = fast;
+  if (FRunner) FRunner->SetFast(fast);
+}
+
+bool TSimulationForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == "SimulationStatusBar") {
+    SetFast(!FFast);
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TSimulationForm::keyPressEvent(QKeyEvent* event) {

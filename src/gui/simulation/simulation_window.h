@@ -44,6 +44,10 @@ class TSimulationForm : public QDialog {
   TPage Page() const;
   void StopSimulation();
   void AddWarning(const QString& text);
+  // Fast mode: no drawing and no status updates during the run, only the progress bar moves
+  // (a double click on the status bar toggles it).
+  void SetFast(bool fast);
+  bool Fast() const { return FFast; }
 
   bool Done() const { return FDone; }
   bool Running() const { return FRunning; }
@@ -64,6 +68,7 @@ class TSimulationForm : public QDialog {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildToolbar(QWidget* parent, QVBoxLayout* layout);
@@ -77,7 +82,7 @@ class TSimulationForm : public QDialog {
   TDocument& FDocument;
   TSimulationRunner* FRunner = nullptr;  // owned through the Qt parent
   TScaleInfo FScaleInfo;
-  bool FCancel = false, FDone = false, FRunning = false, FStarted = false;
+  bool FCancel = false, FDone = false, FRunning = false, FStarted = false, FFast = false;
   int FLastRep = 0, FLastTimestep = 0;
   QElapsedTimer FClock;
   qint64 FElapsedMs = 0;
