@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QApplication>
+#include <chrono>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -85,6 +86,37 @@ TEST_F(SimulationWindowTest, DoubleClickOnTheStatusBarRunsWithoutDrawing) {
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(form.Map()->Populations()[i].Abundance, before[i].Abundance);
   QApplication::sendEvent(bar, &click);
   EXPECT_FALSE(form.Fast());
+}
+
+TEST_F(SimulationWindowTest, RunnerReportsAtMostOnceAnIntervalAndEveryReplicationEnds) {
+  Load("metapopulation_dispersal.mp");
+  TSimulationRunner runner(*model, TRunOptions{});
+  runner.SetReportInterval(std::chrono::hours(1));
+  int reports = 0, ended = 0, lastReplication = 0;
+  bool complete = false;
+  QEventLoop loop;  // every signal is queued to this thread, in order
+  QObject::connect(&runner, &TSimulationRunner::Progress, &loop, [&](const TRunSnapshot& s) {
+    ++reports;
+    EXPECT_EQ(s.Abundance.size(), model->Pops);
+  });
+  QObject::connect(&runner, &TSimulationRunner::ReplicationDone, &loop,
+                   [&](int replication, const QVector<float>& totals, float minimum, float maximum) {
+                     ++ended;
+                     lastReplication = replication;
+                     EXPECT_LE(totals.size(), model->MaxDur + 1);
+                     EXPECT_GE(totals.size(), 2);
+                     EXPECT_LE(minimum, maximum);
+                   });
+  QObject::connect(&runner, &TSimulationRunner::RunEnded, &loop, [&](bool completed) {
+    complete = completed;
+    loop.quit();
+  });
+  runner.start();
+  loop.exec();
+  EXPECT_TRUE(complete);
+  EXPECT_EQ(reports, 1) << "only the first step within the interval";
+  EXPECT_EQ(ended, model->MaxRep);
+  EXPECT_EQ(lastReplication, model->MaxRep);
 }
 
 TEST_F(SimulationWindowTest, RunWarningsGoToTheListWithoutABox) {

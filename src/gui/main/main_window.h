@@ -85,6 +85,7 @@ class TMainForm : public QMainWindow {
   void EditModel(TModelEditor editor, int page);
   void RunSimulation();
   void LoadUserLibrary();
+  void ShowOptions();
   void OpenHelp(const QString& page);
   void ShowAbout();
   QString DefaultFolder() const;

@@ -117,14 +117,15 @@ TRunSnapshot TSimulationRunner::Snapshot(int replication, int timeStep) const {
 
 bool TSimulationRunner::OnProgress(uint32_t replication, uint32_t timeStep) {
   const int rep = int(replication), step = int(timeStep);
-  const bool newReplication = rep != FLastRep;
+  const bool first = FLastRep == 0;
   FLastRep = rep;
   FLastStep = step;
   const auto now = std::chrono::steady_clock::now();
   const bool due = now - FLastReport >= std::chrono::milliseconds(FIntervalMs.load());
   const int delay = FDelayMs.load();
-  // With a delay every step is shown, since the user is watching it step by step.
-  if (newReplication || due || delay > 0) {
+  // The window hears of the run at its start, then at most once an interval, however fast
+  // replications go by; with a delay every step is shown, since the user watches it step by step.
+  if (first || due || delay > 0) {
     FLastReport = now;
     emit Progress(FFast.load() ? TRunSnapshot{rep, step, {}, {}} : Snapshot(rep, step));
   }

@@ -1,8 +1,8 @@
 #pragma once
 // TSimulationRunner: runs one simulation of a model on its own thread, through the steps of
 // the run object: Prepare, the replications one at a time, Finish. The driver only ever calls
-// the runner's progress routine, which records where the run is and, at most every report
-// interval (and at every new replication), sends a snapshot of the run through a queued
+// the runner's progress routine, which records where the run is and, at its first step and
+// then at most once every report interval, sends a snapshot of the run through a queued
 // signal; it never touches a widget. The messages of the run come back as warnings. Stop
 // takes effect at the end of the replication in progress; the delay is waited out on the
 // runner's thread and cut short by Stop.
@@ -37,7 +37,7 @@ class TSimulationRunner : public QThread {
 
   void Stop();
   void SetDelay(double seconds) { FDelayMs.store(int(seconds * 1000 + 0.5)); }
-  // Snapshots are sent at most this often (and at every new replication).
+  // Snapshots are sent at most this often (and at the first step).
   void SetReportInterval(std::chrono::milliseconds interval) { FIntervalMs.store(int(interval.count())); }
   // Fast mode: no snapshots during the run, only the progress of each new replication.
   void SetFast(bool fast) { FFast.store(fast); }
