@@ -78,13 +78,14 @@ TSimulationForm::TSimulationForm(TDocument& document, QWidget* parent) : QDialog
 
   FWarnings = new QListWidget(this);
   FWarnings->setObjectName("Warnings");
-  auto* splitter = new QSplitter(Qt::Vertical, this);
-  splitter->addWidget(FPages);
-  splitter->addWidget(FWarnings);
-  splitter->setStretchFactor(0, 4);
-  splitter->setStretchFactor(1, 1);
+  FSplitter = new QSplitter(Qt::Vertical, this);
+  FSplitter->addWidget(FPages);
+  FSplitter->addWidget(FWarnings);
+  FSplitter->setStretchFactor(0, 4);
+  FSplitter->setStretchFactor(1, 1);
+  FSplitter->setChildrenCollapsible(false);
   FWarnings->hide();
-  layout->addWidget(splitter, 1);
+  layout->addWidget(FSplitter, 1);
 
   auto* bar = new QStatusBar(this);
   bar->setObjectName("SimulationStatusBar");
@@ -239,7 +240,13 @@ void TSimulationForm::StopSimulation() {
 void TSimulationForm::AddWarning(const QString& text) {
   FWarnings->addItem(text);
   FWarnings->scrollToBottom();
-  FWarnings->show();
+  if (FWarnings->isHidden()) {
+    FWarnings->show();
+    // Room for a few lines; the pages keep the rest.
+    const int list = FWarnings->fontMetrics().lineSpacing() * 4 + 2 * FWarnings->frameWidth() + 4;
+    const int total = std::max(FSplitter->height(), list * 3);
+    FSplitter->setSizes({total - list, list});
+  }
 }
 
 void TSimulationForm::UpdateGeneralInformationDisplay() {

@@ -96,6 +96,7 @@ class TSimulationForm : public QDialog {
   TTrajectoryView* FGraph = nullptr;
   TPopulationMapView* FMap = nullptr;
   QListWidget* FWarnings = nullptr;
+  QSplitter* FSplitter = nullptr;
   QLabel* FPanels[4] = {};
 };
 
