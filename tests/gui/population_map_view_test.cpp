@@ -77,20 +77,15 @@ TEST(PopulationMapViewTest, LandscapeFileBesideTheModelIsDrawn) {
 TEST(PopulationMapViewTest, SimulationWindowShowsTheRunsSnapshots) {
   auto model = ProgramModel();
   TDocument document(*model);
-  ASSERT_EQ(Input_Data(document, Example("metapopulation_dispersal.mp"), false, std::string(), false), kReadOk);
+  ASSERT_EQ(Input_Data(document, Example("catastrophes.mp"), false, std::string(), false), kReadOk);
+  model->MaxRep = 40;  // enough to see it, quick to run
   TSimulationForm form(document);
   form.ShowPage(TSimulationForm::MapPage);
-  TRunSnapshot last;
   QEventLoop loop;
   QObject::connect(&form, &TSimulationForm::SimulationEnded, &loop, &QEventLoop::quit);
-  bool listening = false;
-  QObject::connect(&form, &TSimulationForm::ProgressShown, &form, [&] {
-    if (listening) return;
-    listening = true;
-    QObject::connect(form.Runner(), &TSimulationRunner::Progress, &form, [&](const TRunSnapshot& s) { last = s; });
-  });
   form.show();
   if (!form.Done()) loop.exec();
+  const TRunSnapshot& last = form.LastSnapshot();
   ASSERT_EQ(last.Abundance.size(), model->Pops);
   for (int i = 0; i < model->Pops; ++i) {
     EXPECT_EQ(form.Map()->Populations()[std::size_t(i)].Abundance, last.Abundance[i]);

@@ -71,7 +71,8 @@ TEST_F(SimulationWindowTest, StopEndsTheRunAtTheNextReport) {
 }
 
 TEST_F(SimulationWindowTest, DoubleClickOnTheStatusBarRunsWithoutDrawing) {
-  Load("metapopulation_dispersal.mp");
+  Load("catastrophes.mp");
+  model->MaxRep = 40;  // enough to see it, quick to run
   TSimulationForm form(document);
   form.ShowPage(TSimulationForm::MapPage);
   auto* bar = form.findChild<QStatusBar*>("SimulationStatusBar");
@@ -89,7 +90,8 @@ TEST_F(SimulationWindowTest, DoubleClickOnTheStatusBarRunsWithoutDrawing) {
 }
 
 TEST_F(SimulationWindowTest, RunnerReportsAtMostOnceAnIntervalAndEveryReplicationEnds) {
-  Load("metapopulation_dispersal.mp");
+  Load("catastrophes.mp");
+  model->MaxRep = 40;  // enough to see it, quick to run
   TSimulationRunner runner(*model, TRunOptions{});
   runner.SetReportInterval(std::chrono::hours(1));
   int reports = 0, ended = 0, lastReplication = 0;

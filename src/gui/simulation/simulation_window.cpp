@@ -57,7 +57,8 @@ TRunOptions OptionsFromConfig() {
 
 }  // namespace
 
-TSimulationForm::TSimulationForm(TDocument& document, QWidget* parent) : QDialog(parent), FDocument(document) {
+TSimulationForm::TSimulationForm(TDocument& document, QWidget* parent)
+    : QDialog(parent), FDocument(document), FLastSnapshot(std::make_unique<TRunSnapshot>()) {
   setObjectName("SimulationForm");
   setWindowTitle("Simulation");
   FScaleInfo = LastScale();
@@ -157,6 +158,8 @@ void TSimulationForm::ShowPage(TPage page) {
   if (FRunning) UpdateStatusBar();
 }
 
+const TRunSnapshot& TSimulationForm::LastSnapshot() const { return *FLastSnapshot; }
+
 TSimulationForm::TPage TSimulationForm::Page() const { return TPage(FPages->currentIndex()); }
 
 QString TSimulationForm::PanelText(TPanel panel) const { return FPanels[panel]->text(); }
@@ -195,6 +198,7 @@ void TSimulationForm::StartRun() {
 
 void TSimulationForm::OnProgress(const TRunSnapshot& snapshot) {
   const int replication = snapshot.Replication, timeStep = snapshot.TimeStep;
+  *FLastSnapshot = snapshot;
   FRunning = !FDone;
   const bool newReplication = replication != FLastRep;
   FLastRep = replication;

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <memory>
 
 #include "results/scale_info.h"
 
@@ -58,6 +59,8 @@ class TSimulationForm : public QDialog {
   TSimulationRunner* Runner() const { return FRunner; }
   TTrajectoryView* Graph() const { return FGraph; }
   TPopulationMapView* Map() const { return FMap; }
+  // The run's last snapshot the window was sent.
+  const TRunSnapshot& LastSnapshot() const;
 
  signals:
   void SimulationEnded();
@@ -95,6 +98,7 @@ class TSimulationForm : public QDialog {
   QPlainTextEdit* FText = nullptr;
   TTrajectoryView* FGraph = nullptr;
   TPopulationMapView* FMap = nullptr;
+  std::unique_ptr<TRunSnapshot> FLastSnapshot;
   QListWidget* FWarnings = nullptr;
   QSplitter* FSplitter = nullptr;
   QLabel* FPanels[4] = {};
