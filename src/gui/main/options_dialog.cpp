@@ -46,10 +46,12 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
 QWidget* TOptionsForm::BuildGeneralPage() {
   auto* page = new QWidget(this);
   auto* form = new QFormLayout(page);
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   FPrecision = new QSpinBox(page);
   FPrecision->setRange(4, 10);
   FDecimals = new QSpinBox(page);
   FDecimals->setRange(2, 9);
+  for (QSpinBox* field : {FPrecision, FDecimals}) field->setMaximumWidth(fontMetrics().horizontalAdvance("00000000"));
   auto* precisionLabel = new QLabel("&Precision:", page);
   precisionLabel->setBuddy(FPrecision);
   auto* decimalsLabel = new QLabel("&Decimals:", page);
