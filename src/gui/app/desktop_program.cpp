@@ -7,6 +7,7 @@
 #include "config/config.h"
 #include "gui/common/message_boxes.h"
 #include "gui/common/user_guide.h"
+#include "gui/common/vector_state.h"
 #include "gui/common/user_library_consent_dialog.h"
 #include "gui/main/main_window.h"
 #include "model/vostrel.h"
@@ -23,6 +24,7 @@ void SetApplicationIdentity() {
 
 int RunDesktopProgram(int& argc, char** argv, TConfig& config, TVostrel& model) {
   QApplication app(argc, argv);
+  ClearUpperVectorState();  // the engine runs on this thread too (reading, preparing models)
   SetApplicationIdentity();
   QApplication::setWindowIcon(QIcon::fromTheme("vostrel"));
   TDocument document(model);

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "engine/sim_worker.h"
+#include "gui/common/vector_state.h"
 #include "model/vostrel.h"
 #include "util/run_reporter.h"
 
@@ -64,6 +65,7 @@ void TSimulationRunner::Stop() {
 }
 
 void TSimulationRunner::run() {
+  ClearUpperVectorState();  // inherited from the thread that started this one
   bool completed = false;
   QString error;
   FLastReport = std::chrono::steady_clock::now();
@@ -97,6 +99,7 @@ void TSimulationRunner::EndReplication(int replication, int lastStep) {
   for (int t = 0; t <= steps; ++t) totals[t] = FPopSums[std::size_t(t)];
   const auto [lo, hi] = std::minmax_element(totals.begin(), totals.end());
   emit ReplicationDone(replication, totals, *lo, *hi);
+  ClearUpperVectorState();  // the signal's Qt code may leave it set
 }
 
 TRunSnapshot TSimulationRunner::Snapshot(int replication, int timeStep) const {
@@ -128,6 +131,7 @@ bool TSimulationRunner::OnProgress(uint32_t replication, uint32_t timeStep) {
   if (first || due || delay > 0) {
     FLastReport = now;
     emit Progress(FFast.load() ? TRunSnapshot{rep, step, {}, {}} : Snapshot(rep, step));
+    ClearUpperVectorState();
   }
   if (delay > 0 && !FCancel.load()) {
     std::unique_lock lock(FWaitMutex);
