@@ -47,6 +47,9 @@ TEST(UserLibraryConsentDialogTest, EachAnswerDecidesTheLoadAndTheTrust) {
     EXPECT_TRUE(text.contains(QString::fromStdString(path))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString("Size: %1 bytes").arg(QLocale::c().toString(1234 + n)))) << text.toStdString();
     EXPECT_TRUE(text.contains("Modified: 20")) << text.toStdString();
+    TUserLibraryFacts facts;
+    ASSERT_TRUE(ReadUserLibraryFacts(path, facts));
+    EXPECT_TRUE(text.contains(QString::fromStdString("SHA-256: " + facts.Sha256))) << text.toStdString();
     EXPECT_EQ(UserLibraryMayLoadWithoutAsking(path), c.trustedAfterwards);
   }
   // A trusted file that changes is asked about again.

@@ -11,12 +11,13 @@ namespace vostrel {
 
 QString UserLibraryConsentText(const TUserLibraryFacts& facts) {
   return QString(
-             "This model uses density dependence from a user library:\n\n%1\n\nSize: %2 bytes\nModified: %3\n\n"
+             "This model uses density dependence from a user library:\n\n%1\n\nSize: %2 bytes\nModified: %3\n"
+             "SHA-256: %4\n\n"
              "Loading a library runs its code. Load it only when you know where it comes from. "
              "Without it the model opens, but cannot be run until the library is loaded "
              "(Model menu, Load User Library).")
       .arg(QString::fromStdString(facts.Path), QLocale::c().toString(qulonglong(facts.Size)),
-           QString::fromStdString(facts.Modified));
+           QString::fromStdString(facts.Modified), QString::fromStdString(facts.Sha256));
 }
 
 TUserLibraryChoice AskUserLibraryConsent(QWidget* parent, const TUserLibraryFacts& facts) {
