@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "config/config.h"
+#include "gui/common/chart_properties_dialog.h"
 #include "gui/common/message_boxes.h"
 #include "gui/simulation/simulation_runner.h"
 #include "gui/map/population_map_view.h"
@@ -129,6 +130,10 @@ void TSimulationForm::BuildToolbar(QWidget* parent, QVBoxLayout* layout) {
     connect(a, &QAction::triggered, this, [this, page] { ShowPage(TPage(page)); });
   }
   toolbar->addSeparator();
+  QAction* scale = toolbar->addAction("Scale");
+  scale->setObjectName("ScaleAction");
+  scale->setToolTip("Set chart scale and titles");
+  connect(scale, &QAction::triggered, this, &TSimulationForm::ChangeScale);
   FStopAction = toolbar->addAction("Stop");
   FStopAction->setToolTip("Stop the simulation");
   connect(FStopAction, &QAction::triggered, this, &TSimulationForm::StopSimulation);
@@ -147,6 +152,14 @@ void TSimulationForm::BuildToolbar(QWidget* parent, QVBoxLayout* layout) {
   toolbar->addWidget(FDelay);
   connect(FDelay, &QDoubleSpinBox::valueChanged, this, [this] { ShowPage(Page()); });
   layout->addWidget(toolbar);
+}
+
+void TSimulationForm::ChangeScale() {
+  TChartPropertiesForm form(FScaleInfo, this);
+  if (form.exec() != QDialog::Accepted) return;
+  FScaleInfo = form.Scale();
+  LastScale() = FScaleInfo;
+  FGraph->Redraw();
 }
 
 void TSimulationForm::ShowPage(TPage page) {

@@ -44,6 +44,10 @@ class TSimulationForm : public QDialog {
   void ShowPage(TPage page);
   TPage Page() const;
   void StopSimulation();
+  // The Scale button: the chart properties of the graph; OK redraws it on the new scale,
+  // which later simulation windows start from.
+  void ChangeScale();
+  const TScaleInfo& ScaleInfo() const { return FScaleInfo; }
   void AddWarning(const QString& text);
   // Fast mode: no drawing and no status updates during the run, only the progress bar moves
   // (a double click on the status bar toggles it).
