@@ -1,6 +1,7 @@
 #include "gui/results/population_display_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -45,6 +46,14 @@ TPopulationDisplayForm::TPopulationDisplayForm(TDocument& document, int populati
     : QDialog(parent), FDocument(document), FPopulation(population) {
   setWindowTitle("Population Display");
   auto* layout = new QVBoxLayout(this);
+  TVostrel& model = document.Model();
+  if (population >= 1 && population <= model.Pops) {
+    auto* heading = new QLabel(
+        QString("Population %1: %2").arg(population).arg(QString::fromStdString(model.PopList.Items(population).Name.str())),
+        this);
+    heading->setMargin(4);
+    layout->addWidget(heading);
+  }
   for (const TResultWindowSpec& w : DisplayWindowList()) {
     auto* button = new QPushButton(QString::fromUtf8(w.Opener), this);
     button->setObjectName(QString::fromStdString(EncodePlotKind(w.Kind)));
@@ -62,6 +71,7 @@ TPopulationDisplayForm::TPopulationDisplayForm(TDocument& document, int populati
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenUserGuide("index.html"); });
   layout->addWidget(buttons);
+  setMinimumWidth(320);
 }
 
 QPushButton* TPopulationDisplayForm::Button(PlotKind kind) const {

@@ -12,7 +12,6 @@
 #include <QPrinter>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -64,7 +63,7 @@ struct TStageLabels {
 };
 TStageLabels StageLabels(PlotKind kind) {
   if (kind == pDDvital) return {"&From stage:", "&To stage:", "Column of the stage matrix", "Row of the stage matrix"};
-  if (kind == pVital) return {"&Fecundity of:", "Sur&vival of:", "Relative fecundity of this stage",
+  if (kind == pVital) return {"&Fecundity of:", "S&urvival of:", "Relative fecundity of this stage",
                               "Relative survival of this stage"};
   return {"Sta&ge:", nullptr};
 }
@@ -118,25 +117,26 @@ TResultShellForm::~TResultShellForm() = default;
 
 void TResultShellForm::BuildToolbar() {
   FToolbar = new QToolBar(this);
-  FToolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  auto add = [this](const QString& name, const QString& hint, QStyle::StandardPixmap icon, auto slot) {
-    QAction* a = FToolbar->addAction(icon == QStyle::SP_CustomBase ? QIcon() : style()->standardIcon(icon), name);
+  // Words only: the buttons read the same under every icon theme.
+  FToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto add = [this](const QString& name, const QString& hint, auto slot) {
+    QAction* a = FToolbar->addAction(name);
     a->setObjectName(QString(name).remove('&'));
     a->setToolTip(hint);
     a->setStatusTip(hint);
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
-  add("&Scale", "Change the chart's title, labels and axis ranges", QStyle::SP_CustomBase, [this] { Scale(); });
-  add("Sa&ve", "Save the chart or the text to a file", QStyle::SP_DialogSaveButton, [this] { Save(); });
-  add("&Print", "Print the chart or the text", QStyle::SP_CustomBase, [this] { Print(); });
-  add("&Copy", "Copy graph to clipboard", QStyle::SP_CustomBase, [this] { Copy(); });
+  add("&Scale", "Change the chart's title, labels and axis ranges", [this] { Scale(); });
+  add("S&ave", "Save the chart or the text to a file", [this] { Save(); });
+  add("&Print", "Print the chart or the text", [this] { Print(); });
+  add("&Copy", "Copy graph to clipboard", [this] { Copy(); });
   FToolbar->addSeparator();
-  add("Pre&vious", "Show the previous window", QStyle::SP_ArrowLeft, [this] { Previous(); });
-  add("&Next", "Show the next window", QStyle::SP_ArrowRight, [this] { Next(); });
+  add("Pre&vious", "Show the previous window", [this] { Previous(); });
+  add("&Next", "Show the next window", [this] { Next(); });
   FToolbar->addSeparator();
-  add("&Help", "Help on this window", QStyle::SP_DialogHelpButton, [] { OpenUserGuide("index.html"); });
-  add("&Stages", "Choose the stages shown", QStyle::SP_CustomBase, [this] { SetAdvanced(true); })
+  add("&Help", "Help on this window", [] { OpenUserGuide("index.html"); });
+  add("S&tages", "Choose the stages shown", [this] { SetAdvanced(true); })
       ->setObjectName("Advanced");
   auto* selector = new QWidget(FToolbar);
   auto* row = new QHBoxLayout(selector);
@@ -239,6 +239,7 @@ void TResultShellForm::ConfigureSelectors() {
   FIndexBox->setToolTip(QString::fromStdString(range.What));
   FIndexBox->blockSignals(true);
   FIndexBox->setRange(range.Low, std::max(range.Low, range.High));
+  FIndexBox->setSpecialValueText(range.Low == 0 && FKind != pStruct ? "All" : "");
   FIndexBox->setValue(start);
   FIndexBox->blockSignals(false);
   FIndexBox->setEnabled(range.High > range.Low);
