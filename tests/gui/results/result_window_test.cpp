@@ -155,6 +155,32 @@ TEST_F(ResultWindowTest, ModelWithoutResultsSaysSo) {
   EXPECT_TRUE(ChartDrawn(display));
 }
 
+TEST_F(ResultWindowTest, MissingAverageStageAbundancesAreSaidInsteadOfAnEmptyChart) {
+  Load("single_population.mp");
+  Run(10);
+  MessageCapture messages;
+  model->ASApops = 0;
+  TResultShellForm form(document, KindsOf(ResultWindowList()), pAveStage);
+  EXPECT_FALSE(form.Available());
+  EXPECT_EQ(form.UnavailableText(), "Results not available - please run simulation");
+  EXPECT_FALSE(ChartDrawn(form));
+  form.Next();
+  EXPECT_TRUE(form.Available());
+}
+
+TEST_F(ResultWindowTest, RepaintsWidenTheStoredRangesOnce) {
+  Load("single_population.mp");
+  Run(10);
+  MessageCapture messages;
+  TResultShellForm form(document, {}, pTraj);
+  ASSERT_TRUE(ChartDrawn(form));
+  const TScaleInfo once = document.PlotSettings()[pTraj];
+  EXPECT_NE(once.yMaximum, InitialOut()[pTraj].yMaximum);  // the drawn range, widened, is stored
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(ChartDrawn(form));
+  EXPECT_EQ(document.PlotSettings()[pTraj], once);
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
 TEST_F(ResultWindowTest, EveryDisplayKindShowsInSomeExample) {
   std::vector<PlotKind> kinds = KindsOf(DisplayWindowList());
   for (PlotKind k : {pMigDist, pCorDist, pCat1ProbDist, pCat2ProbDist}) kinds.push_back(k);
