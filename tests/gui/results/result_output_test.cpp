@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QCheckBox>
@@ -73,6 +75,39 @@ TEST_F(ResultOutputTest, SavesTheChartAsEachFileType) {
   EXPECT_FALSE(form.SaveChartFile(Path("chart.bmp")));
   EXPECT_TRUE(messages->Has("Unsupported output type"));
   EXPECT_FALSE(QFile::exists(Path("chart.bmp")));
+}
+
+// Save asks for the file; a name without an extension takes the chosen type's.
+TEST_F(ResultOutputTest, SaveTakesTheTypeOfTheChosenFilter) {
+  struct Case {
+    bool text;
+    const char* filter;
+    const char* name;
+    const char* written;
+  };
+  const Case cases[] = {{false, "SVG drawing (*.svg)", "chart", "chart.svg"},
+                        {false, "PDF document (*.pdf)", "chart", "chart.pdf"},
+                        {true, "Comma-separated values (*.csv)", "table", "table.csv"},
+                        {true, "Text files (*.txt)", "table", "table.txt"}};
+  TResultShellForm form(document, {}, pTerExp);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    form.SetTextMode(c.text);
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->selectNameFilter(c.filter);
+      dialog->selectFile(Path(c.name));
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    form.Save();
+    const QByteArray written = Contents(Path(c.written));
+    ASSERT_FALSE(written.isEmpty());
+    const QString suffix = QFileInfo(c.written).suffix();
+    EXPECT_TRUE(suffix == "csv" ? written.contains(',') : suffix == "svg" ? ValidSvg(written)
+                : suffix == "pdf"                       ? ValidPdf(written)
+                                                        : written == (form.TextLines().join('\n') + '\n').toUtf8());
+  }
 }
 
 TEST_F(ResultOutputTest, SavesTheTextPageAsTextAndCommaSeparatedValues) {
