@@ -20,7 +20,7 @@ void OpenResultWindow(QWidget* parent, TDocument& document, const QString& title
 
 void OpenModelDisplay(QWidget* parent, TDocument& document, PlotKind kind, int population) {
   if (!WindowOfKind(kind)) return;
-  if (population > 0) document.Model().PopIndex = population;
+  if (population > 0 && population <= document.Model().Pops) document.Model().PopIndex = population;
   std::vector<PlotKind> list;
   if (!IsDistanceKind(kind)) list = KindsOf(DisplayWindowList());
   TResultShellForm form(document, std::move(list), kind, parent);
