@@ -134,7 +134,7 @@ void TResultShellForm::BuildToolbar() {
   FToolbar->addSeparator();
   add("Pre&vious", "Show the previous window", [this] { Previous(); });
   add("&Next", "Show the next window", [this] { Next(); });
-  FToolbar->addSeparator();
+  FToolbar->addSeparator()->setObjectName("NavigationEnd");
   add("&Help", "Help on this window", [] { OpenUserGuide("index.html"); });
   add("S&tages", "Choose the stages shown", [this] { SetAdvanced(true); })
       ->setObjectName("Advanced");
@@ -172,6 +172,9 @@ void TResultShellForm::BuildPages() {
   FUnavailableLabel->setAlignment(Qt::AlignCenter);
   FUnavailableLabel->setWordWrap(true);
   FUnavailableLabel->setMargin(24);
+  FUnavailableLabel->setFrameShape(QFrame::StyledPanel);
+  FUnavailableLabel->setAutoFillBackground(true);
+  FUnavailableLabel->setBackgroundRole(QPalette::Base);
   FStack->addWidget(FPages);
   FStack->addWidget(FUnavailableLabel);
 }
@@ -203,6 +206,7 @@ void TResultShellForm::ShowKind(PlotKind kind) {
   Action("Scale")->setVisible(!textOnly);
   Action("Previous")->setVisible(!FList.empty());
   Action("Next")->setVisible(!FList.empty());
+  Action("NavigationEnd")->setVisible(!FList.empty());
   FPages->blockSignals(true);
   FPages->setCurrentIndex(FWantText || textOnly ? kTextPage : kChartPage);
   FPages->blockSignals(false);
