@@ -96,6 +96,7 @@ TResultShellForm::TResultShellForm(TDocument& document, std::vector<PlotKind> li
     stages->addWidget(i == 0 ? FStageA : FStageB);
     QComboBox* box = i == 0 ? FStageA : FStageB;
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setObjectName(i == 0 ? "StageBoxA" : "StageBoxB");
     connect(box, &QComboBox::activated, this, [this, i](int index) { SetStage(i, index + 1); });
   }
   stages->addStretch();
@@ -144,6 +145,7 @@ void TResultShellForm::BuildToolbar() {
   FIndexLabel = new QLabel(selector);
   FIndexBox = new QSpinBox(selector);
   FIndexBox->setMinimumWidth(70);
+  FIndexBox->setObjectName("IndexBox");
   FIndexLabel->setBuddy(FIndexBox);
   row->addWidget(FIndexLabel);
   row->addWidget(FIndexBox);
@@ -156,8 +158,11 @@ void TResultShellForm::BuildPages() {
   FPages = new QTabWidget(FStack);
   FPages->setTabPosition(QTabWidget::South);
   FChart = new TResultChartView(FPages);
+  FChart->setObjectName("ChartPage");
+  FChart->setFocusPolicy(Qt::StrongFocus);
   FChart->SetDraw([this](TCanvas& canvas, const TRectD& rect) { return DrawChart(canvas, rect, false); });
   FText = new QPlainTextEdit(FPages);
+  FText->setObjectName("TextPage");
   FText->setReadOnly(true);
   FText->setLineWrapMode(QPlainTextEdit::NoWrap);
   FText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -195,6 +200,9 @@ void TResultShellForm::SetTextMode(bool text) {
 QString TResultShellForm::UnavailableText() const { return FAvailable ? QString() : FUnavailable; }
 
 void TResultShellForm::ShowKind(PlotKind kind) {
+  // The control that had the focus keeps it when the next window has it too.
+  const QWidget* had = focusWidget();
+  const QString focusName = had ? had->objectName() : QString();
   FKind = kind;
   FSpec = WindowOfKind(kind);
   setWindowTitle(FSpec ? QString::fromUtf8(FSpec->Caption) : QString::fromStdString(EncodePlotKind(kind)));
@@ -213,18 +221,24 @@ void TResultShellForm::ShowKind(PlotKind kind) {
   // The first computation of a showing gives the kind's messages; later ones are silent.
   Recompute(true);
   UpdateCopyHint();
+  QWidget* focus = focusName.isEmpty() ? nullptr : findChild<QWidget*>(focusName);
+  if (!focus || !focus->isEnabled() || !focus->isVisibleTo(this)) focus = FPages->currentWidget();
+  focus->setFocus();
 }
 
-void TResultShellForm::Next() {
-  if (FList.empty()) return;
-  auto it = std::find(FList.begin(), FList.end(), FKind);
-  ShowKind(it == FList.end() || it + 1 == FList.end() ? FList.front() : *(it + 1));
-}
+void TResultShellForm::Next() { Step(+1); }
 
-void TResultShellForm::Previous() {
+void TResultShellForm::Previous() { Step(-1); }
+
+void TResultShellForm::Step(int by) {
   if (FList.empty()) return;
-  auto it = std::find(FList.begin(), FList.end(), FKind);
-  ShowKind(it == FList.end() || it == FList.begin() ? FList.back() : *(it - 1));
+  const auto it = std::find(FList.begin(), FList.end(), FKind);
+  if (it == FList.end()) {
+    ErrorMsg("Cannot find form class");
+    return;
+  }
+  const auto n = std::ptrdiff_t(FList.size());
+  ShowKind(FList[std::size_t(((it - FList.begin()) + by + n) % n)]);
 }
 
 void TResultShellForm::ConfigureSelectors() {

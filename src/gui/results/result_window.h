@@ -82,6 +82,8 @@ class TResultShellForm : public QDialog {
 
  private:
   void BuildToolbar();
+  // Shows the kind `by` places along the list, in a circle.
+  void Step(int by);
   void BuildPages();
   void ConfigureSelectors();
   void ConfigureStageBoxes();

@@ -55,6 +55,11 @@ TEST_F(ResultWindowTest, NextAndPreviousWrapAndKeepThePage) {
   form.Previous();
   EXPECT_EQ(form.Kind(), pTimExt);
   EXPECT_FALSE(form.TextMode());
+  // A window whose kind is not in the list cannot step.
+  TResultShellForm stray(document, {pTraj, pHarv}, pIntExt);
+  stray.Next();
+  EXPECT_EQ(stray.Kind(), pIntExt);
+  EXPECT_EQ(messages.CountExact("Cannot find form class"), 1);
   // A text-only display forces the text page; the next chart display shows the chart again.
   TResultShellForm displays(document, KindsOf(DisplayWindowList()), pCatastr);
   EXPECT_TRUE(displays.TextMode());
