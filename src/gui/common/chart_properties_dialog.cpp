@@ -2,102 +2,113 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
-#include <QGridLayout>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/common/message_boxes.h"
+#include "gui/common/user_guide.h"
+#include "util/output.h"
 
 namespace vostrel {
 
 namespace {
 
-constexpr double kLimit = 2147483647.0;
+constexpr double kLimit = 2147483647;
 
-QDoubleSpinBox* NumberField(QWidget* parent, double value) {
-  auto* field = new QDoubleSpinBox(parent);
-  field->setRange(-kLimit, kLimit);
-  field->setDecimals(4);
-  field->setValue(value);
-  field->setMinimumWidth(field->fontMetrics().horizontalAdvance("-2147483647.0000MM"));
-  return field;
-}
+QString Number(double value) { return QString::number(value, 'g', 10); }
 
 }  // namespace
 
-TChartPropertiesForm::TChartPropertiesForm(const TScaleInfo& scale, QWidget* parent) : QDialog(parent), FScale(scale) {
-  setObjectName("ChartPropertiesForm");
+TChartPropertiesDialog::TChartPropertiesDialog(const TScaleInfo& scaleInfo, QWidget* parent)
+    : QDialog(parent), FScaleInfo(scaleInfo) {
   setWindowTitle("Chart Properties");
-  auto* layout = new QVBoxLayout(this);
-  auto* grid = new QGridLayout;
-  const auto label = [this](const char* text, QWidget* buddy) {
-    auto* l = new QLabel(text, this);
-    l->setBuddy(buddy);
-    return l;
-  };
-  FTitle = new QLineEdit(QString::fromStdString(scale.Title), this);
-  FAuto = new QCheckBox("&Autoscale", this);
-  FAuto->setChecked(scale.AutoScale);
-  grid->addWidget(label("&Title:", FTitle), 0, 0);
-  grid->addWidget(FTitle, 0, 1, 1, 4);
-  grid->addWidget(FAuto, 1, 1, 1, 4);
-  const char* axisTexts[2][3] = {{"&X-Axis Label:", "&Minimum:", "Max&imum:"}, {"&Y-Axis Label:", "Mi&nimum:", "Maxim&um:"}};
-  const double mins[2] = {scale.xMinimum, scale.yMinimum}, maxs[2] = {scale.xMaximum, scale.yMaximum};
-  const std::string* labels[2] = {&scale.XLabel, &scale.YLabel};
-  for (int axis = 0; axis < 2; ++axis) {
-    const int row = 2 + 2 * axis;
-    FLabel[axis] = new QLineEdit(QString::fromStdString(*labels[axis]), this);
-    FMin[axis] = NumberField(this, mins[axis]);
-    FMax[axis] = NumberField(this, maxs[axis]);
-    grid->addWidget(label(axisTexts[axis][0], FLabel[axis]), row, 0);
-    grid->addWidget(FLabel[axis], row, 1, 1, 4);
-    grid->addWidget(label(axisTexts[axis][1], FMin[axis]), row + 1, 1);
-    grid->addWidget(FMin[axis], row + 1, 2);
-    grid->addWidget(label(axisTexts[axis][2], FMax[axis]), row + 1, 3);
-    grid->addWidget(FMax[axis], row + 1, 4);
+  for (QLineEdit*& f : FFields) f = new QLineEdit(this);
+  FFields[kTitle]->setText(QString::fromStdString(scaleInfo.Title));
+  FFields[kXLabel]->setText(QString::fromStdString(scaleInfo.XLabel));
+  FFields[kYLabel]->setText(QString::fromStdString(scaleInfo.YLabel));
+  const std::pair<TField, double> numbers[] = {{kXMin, scaleInfo.xMinimum},
+                                               {kXMax, scaleInfo.xMaximum},
+                                               {kYMin, scaleInfo.yMinimum},
+                                               {kYMax, scaleInfo.yMaximum}};
+  for (const auto& [field, value] : numbers) {
+    auto* validator = new QDoubleValidator(-kLimit, kLimit, 6, FFields[field]);
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    FFields[field]->setValidator(validator);
+    FFields[field]->setText(Number(value));
   }
-  layout->addLayout(grid);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &TChartPropertiesForm::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &TChartPropertiesForm::reject);
-  layout->addWidget(buttons);
-  const auto enableRanges = [this](bool automatic) {
-    for (int axis = 0; axis < 2; ++axis) {
-      FMin[axis]->setEnabled(!automatic);
-      FMax[axis]->setEnabled(!automatic);
-    }
+  FAutoScale = new QCheckBox("&Autoscale", this);
+  FAutoScale->setChecked(scaleInfo.AutoScale);
+  connect(FAutoScale, &QCheckBox::toggled, this, &TChartPropertiesDialog::UpdateEnabled);
+
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QFormLayout;
+  top->addRow("&Title:", FFields[kTitle]);
+  layout->addLayout(top);
+  layout->addWidget(FAutoScale);
+  auto axisBox = [this, layout](const char* caption, const char* label, TField labelField, const char* min,
+                                TField minField, const char* max, TField maxField) {
+    auto* box = new QGroupBox(caption, this);
+    auto* form = new QFormLayout(box);
+    form->addRow(label, FFields[labelField]);
+    auto* range = new QHBoxLayout;
+    auto* minLabel = new QLabel(min, box);
+    minLabel->setBuddy(FFields[minField]);
+    auto* maxLabel = new QLabel(max, box);
+    maxLabel->setBuddy(FFields[maxField]);
+    range->addWidget(minLabel);
+    range->addWidget(FFields[minField]);
+    range->addWidget(maxLabel);
+    range->addWidget(FFields[maxField]);
+    form->addRow(range);
+    layout->addWidget(box);
   };
-  connect(FAuto, &QCheckBox::toggled, this, enableRanges);
-  enableRanges(scale.AutoScale);
+  axisBox("X axis", "&X-Axis Label:", kXLabel, "&Minimum:", kXMin, "Max&imum:", kXMax);
+  axisBox("Y axis", "&Y-Axis Label:", kYLabel, "Mi&nimum:", kYMin, "Maxim&um:", kYMax);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &TChartPropertiesDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &TChartPropertiesDialog::reject);
+  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenUserGuide("index.html"); });
+  layout->addWidget(buttons);
+  setMinimumWidth(420);
+  UpdateEnabled();
 }
 
-TScaleInfo TChartPropertiesForm::Scale() const {
-  TScaleInfo s = FScale;
-  s.Title = FTitle->text().toStdString();
-  s.XLabel = FLabel[0]->text().toStdString();
-  s.YLabel = FLabel[1]->text().toStdString();
-  s.xMinimum = FMin[0]->value();
-  s.xMaximum = FMax[0]->value();
-  s.yMinimum = FMin[1]->value();
-  s.yMaximum = FMax[1]->value();
-  s.AutoScale = FAuto->isChecked();
-  if (s.AutoScale) s.xTicSp = s.yTicSp = 0;
-  return s;
+void TChartPropertiesDialog::UpdateEnabled() {
+  const bool manual = !FAutoScale->isChecked();
+  for (TField f : {kXMin, kXMax, kYMin, kYMax}) FFields[f]->setEnabled(manual);
 }
 
-void TChartPropertiesForm::accept() {
-  if (!FAuto->isChecked()) {
-    const char* axisNames[2] = {"x", "y"};
-    for (int axis = 0; axis < 2; ++axis) {
-      if (FMin[axis]->value() < FMax[axis]->value()) continue;
-      QMessageBox::critical(this, kApplicationTitle,
-                            QString("Maximum %1-axis value must be greater than minimum value.").arg(axisNames[axis]));
-      FMax[axis]->setFocus();
-      return;
-    }
+TScaleInfo TChartPropertiesDialog::Values() const {
+  TScaleInfo si = FScaleInfo;
+  si.Title = FFields[kTitle]->text().toStdString();
+  si.XLabel = FFields[kXLabel]->text().toStdString();
+  si.YLabel = FFields[kYLabel]->text().toStdString();
+  si.AutoScale = FAutoScale->isChecked();
+  si.xMinimum = FFields[kXMin]->text().toDouble();
+  si.xMaximum = FFields[kXMax]->text().toDouble();
+  si.yMinimum = FFields[kYMin]->text().toDouble();
+  si.yMaximum = FFields[kYMax]->text().toDouble();
+  return si;
+}
+
+bool TChartPropertiesDialog::CheckRange(TField min, TField max, const char* message) {
+  if (FFields[min]->text().toDouble() < FFields[max]->text().toDouble()) return true;
+  ErrorMsg(message);
+  FFields[max]->setFocus();
+  FFields[max]->selectAll();
+  return false;
+}
+
+void TChartPropertiesDialog::accept() {
+  if (!FAutoScale->isChecked()) {
+    if (!CheckRange(kXMin, kXMax, "Maximum x-axis value must be greater than minimum value.")) return;
+    if (!CheckRange(kYMin, kYMax, "Maximum y-axis value must be greater than minimum value.")) return;
   }
   QDialog::accept();
 }

@@ -1,41 +1,38 @@
 #pragma once
-// TChartPropertiesForm: the "Chart Properties" dialog of a chart: its title, automatic
-// scaling, and the label and range of each axis (the ranges only without automatic scaling).
-// OK is refused while a range's minimum is not below its maximum. Choosing automatic scaling
-// resets the tick spacings, so the next drawing picks its own.
+// TChartPropertiesDialog: the "Chart Properties" dialog of a chart (a result window or the trajectory graph): the chart's title,
+// the axis labels and, unless Autoscale is ticked, the axis ranges. OK is refused while a
+// minimum is not below its maximum (the focus goes to that maximum).
 
 #include <QDialog>
 
 #include "results/scale_info.h"
 
 class QCheckBox;
-class QDoubleSpinBox;
 class QLineEdit;
 
 namespace vostrel {
 
-class TChartPropertiesForm : public QDialog {
+class TChartPropertiesDialog : public QDialog {
   Q_OBJECT
  public:
-  TChartPropertiesForm(const TScaleInfo& scale, QWidget* parent = nullptr);
+  enum TField { kTitle, kXLabel, kXMin, kXMax, kYLabel, kYMin, kYMax, kFieldCount };
 
-  // The settings as the dialog holds them (what OK accepts).
-  TScaleInfo Scale() const;
+  TChartPropertiesDialog(const TScaleInfo& scaleInfo, QWidget* parent = nullptr);
+
+  // The given settings with the dialog's values.
+  TScaleInfo Values() const;
+  QLineEdit* Field(TField field) const { return FFields[field]; }
+  QCheckBox* AutoScaleBox() const { return FAutoScale; }
+
   void accept() override;
 
-  QLineEdit* TitleField() const { return FTitle; }
-  QCheckBox* AutoscaleBox() const { return FAuto; }
-  QLineEdit* AxisLabelField(int axis) const { return FLabel[axis]; }
-  QDoubleSpinBox* MinimumField(int axis) const { return FMin[axis]; }
-  QDoubleSpinBox* MaximumField(int axis) const { return FMax[axis]; }
-
  private:
-  TScaleInfo FScale;
-  QLineEdit* FTitle = nullptr;
-  QCheckBox* FAuto = nullptr;
-  QLineEdit* FLabel[2] = {};
-  QDoubleSpinBox* FMin[2] = {};
-  QDoubleSpinBox* FMax[2] = {};
+  void UpdateEnabled();
+  bool CheckRange(TField min, TField max, const char* message);
+
+  TScaleInfo FScaleInfo;
+  QLineEdit* FFields[kFieldCount] = {};
+  QCheckBox* FAutoScale = nullptr;
 };
 
 }  // namespace vostrel

@@ -20,7 +20,7 @@
 
 #include "gui/chart/chart_export.h"
 #include "gui/common/user_guide.h"
-#include "gui/results/chart_properties_dialog.h"
+#include "gui/common/chart_properties_dialog.h"
 #include "gui/results/message_tap.h"
 #include "gui/results/result_chart_view.h"
 #include "gui/results/result_output.h"

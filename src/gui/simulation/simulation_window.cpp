@@ -155,9 +155,9 @@ void TSimulationForm::BuildToolbar(QWidget* parent, QVBoxLayout* layout) {
 }
 
 void TSimulationForm::ChangeScale() {
-  TChartPropertiesForm form(FScaleInfo, this);
+  TChartPropertiesDialog form(FScaleInfo, this);
   if (form.exec() != QDialog::Accepted) return;
-  FScaleInfo = form.Scale();
+  FScaleInfo = form.Values();
   LastScale() = FScaleInfo;
   FGraph->Redraw();
 }

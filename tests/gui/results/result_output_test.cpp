@@ -18,7 +18,7 @@
 #include <QXmlStreamReader>
 #include <optional>
 
-#include "gui/results/chart_properties_dialog.h"
+#include "gui/common/chart_properties_dialog.h"
 #include "gui/results/result_chart_view.h"
 #include "gui/results/result_output.h"
 #include "gui/results/result_window.h"
