@@ -1,0 +1,46 @@
+#pragma once
+// TCellGrid: the typed texts of a grid dialog's cells (rows and columns from 1) and which of
+// them were refused when left, so that OK can refuse while any cell is highlighted.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace vostrel {
+
+inline constexpr const char* kCorrectHighlightedCells = "Please correct the highlighted cells.";
+
+class TCellGrid {
+ public:
+  TCellGrid() = default;
+  TCellGrid(int rows, int cols) { Resize(rows, cols); }
+  void Resize(int rows, int cols) {
+    FRows = rows;
+    FCols = cols;
+    FTexts.assign(std::size_t(rows) * std::size_t(cols), std::string());
+    FInvalid.assign(FTexts.size(), false);
+  }
+  int Rows() const { return FRows; }
+  int Cols() const { return FCols; }
+  const std::string& Text(int row, int col) const { return FTexts[Offset(row, col)]; }
+  bool IsInvalid(int row, int col) const { return FInvalid[Offset(row, col)]; }
+  // Stores the text and marks the cell refused when `message` is not empty; returns it.
+  std::string Set(int row, int col, const std::string& text, std::string message) {
+    FTexts[Offset(row, col)] = text;
+    FInvalid[Offset(row, col)] = !message.empty();
+    return message;
+  }
+  bool AnyInvalid() const {
+    for (bool b : FInvalid)
+      if (b) return true;
+    return false;
+  }
+
+ private:
+  std::size_t Offset(int row, int col) const { return std::size_t(row - 1) * std::size_t(FCols) + std::size_t(col - 1); }
+  int FRows = 0, FCols = 0;
+  std::vector<std::string> FTexts;
+  std::vector<bool> FInvalid;
+};
+
+}  // namespace vostrel
