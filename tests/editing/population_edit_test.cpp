@@ -52,8 +52,11 @@ TEST_F(PopulationEditTest, FieldsAcceptTheirLimitsAndRefuseJustBeyond) {
     EXPECT_EQ(edit.SetField(1, c.field, c.typed), c.message) << c.typed;
     // A refused text leaves the field as it was; a number is shown in the display form.
     const std::string shown = edit.FieldText(1, c.field), expected = *c.message ? before : std::string(c.typed);
-    if (IsRegionalNumber(expected)) EXPECT_DOUBLE_EQ(StrToFloatDef(shown, -1), StrToFloatDef(expected, -2)) << c.typed;
-    else EXPECT_EQ(shown, expected) << c.typed;
+    if (IsRegionalNumber(expected)) {
+      EXPECT_DOUBLE_EQ(StrToFloatDef(shown, -1), StrToFloatDef(expected, -2)) << c.typed;
+    } else {
+      EXPECT_EQ(shown, expected) << c.typed;
+    }
   }
 }
 
