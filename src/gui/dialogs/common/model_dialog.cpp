@@ -1,0 +1,98 @@
+#include "gui/dialogs/common/model_dialog.h"
+
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "gui/common/user_guide.h"
+#include "gui/dialogs/common/number_field.h"
+#include "gui/dialogs/common/number_grid.h"
+#include "util/output.h"
+
+namespace vostrel {
+
+namespace {
+
+void OpenHelpTopic(const QString& topic) {
+  const QString page = UserGuidePage("index.html");
+  if (page.isEmpty()) {
+    OpenUserGuide("index.html");  // says that the guide is missing
+    return;
+  }
+  QUrl url = QUrl::fromLocalFile(page);
+  url.setFragment(topic);
+  QDesktopServices::openUrl(url);
+}
+
+}  // namespace
+
+TModelDialog::TModelDialog(QWidget* parent, const QString& caption, const QString& helpTopic)
+    : QDialog(parent), FHelpTopic(helpTopic) {
+  setWindowTitle(caption);
+  auto* outer = new QVBoxLayout(this);
+  FBody = new QVBoxLayout;
+  outer->addLayout(FBody, 1);
+  FCellMessage = new QLabel(this);
+  FCellMessage->setStyleSheet("color: #a00000");
+  FCellMessage->setVisible(false);
+  outer->addWidget(FCellMessage);
+
+  FButtons = new QHBoxLayout;
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  FOk = box->button(QDialogButtonBox::Ok);
+  connect(box, &QDialogButtonBox::accepted, this, &TModelDialog::accept);
+  connect(box, &QDialogButtonBox::rejected, this, &TModelDialog::reject);
+  connect(box, &QDialogButtonBox::helpRequested, this, [this] { OpenHelpTopic(FHelpTopic); });
+  FButtons->addStretch(1);
+  FButtons->addWidget(box);
+  outer->addLayout(FButtons);
+}
+
+QPushButton* TModelDialog::AddButton(const QString& text) {
+  auto* button = new QPushButton(text, this);
+  button->setAutoDefault(false);
+  FButtons->insertWidget(FButtons->count() - 2, button);
+  return button;
+}
+
+void TModelDialog::WatchGrid(TNumberGrid* grid) {
+  connect(grid, &TNumberGrid::CellRefused, this, [this](const QString& message) {
+    FCellMessage->setText(message);
+    FCellMessage->setVisible(true);
+  });
+  connect(grid, &QTableWidget::itemChanged, this, [this, grid] {
+    if (!grid->HasHighlightedCells()) FCellMessage->setVisible(false);
+  });
+}
+
+QString TModelDialog::CellMessage() const { return FCellMessage->isHidden() ? QString() : FCellMessage->text(); }
+
+bool TModelDialog::CheckGrids(std::initializer_list<TNumberGrid*> grids, const std::string& message) {
+  bool ok = true;
+  for (TNumberGrid* grid : grids) ok = grid->CheckAll() && ok;
+  if (!ok) ErrorMsg(message.empty() ? std::string(kCorrectHighlightedCells) : message);
+  return ok;
+}
+
+bool TModelDialog::CheckFields(std::initializer_list<TNumberField*> fields) {
+  for (TNumberField* field : fields) {
+    if (!field->isEnabled()) continue;
+    const std::string refusal = field->Check();
+    if (refusal.empty()) continue;
+    ErrorMsg(refusal);
+    field->setFocus();
+    field->selectAll();
+    return false;
+  }
+  return true;
+}
+
+void TModelDialog::accept() {
+  if (AcceptEdits()) QDialog::accept();
+}
+
+}  // namespace vostrel

@@ -1,0 +1,90 @@
+// The widgets every model dialog shares: the number field's minus rule and internal text, the
+// grid's highlighting and the refusal on OK, and the dialog frame that stays open while
+// AcceptEdits refuses.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "gui/dialogs/common/model_dialog.h"
+#include "gui/dialogs/common/number_field.h"
+#include "gui/dialogs/common/number_grid.h"
+#include "support/message_capture.h"
+#include "util/strutil.h"
+
+namespace vostrel::test {
+namespace {
+
+// Types the text key by key, as a user would.
+void Type(QWidget* widget, const QString& text) {
+  for (QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(widget, &press);
+  }
+}
+
+TEST(NumberField, RefusesMinusUnlessAllowedAndGivesInternalText) {
+  const RegionalFormat saved = Regional();
+  Regional() = {',', ';'};
+  TNumberField field;
+  field.SetRange(0, 10, "This value must be between 0 and 10");
+  Type(&field, "-2,5");
+  EXPECT_EQ(field.text(), "2,5");  // the minus was refused
+  EXPECT_EQ(field.InternalText(), "2.5");
+  EXPECT_EQ(field.Check(), "");
+  field.setText("1,5E-3");  // an exponent's minus is no sign
+  EXPECT_EQ(field.InternalText(), "1.5E-3");
+  field.setText("11");
+  EXPECT_EQ(field.Check(), "This value must be between 0 and 10");
+  field.SetAllowNegative(true);
+  field.clear();
+  Type(&field, "-2");
+  EXPECT_EQ(field.text(), "-2");
+  field.SetInternalText("0.75");
+  EXPECT_EQ(field.text(), "0,75");
+  field.SetInternalText("trend.kch");  // a file name stays as it is
+  EXPECT_EQ(field.InternalText(), "trend.kch");
+  Regional() = saved;
+}
+
+class TestDialog : public TModelDialog {
+ public:
+  TestDialog() : TModelDialog(nullptr, "Test", "test") {
+    grid = new TNumberGrid(this);
+    grid->SetShape(2, 2);
+    grid->SetCellCheck([](int row, int col, TTypedNumber v) {
+      return row == col ? std::string() : CheckRange(v, 0, 1, "Number must be between 0 and 1");
+    });
+    WatchGrid(grid);
+    Body()->addWidget(grid);
+  }
+  bool AcceptEdits() override {
+    ++accepts;
+    return CheckGrids({grid});
+  }
+  TNumberGrid* grid;
+  int accepts = 0;
+};
+
+TEST(ModelDialog, HighlightedCellsKeepTheDialogOpen) {
+  MessageCapture messages;
+  TestDialog dialog;
+  dialog.grid->SetNumber(1, 2, 0.5);
+  dialog.grid->SetNumber(2, 1, 0.5);
+  dialog.grid->item(0, 1)->setText("2");  // as the user leaves the cell
+  EXPECT_TRUE(dialog.grid->IsHighlighted(1, 2));
+  EXPECT_EQ(dialog.CellMessage(), "Number must be between 0 and 1");
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);  // still open
+  EXPECT_TRUE(messages.Has(kCorrectHighlightedCells));
+  dialog.grid->item(0, 1)->setText("1");
+  EXPECT_FALSE(dialog.grid->HasHighlightedCells());
+  EXPECT_EQ(dialog.CellMessage(), "");
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.accepts, 2);
+}
+
+}  // namespace
+}  // namespace vostrel::test
