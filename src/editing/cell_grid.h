@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace vostrel {
+#include "editing/field_check.h"
 
-inline constexpr const char* kCorrectHighlightedCells = "Please correct the highlighted cells.";
+namespace vostrel {
 
 class TCellGrid {
  public:
