@@ -12,6 +12,6 @@ std::string CheckCell(const std::string& text, double min, double max) {
   return CheckRange(ParseRegionalNumber(text), min, max, CellRangeMessage(min, max));
 }
 
-std::string RegionalNumberText(double value) { return StdFloatToStr(value); }
+std::string RegionalNumberText(double value) { return LimitText(value); }
 
 }  // namespace vostrel

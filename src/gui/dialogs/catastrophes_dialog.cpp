@@ -69,12 +69,15 @@ QWidget* TCatastrophesDialog::MakePage(int which) {
   auto* probabilityRow = new QHBoxLayout;
   p.probability = new QLineEdit(QString::fromStdString(FEdit.ProbabilityText(which)), page);
   p.probability->setToolTip("A number between 0 and 1, or the name of a probability file");
+  p.probability->setPlaceholderText("local: for each population (Model > Populations)");
   auto* browse = new QPushButton("...", page);
   browse->setAutoDefault(false);
   browse->setMaximumWidth(32);
   probabilityRow->addWidget(p.probability);
   probabilityRow->addWidget(browse);
-  form->addRow("&Probability:", probabilityRow);
+  auto* probabilityLabel = new QLabel("&Probability:", page);
+  probabilityLabel->setBuddy(p.probability);
+  form->addRow(probabilityLabel, probabilityRow);
   top->addLayout(form, 1);
   auto* affects = new QGroupBox("Affects", page);
   auto* affectsLayout = new QVBoxLayout(affects);

@@ -119,6 +119,7 @@ QWidget* TManagementDialog::MakeTypePage() {
   }
   layout->addWidget(kindBox);
   auto* form = new QFormLayout;
+  FTypeForm = form;
   FBegPop = new QComboBox(page);
   FEndPop = new QComboBox(page);
   for (int p = 1; p <= FModel.Pops; ++p) {
@@ -216,8 +217,11 @@ QWidget* TManagementDialog::MakeConditionalsPage() {
   FFuncN2 = WholeNumberBox(page, 0, INT_MAX);
   grid->addWidget(new QLabel("as abundance* increases from", page), 3, 0, Qt::AlignRight);
   grid->addWidget(FFuncN1, 3, 1);
-  grid->addWidget(new QLabel("to", page), 3, 2, Qt::AlignLeft);
-  grid->addWidget(FFuncN2, 4, 1);
+  auto* to = new QLabel("to", page);
+  auto* range = new QHBoxLayout;
+  range->addWidget(to);
+  range->addWidget(FFuncN2, 1);
+  grid->addLayout(range, 3, 2);
   FStageAbund = new QComboBox(page);
   for (TStageAbund s : {TStageAbund::saEachStage, TStageAbund::saSelectStage, TStageAbund::saAllStages})
     FStageAbund->addItem(StageAbundText[s]);
@@ -312,6 +316,13 @@ void TManagementDialog::EnableControls() {
   FProportion->setEnabled(FByProportion->isChecked());
   FEachStage->setEnabled(FByNumber->isChecked());
   FTotalStages->setEnabled(FByNumber->isChecked());
+  // A harvest acts on abundance above a threshold, an introduction below one.
+  const bool harvest = FKind[std::size_t(PopManageKind::Harvest)]->isChecked();
+  const bool introduce = FKind[std::size_t(PopManageKind::Introd)]->isChecked();
+  FIfLess->setEnabled(!harvest);
+  FIfMore->setEnabled(!introduce);
+  if (auto* label = qobject_cast<QLabel*>(FTypeForm->labelForField(FEndPop)))
+    label->setText(harvest || introduce ? "Thr&ough population:" : "T&o population:");
   FCondLow->setEnabled(FIfLess->isChecked());
   FCondHigh->setEnabled(FIfMore->isChecked());
   for (QWidget* w : std::initializer_list<QWidget*>{FQuantity2, FFuncN1, FFuncN2}) w->setEnabled(FLinear->isChecked());

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -68,6 +69,7 @@ class TManagementDialog : public TModelDialog {
   QCheckBox* FIgnore;
   QTabWidget* FPages;
   std::array<QRadioButton*, 3> FKind{};
+  QFormLayout* FTypeForm;
   QComboBox *FBegPop, *FEndPop;
   QRadioButton *FByNumber, *FByProportion;
   TNumberField *FNumber, *FProportion;

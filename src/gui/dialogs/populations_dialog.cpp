@@ -131,7 +131,9 @@ QLineEdit* TPopulationsDialog::AddField(QWidget* page, QFormLayout* form, const 
     browse->setMaximumWidth(32);
     line->addWidget(edit, 1);
     line->addWidget(browse);
-    form->addRow(label, line);
+    auto* caption = new QLabel(label, page);
+    caption->setBuddy(edit);
+    form->addRow(caption, line);
     connect(browse, &QPushButton::clicked, this, [this, edit, fileFilter] {
       const QString folder = QFileInfo(QString::fromStdString(FModel.Filename())).absolutePath();
       const QString file = QFileDialog::getOpenFileName(this, "Data file", folder, fileFilter);
@@ -168,14 +170,15 @@ QWidget* TPopulationsDialog::MakeDensityPage() {
   auto* form = new QFormLayout(page);
   FDensDep = new QComboBox(page);
   for (int t = 0; t <= int(DDType::UserDefined); ++t) FDensDep->addItem(NameDDType[DDType(t)]);
-  FDensDep->setEnabled(FModel.PopSpecificDD());
+  if (!FModel.PopSpecificDD())
+    FDensDep->setToolTip("All populations have the same type; see Model > Density Dependence");
   form->addRow("Density dependence &type:", FDensDep);
   AddField(page, form, "&Rmax:", F::MaxR);
   AddField(page, form, "&Carrying capacity (K):", F::K);
   AddField(page, form, "&Standard deviation of K:", F::KSD);
   AddField(page, form, "Temporal trend in &K:", F::KChange, true, "Carrying capacity change (*.KCH *.kch);;" + kTrendFiles);
   AddField(page, form, "&Allee parameter:", F::Allee);
-  auto* dispersal = new QLabel("Density-dependent dispersal", page);
+  auto* dispersal = new QLabel("<b>Density-dependent dispersal</b>", page);
   form->addRow(dispersal);
   AddField(page, form, "S&lope:", F::DDMigr, true);
   AddField(page, form, "Target population threshold &K:", F::TargetPopK);
@@ -202,10 +205,12 @@ QWidget* TPopulationsDialog::MakeCatastrophePage() {
     const std::string& name = FModel.Catastrophes(k).Name();
     auto* box = new QGroupBox(QString("Catastrophe %1%2").arg(k).arg(name.empty() ? "" : ": " + QString::fromStdString(name)), page);
     auto* form = new QFormLayout(box);
-    AddField(page, form, "&Probability:", fields[k - 1][0], false,
+    const bool first = k == 1;
+    AddField(page, form, first ? "&Probability:" : "Pro&bability:", fields[k - 1][0], false,
              "Change in probability (*.PCH *.pch);;" + kTrendFiles);
-    AddField(page, form, "&Multiplier:", fields[k - 1][1], false, "Multiplier change (*.MCH *.mch);;" + kTrendFiles);
-    AddField(page, form, "Time steps since &last:", fields[k - 1][2]);
+    AddField(page, form, first ? "&Multiplier:" : "Multipli&er:", fields[k - 1][1], false,
+             "Multiplier change (*.MCH *.mch);;" + kTrendFiles);
+    AddField(page, form, first ? "Time steps since &last:" : "Time steps si&nce last:", fields[k - 1][2]);
     layout->addWidget(box);
   }
   layout->addStretch(1);
@@ -261,12 +266,32 @@ void TPopulationsDialog::LoadControls() {
   for (const TFieldControl& c : FFields) c.edit->setText(QString::fromStdString(FEdit.FieldText(FShown, c.field)));
   FMatrix->setCurrentIndex(p.Matrix - 1);
   FSDMatrix->setCurrentIndex(p.SDMatrix - 1);
-  FDensDep->setCurrentIndex(int(p.DensDep));
+  // Without population-specific types the model's one type holds, shown but not editable.
+  FDensDep->setEnabled(FModel.PopSpecificDD());
+  FDensDep->setCurrentIndex(int(FModel.PopSpecificDD() ? p.DensDep : FModel.DDforAllPop()));
   FSum->setChecked(p.Sum);
+  EnableCatastropheFields();
   for (std::size_t i = 0; i < FUserFields.size(); ++i)
     FUserFields[i]->setText(QString::fromStdString(FEdit.UserParameterText(FShown, int(i))));
   FLoading = false;
   EnableButtons();
+}
+
+void TPopulationsDialog::EnableCatastropheFields() {
+  // A catastrophe that affects nothing, or a deterministic run, has nothing to set here; a
+  // regional catastrophe has its one probability in the catastrophes dialog.
+  const F fields[2][3] = {{F::Cat1Prob, F::Cat1Mult, F::Cat1TimeSinceLast}, {F::Cat2Prob, F::Cat2Mult, F::Cat2TimeSinceLast}};
+  for (int k = 1; k <= 2; ++k) {
+    const TCatastrophe& cat = FModel.Catastrophes(k);
+    const bool used = !cat.Effect().Empty() && !FModel.Deterministic();
+    const QString why = cat.Effect().Empty() ? "The catastrophe affects nothing (Model > Catastrophes)" : QString();
+    for (F f : fields[k - 1]) {
+      QLineEdit* edit = Field(f);
+      const bool regional = f == fields[k - 1][0] && cat.CatType() == CatKind::Whole;
+      edit->setEnabled(used && !regional);
+      edit->setToolTip(regional ? "A regional catastrophe has one probability (Model > Catastrophes)" : why);
+    }
+  }
 }
 
 void TPopulationsDialog::EnableButtons() {
@@ -297,7 +322,7 @@ bool TPopulationsDialog::StoreControls() {
   TPopulation& p = FEdit.Item(FShown);
   p.Matrix = FMatrix->currentIndex() + 1;
   p.SDMatrix = FSDMatrix->currentIndex() + 1;
-  p.DensDep = DDType(FDensDep->currentIndex());
+  if (FModel.PopSpecificDD()) p.DensDep = DDType(FDensDep->currentIndex());
   p.Sum = FSum->isChecked();
   return true;
 }

@@ -58,6 +58,7 @@ class TPopulationsDialog : public TModelDialog {
   // Stores the controls into the selected population; false after showing a refusal.
   bool StoreControls();
   void EnableButtons();
+  void EnableCatastropheFields();
   bool Apply();
 
   TVostrel& FModel;
