@@ -30,9 +30,12 @@ TCatastrophesEdit::TCatastrophesEdit(TVostrel& model)
     FAbund[Slot(k)].Resize(1, FStages);
     FVital[Slot(k)].Resize(FStages, FStages);
     for (int c = 1; c <= FStages; ++c) {
-      FAbund[Slot(k)].Set(1, c, RegionalNumberText(model.CatEffNsts(k)(1, std::size_t(c))), {});
-      for (int r = 1; r <= FStages; ++r)
-        FVital[Slot(k)].Set(r, c, RegionalNumberText(model.CatEffMats(k)(std::size_t(r), std::size_t(c))), {});
+      const double abund = model.CatEffNsts(k)(1, std::size_t(c));
+      FAbund[Slot(k)].Load(1, c, RegionalNumberText(abund), abund);
+      for (int r = 1; r <= FStages; ++r) {
+        const double vital = model.CatEffMats(k)(std::size_t(r), std::size_t(c));
+        FVital[Slot(k)].Load(r, c, RegionalNumberText(vital), vital);
+      }
     }
   }
 }
@@ -62,6 +65,10 @@ std::string TCatastrophesEdit::InfectionText(int which) const {
 }
 
 std::string TCatastrophesEdit::SetInfection(int which, const std::string& text) {
+  if (text == InfectionText(which)) {  // untouched: keep the value, not the shorter text
+    FInfectionInvalid[Slot(which)] = false;
+    return {};
+  }
   const std::optional<double> value = ReadRegionalNumber(text);
   FInfectionInvalid[Slot(which)] = !value || *value < 0.0 || *value > 1.0;
   if (FInfectionInvalid[Slot(which)]) return "Please enter a number between 0 and 1, inclusive.";
@@ -79,14 +86,15 @@ std::string TCatastrophesEdit::Ok(bool& changed) {
     TCatastrophe& target = model.Catastrophes(k);
     if (!SameSettings(target, Catastrophe(k))) changed = true;
     target.AssignFrom(Catastrophe(k));
-    auto store = [&](float& cell, const std::string& text) {
-      const float value = float(ReadRegionalNumber(text).value_or(0.0));
+    auto store = [&](float& cell, double typed) {
+      const float value = float(typed);
       if (cell != value) changed = true;
       cell = value;
     };
     for (int c = 1; c <= FStages; ++c) {
-      store(model.CatEffNsts(k)(1, std::size_t(c)), AbundanceCell(k, c));
-      for (int r = 1; r <= FStages; ++r) store(model.CatEffMats(k)(std::size_t(r), std::size_t(c)), VitalRateCell(k, r, c));
+      store(model.CatEffNsts(k)(1, std::size_t(c)), FAbund[Slot(k)].Value(1, c));
+      for (int r = 1; r <= FStages; ++r)
+        store(model.CatEffMats(k)(std::size_t(r), std::size_t(c)), FVital[Slot(k)].Value(r, c));
     }
   }
   if (model.ResetVRateTrendAfterCat != ResetVRateTrendAfterCat) changed = true;

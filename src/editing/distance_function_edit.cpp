@@ -36,6 +36,7 @@ std::string TDistanceFunctionEdit::Text(TDistanceParameter parameter) const {
 }
 
 std::string TDistanceFunctionEdit::Set(TDistanceParameter parameter, const std::string& text) {
+  if (text == Text(parameter)) return {};  // untouched: keep the value, not the shorter text
   const std::optional<double> value = ReadRegionalNumber(text);
   if (!value) return NotANumberMessage(Trim(text));
   if (*value < Minimum(parameter) || *value > Maximum(parameter))

@@ -24,7 +24,8 @@ void TInitialAbundancesEdit::LoadCells() {
   FCells.Resize(FPops, FStages);
   for (int p = 1; p <= FPops; ++p)
     for (int s = 1; s <= FStages; ++s)
-      FCells.Set(p, s, RegionalNumberText(FModel->StInit(std::size_t(p), std::size_t(s))), {});
+      FCells.Load(p, s, RegionalNumberText(FModel->StInit(std::size_t(p), std::size_t(s))),
+                  FModel->StInit(std::size_t(p), std::size_t(s)));
 }
 
 std::string TInitialAbundancesEdit::SetCell(int pop, int stage, const std::string& text) {
@@ -38,7 +39,7 @@ std::string TInitialAbundancesEdit::Ok(bool& changed) {
   for (int p = 1; p <= FPops; ++p) {
     double total = 0.0;
     for (int s = 1; s <= FStages; ++s) {
-      const double value = ReadRegionalNumber(CellText(p, s)).value_or(0.0);
+      const double value = FCells.Value(p, s);
       double& cell = model.StInit(std::size_t(p), std::size_t(s));
       if (cell != value) changed = true;
       cell = value;

@@ -73,6 +73,7 @@ std::string TManagementEdit::SetNumber(int index, const std::string& text) {
 
 std::string TManagementEdit::SetProportion(int index, const std::string& text) {
   if (!Selected(index)) return kNoSelection;
+  if (text == ProportionText(index)) return {};
   const std::optional<double> value = ReadRegionalNumber(text);
   if (!value || *value < 0.0 || *value > 1.0) return "The proportion must be a number between 0 and 1, inclusive.";
   Item(index).Prop = float(*value);

@@ -53,7 +53,7 @@ void TPairMatrixEdit::LoadCells() {
     for (int c = 1; c <= FPops; ++c) {
       int rr = r, cc = c;
       Normalize(rr, cc);
-      FCells.Set(rr, cc, RegionalNumberText(ModelCell(rr, cc)), {});
+      FCells.Load(rr, cc, RegionalNumberText(ModelCell(rr, cc)), ModelCell(rr, cc));
     }
 }
 
@@ -145,7 +145,7 @@ std::string TPairMatrixEdit::Ok(bool& changed) {
     for (int r = 1; r <= FPops; ++r)
       for (int c = 1; c <= (dispersal ? FPops : r - 1); ++c) {
         if (r == c) continue;
-        const float value = float(ReadRegionalNumber(FCells.Text(r, c)).value_or(0.0));
+        const float value = float(FCells.Value(r, c));
         float& cell = dispersal ? model.RMig(std::size_t(r), std::size_t(c)) : model.Corr[std::size_t(r)][c];
         if (cell != value) changed = true;
         cell = value;

@@ -163,6 +163,8 @@ std::string TPopulationsEdit::SetField(int pop, TPopulationField field, const st
   using F = TPopulationField;
   TPopulation& p = Item(pop);
   const FieldRule rule = RuleOf(field);
+  // An untouched field keeps its value, not the shorter number shown.
+  if (typed == FieldText(pop, field)) return {};
   if (field == F::Name) {
     p.Name = Trim(typed);
     return {};
@@ -206,6 +208,7 @@ std::string TPopulationsEdit::UserParameterText(int pop, int index) {
 }
 
 std::string TPopulationsEdit::SetUserParameter(int pop, int index, const std::string& text) {
+  if (text == UserParameterText(pop, index)) return {};
   const TParameterInfo info = FModel->UserParameterInfo(index);
   const std::optional<double> number = ReadRegionalNumber(text);
   if (!number) return NotANumberMessage(Trim(text));

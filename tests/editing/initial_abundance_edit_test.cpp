@@ -37,11 +37,13 @@ TEST_F(InitialAbundanceEditTest, CellsAcceptTheirLimitsAndRefuseJustBeyond) {
 }
 
 TEST_F(InitialAbundanceEditTest, OkMarksTheInputChangedOnlyWhenAValueDiffers) {
+  model.StInit(1, 1) = 1.0 / 3.0;  // shown shorter than it is
   bool changed = true;
   TInitialAbundancesEdit unchanged(model);
   EXPECT_EQ(unchanged.Ok(changed), "");
   EXPECT_FALSE(changed);
   EXPECT_FALSE(model.InputChanged);
+  EXPECT_EQ(model.StInit(1, 1), 1.0 / 3.0);
 
   TInitialAbundancesEdit edit(model);
   edit.SetCell(3, 2, "5");

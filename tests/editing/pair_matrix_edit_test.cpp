@@ -49,6 +49,20 @@ TEST_F(PairMatrixEditTest, CellsAcceptTheirLimitsAndRefuseJustBeyond) {
   }
 }
 
+TEST_F(PairMatrixEditTest, OkWithoutEditsKeepsValuesShownShorterThanTheyAre) {
+  model.RMig(1, 2) = 0.123456789f;
+  model.Mig = TriFunctionType{0.123456789f, 1.0f / 3.0f, 0, 0};
+  for (TPairMatrixKind kind : {TPairMatrixKind::Dispersal, TPairMatrixKind::Correlation}) {
+    TPairMatrixEdit edit(model, kind);
+    bool changed = true;
+    ASSERT_EQ(edit.Ok(changed), "");
+    EXPECT_FALSE(changed);
+  }
+  EXPECT_EQ(model.RMig(1, 2), 0.123456789f);
+  EXPECT_EQ(model.Mig.b, 1.0f / 3.0f);
+  EXPECT_FALSE(model.InputChanged);
+}
+
 TEST_F(PairMatrixEditTest, CorrelationCellsAreOnePerPairAndOkWritesTheLowerTriangle) {
   TPairMatrixEdit edit(model, TPairMatrixKind::Correlation);
   EXPECT_EQ(edit.CellText(1, 3), edit.CellText(3, 1));

@@ -123,6 +123,16 @@ TEST_F(PopulationEditTest, ApplyTwiceInOneShowingMovesTheMatricesOnce) {
   EXPECT_DOUBLE_EQ(model.StInit(2, 2), 180.0);
 }
 
+TEST_F(PopulationEditTest, StoringUntouchedFieldsKeepsValuesShownShorterThanTheyAre) {
+  model.PopList.Items(2).X_coord = 1.0f / 3.0f;
+  TPopulationsEdit edit(model);
+  for (F field : {F::XCoord, F::YCoord, F::InitAbund, F::Cat1Prob})
+    EXPECT_EQ(edit.SetField(2, field, edit.FieldText(2, field)), "");
+  EXPECT_FALSE(edit.Apply());
+  EXPECT_EQ(model.PopList.Items(2).X_coord, 1.0f / 3.0f);
+  EXPECT_FALSE(model.InputChanged);
+}
+
 TEST_F(PopulationEditTest, RenamingChangesTheDocumentButNotTheInput) {
   TPopulationsEdit edit(model);
   edit.SetField(1, F::Name, "  Valley  ");
