@@ -4,9 +4,7 @@
 
 namespace vostrel {
 
-namespace {
-
-// Constraint of the element in `row` (to) and `col` (from); stages 1..femaleStages are female.
+// Stages 1..femaleStages are female.
 double DefaultConstraint(const TVostrel& model, int row, int col) {
   if (model.SexStructure != SexStructureType::TwoSexes) return row == 1 ? 0.0 : 1.0;
   const int females = int(model.FemaleStages);
@@ -17,8 +15,6 @@ double DefaultConstraint(const TVostrel& model, int row, int col) {
   if (fromFemale && !toFemale) return polyandrous ? 1.0 : 0.0;
   return polyandrous && row == females + 1 ? 0.0 : 1.0;  // male to male
 }
-
-}  // namespace
 
 void FillDefaultConstraints(TVostrel& model) {
   const int n = model.Stages();

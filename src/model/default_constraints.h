@@ -8,6 +8,9 @@ namespace vostrel {
 
 class TVostrel;
 
+// The default constraint of the element in `row` (to) and `col` (from) for the model's sex
+// structure, mating system and female stages.
+double DefaultConstraint(const TVostrel& model, int row, int col);
 // Overwrites the Stages x Stages constraints matrix of the model.
 void FillDefaultConstraints(TVostrel& model);
 

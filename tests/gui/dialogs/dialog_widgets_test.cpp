@@ -48,6 +48,35 @@ TEST(NumberField, RefusesMinusUnlessAllowedAndGivesInternalText) {
   Regional() = saved;
 }
 
+TEST(NumberGridAndField, AValueShownShorterComesBackWhole) {
+  const double third = 1.0 / 3.0;
+  TNumberGrid grid;
+  grid.SetShape(1, 1);
+  grid.SetNumber(1, 1, third);
+  EXPECT_EQ(grid.Number(1, 1), third);
+  grid.item(0, 0)->setText("0.5");
+  EXPECT_EQ(grid.Number(1, 1), 0.5);
+  TNumberField field;
+  field.SetNumber(third);
+  EXPECT_EQ(field.Number(), third);
+  field.setText("0.25");
+  EXPECT_EQ(field.Number(), 0.25);
+}
+
+TEST(NumberGrid, PastesABlockAndChecksEachCell) {
+  TNumberGrid grid;
+  grid.SetShape(2, 3);
+  grid.SetCellCheck([](int, int, TTypedNumber v) { return CheckRange(v, 0, 1, "Number must be between 0 and 1"); });
+  grid.SetCellReadOnly(2, 3, "-");
+  grid.PasteText(1, 2, "0.1\t0.2\t0.9\r\nx\t0.4\n");  // the third column and the read-only cell are left out
+  EXPECT_EQ(grid.Number(1, 2), 0.1);
+  EXPECT_EQ(grid.Number(1, 3), 0.2);
+  EXPECT_TRUE(grid.IsHighlighted(2, 2));
+  EXPECT_EQ(grid.CellText(2, 3), "-");
+  grid.setRangeSelected(QTableWidgetSelectionRange(0, 1, 1, 2), true);
+  EXPECT_EQ(grid.SelectedText(), "0.1\t0.2\nx\t-");
+}
+
 class TestDialog : public TModelDialog {
  public:
   TestDialog() : TModelDialog(nullptr, "Test", "test") {

@@ -36,14 +36,22 @@ void TNumberField::SetRange(double min, double max, const std::string& message) 
   FMessage = message;
 }
 
-TTypedNumber TNumberField::Number() const { return ParseRegionalNumber(text().toStdString()); }
+TTypedNumber TNumberField::Number() const {
+  if (FHasShown && text() == FShownText) return FShownValue;
+  return ParseRegionalNumber(text().toStdString());
+}
 
 std::string TNumberField::Check() const {
   if (!FHasRange) return Number() ? std::string() : NotANumberMessage(text().toStdString());
   return FWhole ? CheckWholeRange(Number(), FMin, FMax, FMessage) : CheckRange(Number(), FMin, FMax, FMessage);
 }
 
-void TNumberField::SetNumber(double value) { setText(QString::fromStdString(StdFloatToStr(value))); }
+void TNumberField::SetNumber(double value) {
+  FShownText = QString::fromStdString(StdFloatToStr(value));
+  FShownValue = value;
+  FHasShown = true;
+  setText(FShownText);
+}
 
 void TNumberField::SetInternalText(const std::string& text) {
   setText(QString::fromStdString(InternalFloatStrToRegionalStr(Trim(text))));

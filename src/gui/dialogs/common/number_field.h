@@ -29,7 +29,8 @@ class TNumberField : public QLineEdit {
   // Empty when the text is an accepted value, else the refusal.
   std::string Check() const;
 
-  // Shows the value in the regional format.
+  // Shows the value in the regional format; while the text stays as shown, Number gives the
+  // value itself (not the shorter number the text reads as).
   void SetNumber(double value);
   // Shows a model text: a number in the internal format becomes regional, other texts stay.
   void SetInternalText(const std::string& text);
@@ -42,6 +43,9 @@ class TNumberField : public QLineEdit {
   bool FHasRange = false;
   double FMin = 0.0, FMax = 0.0;
   std::string FMessage;
+  double FShownValue = 0.0;
+  QString FShownText;
+  bool FHasShown = false;
 };
 
 }  // namespace vostrel

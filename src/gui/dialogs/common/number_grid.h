@@ -3,7 +3,8 @@
 // cell. A cell is checked when its value changes (the user leaves it); a refused value is
 // highlighted, keeps its refusal as the cell's tool tip and is announced by CellRefused, so
 // that the dialog can show it. Rows and columns are numbered from 1 in this interface, as the
-// model's matrices are.
+// model's matrices are. Copy gives the selected block as tab-separated lines; Paste writes
+// such a block from the current cell on (each pasted cell is checked as if typed).
 
 #include <QTableWidget>
 #include <functional>
@@ -37,10 +38,22 @@ class TNumberGrid : public QTableWidget {
   // A cell that cannot be edited (shown grey), e.g. a population with itself.
   void SetCellReadOnly(int row, int col, const QString& text = {});
 
+  // The cell's own background, shown whenever it is not highlighted.
+  void SetCellBackground(int row, int col, const QColor& color);
+
   // Checks every cell, highlighting the refused ones; true when none is refused.
   bool CheckAll();
   bool HasHighlightedCells() const;
   bool IsHighlighted(int row, int col) const;
+
+  // The selected block as lines of tab-separated texts.
+  QString SelectedText() const;
+  // Writes lines of tab-separated texts from cell (row, col) on; cells beyond the grid and
+  // cells that cannot be edited are left out.
+  void PasteText(int row, int col, const QString& text);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  signals:
   void CellRefused(const QString& message);
