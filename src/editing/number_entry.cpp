@@ -1,5 +1,8 @@
 #include "editing/number_entry.h"
 
+#include <cmath>
+
+#include "util/float_text.h"
 #include "util/strutil.h"
 
 namespace vostrel {
@@ -12,6 +15,10 @@ std::string CheckCell(const std::string& text, double min, double max) {
   return CheckRange(ParseRegionalNumber(text), min, max, CellRangeMessage(min, max));
 }
 
-std::string RegionalNumberText(double value) { return LimitText(value); }
+std::string RegionalNumberText(double value) {
+  // A tiny rate must not read as 0.
+  if (value != 0.0 && std::fabs(value) < 1e-4) return FloatToStrGeneral(value, 7, Regional().DecimalSeparator);
+  return LimitText(value);
+}
 
 }  // namespace vostrel

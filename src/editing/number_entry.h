@@ -21,8 +21,8 @@ std::string CellRangeMessage(double min, double max);
 // text that is not a number gets it too, as the cell must hold a number).
 std::string CheckCell(const std::string& text, double min, double max);
 
-// A value in the regional format for a field or cell: whole numbers without decimals, others
-// in the standard float form.
+// A value in the regional format for a field or cell: whole numbers without decimals, tiny
+// ones in the general form (never "0"), others in the standard float form.
 std::string RegionalNumberText(double value);
 
 }  // namespace vostrel

@@ -69,7 +69,7 @@ QWidget* TCatastrophesDialog::MakePage(int which) {
   auto* probabilityRow = new QHBoxLayout;
   p.probability = new QLineEdit(QString::fromStdString(FEdit.ProbabilityText(which)), page);
   p.probability->setToolTip("A number between 0 and 1, or the name of a probability file");
-  p.probability->setPlaceholderText("local: for each population (Model > Populations)");
+  p.probability->setPlaceholderText("set for each population");
   auto* browse = new QPushButton("...", page);
   browse->setAutoDefault(false);
   browse->setMaximumWidth(32);
@@ -91,7 +91,10 @@ QWidget* TCatastrophesDialog::MakePage(int which) {
   layout->addLayout(top);
 
   // Regional catastrophes have one probability here; local ones have theirs per population.
-  auto enableProbability = [p] { p.probability->setEnabled(p.extent->currentIndex() == 1); };
+  auto enableProbability = [p, browse] {
+    p.probability->setEnabled(p.extent->currentIndex() == 1);
+    browse->setEnabled(p.extent->currentIndex() == 1);
+  };
   connect(p.extent, &QComboBox::currentIndexChanged, this, enableProbability);
   enableProbability();
   connect(browse, &QPushButton::clicked, this, [this, p] {

@@ -64,6 +64,7 @@ TPairMatrixDialog::TPairMatrixDialog(QWidget* parent, TVostrel& model, TPairMatr
     auto* text = new QLabel(TPairMatrixEdit::LargeModelText(), matrixBox);
     text->setWordWrap(true);
     matrixLayout->addWidget(text);
+    matrixLayout->addStretch(1);
   }
   Body()->addWidget(matrixBox, 1);
 
@@ -73,7 +74,10 @@ TPairMatrixDialog::TPairMatrixDialog(QWidget* parent, TVostrel& model, TPairMatr
   connect(view, &QPushButton::clicked, this, [this, dispersal] {
     ShowNotYetAvailable(this, dispersal ? "The dispersal function graph" : "The correlation function graph");
   });
-  resize(std::max(560, 140 + 82 * std::min(FEdit.Pops(), 8)), 240 + 26 * std::min(FEdit.Pops(), 12));
+  if (FGrid)
+    resize(std::max(560, 140 + 82 * std::min(FEdit.Pops(), 8)), 240 + 26 * std::min(FEdit.Pops(), 12));
+  else
+    resize(600, 300);
 }
 
 void TPairMatrixDialog::LoadGrid() {
