@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QUrl>
 
 #include "gui/dialogs/common/number_field.h"
 #include "gui/dialogs/common/number_grid.h"
@@ -253,6 +254,27 @@ TEST_F(ModelDialogs, OkWithoutEditsChangesNothing) {
   { TSexStructureDialog d(nullptr, *model); unchanged(d, "sex structure"); }
   EXPECT_EQ(model->StMat[1](2, 1), 1.0 / 3.0);
   EXPECT_EQ(model->DispCV, 2.0 / 3.0);
+}
+
+TEST_F(ModelDialogs, HelpOpensASectionOfTheGuideThatExists) {
+  TStageMatrixDialog stageMatrix(nullptr, *model);
+  TStdDevMatrixDialog stdDev(nullptr, *model);
+  TStagesDialog stages(nullptr, *model);
+  TGeneralInformationDialog info(nullptr, document);
+  TStochasticityDialog stochasticity(nullptr, *model);
+  TDensityDependenceDialog dd(nullptr, *model);
+  TSexStructureDialog sex(nullptr, *model);
+  TConstraintsDialog constraints(nullptr, stageMatrix.Edit());
+  TFillStdDevDialog fill(nullptr, stdDev.Edit(), 1);
+  TAdvancedStochasticityDialog advanced(nullptr, stochasticity.Edit());
+  for (const TModelDialog* d : std::initializer_list<const TModelDialog*>{
+           &stageMatrix, &stdDev, &stages, &info, &stochasticity, &dd, &sex, &constraints, &fill, &advanced}) {
+    SCOPED_TRACE(d->HelpTopic().toStdString());
+    const QUrl url = HelpTopicUrl(d->HelpTopic());
+    ASSERT_FALSE(url.isEmpty());
+    const std::string page = ReadAll(url.toLocalFile().toStdString());
+    EXPECT_NE(page.find("id=\"" + d->HelpTopic().toStdString() + "\""), std::string::npos);
+  }
 }
 
 TEST_F(ModelDialogs, CancelLeavesTheModelAsItWas) {

@@ -15,17 +15,23 @@
 
 namespace vostrel {
 
+QUrl HelpTopicUrl(const QString& topic) {
+  QString page = UserGuidePage("model_dialogs.html");
+  if (page.isEmpty()) page = UserGuidePage("index.html");
+  if (page.isEmpty()) return {};
+  QUrl url = QUrl::fromLocalFile(page);
+  url.setFragment(topic);
+  return url;
+}
+
 namespace {
 
 void OpenHelpTopic(const QString& topic) {
-  const QString page = UserGuidePage("index.html");
-  if (page.isEmpty()) {
+  const QUrl url = HelpTopicUrl(topic);
+  if (url.isEmpty())
     OpenUserGuide("index.html");  // says that the guide is missing
-    return;
-  }
-  QUrl url = QUrl::fromLocalFile(page);
-  url.setFragment(topic);
-  QDesktopServices::openUrl(url);
+  else
+    QDesktopServices::openUrl(url);
 }
 
 }  // namespace

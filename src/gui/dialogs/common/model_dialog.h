@@ -10,6 +10,7 @@
 #include <string>
 
 class QLabel;
+class QUrl;
 class QPushButton;
 class QVBoxLayout;
 class QHBoxLayout;
@@ -19,11 +20,14 @@ namespace vostrel {
 class TNumberField;
 class TNumberGrid;
 
+// The user guide's section `topic` of the model dialogs; empty when the guide is missing.
+QUrl HelpTopicUrl(const QString& topic);
+
 class TModelDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // `helpTopic` is the section of the user guide (an anchor of index.html).
+  // `helpTopic` is the dialog's section of the user guide (an anchor of model_dialogs.html).
   TModelDialog(QWidget* parent, const QString& caption, const QString& helpTopic);
 
   QVBoxLayout* Body() const { return FBody; }
