@@ -12,10 +12,12 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QUrl>
 
 #include "gui/dialogs/catastrophes_dialog.h"
 #include "gui/dialogs/common/number_field.h"
 #include "gui/dialogs/common/number_grid.h"
+#include "gui/dialogs/dialog_test_support.h"
 #include "gui/dialogs/distance_function_fields.h"
 #include "gui/dialogs/initial_abundances_dialog.h"
 #include "gui/dialogs/management_dialog.h"
@@ -223,6 +225,28 @@ TEST_F(PopulationDialogsTest, CatastrophesRefuseARegionalProbabilityAboveOne) {
   EXPECT_EQ(model->Cat2().CatType(), CatKind::Whole);
   EXPECT_EQ(model->Cat2().ProbStr(), "0.2");
   EXPECT_FLOAT_EQ(model->Cat2EffNst(1, 1), 0.5f);
+}
+
+TEST_F(PopulationDialogsTest, HelpOpensASectionOfTheGuideThatExists) {
+  Load("catastrophes.mp");
+  TPopulationsDialog populations(nullptr, *model);
+  TInitialAbundancesDialog abundances(nullptr, *model);
+  TCatastrophesDialog catastrophes(nullptr, *model, 1);
+  TCatastrophesEdit edit(*model);
+  TAdvancedCatastropheDialog advanced(nullptr, edit, 1);
+  TDistanceFunctionEdit function(TriFunctionType{});
+  TProbabilityDistanceDialog vector(nullptr, function);
+  TPairMatrixDialog dispersal(nullptr, *model, TPairMatrixKind::Dispersal);
+  TPairMatrixDialog correlation(nullptr, *model, TPairMatrixKind::Correlation);
+  TManagementDialog management(nullptr, *model);
+  for (const TModelDialog* d : std::initializer_list<const TModelDialog*>{
+           &populations, &abundances, &catastrophes, &advanced, &vector, &dispersal, &correlation, &management}) {
+    SCOPED_TRACE(d->HelpTopic().toStdString());
+    const QUrl url = HelpTopicUrl(d->HelpTopic());
+    ASSERT_FALSE(url.isEmpty());
+    EXPECT_NE(ReadAll(url.toLocalFile().toStdString()).find("id=\"" + d->HelpTopic().toStdString() + "\""),
+              std::string::npos);
+  }
 }
 
 }  // namespace
