@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "editing/dialog_preparation.h"
 #include "editing/number_entry.h"
-#include "engine/preparation.h"
 #include "model/vostrel.h"
 #include "util/strutil.h"
 
@@ -100,7 +100,7 @@ std::string TCatastrophesEdit::Ok(bool& changed) {
   if (model.ResetVRateTrendAfterCat != ResetVRateTrendAfterCat) changed = true;
   model.ResetVRateTrendAfterCat = ResetVRateTrendAfterCat;
   if (changed) model.InputChanged = true;
-  Convert(model, model.Filename());
+  PrepareAfterEdit(model);
   return {};
 }
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <optional>
 
+#include "editing/dialog_preparation.h"
 #include "editing/number_entry.h"
 #include "engine/eigen_vector.h"
-#include "engine/preparation.h"
 #include "model/vostrel.h"
 #include "util/float_text.h"
 #include "util/strutil.h"
@@ -70,8 +70,7 @@ const char* TInitialAbundancesEdit::AutoFillQuestion() {
 
 bool TInitialAbundancesEdit::AutoFill() {
   TVostrel& model = *FModel;
-  Convert(model, model.Filename());
-  if (model.State == StateType::NoData) return false;
+  if (!PrepareAfterEdit(model) || model.State == StateType::NoData) return false;
   EVector(model, true, 0, model.Pops);
   model.InputChanged = true;
   FAutoFilled = true;

@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "editing/dialog_preparation.h"
 #include "editing/number_entry.h"
-#include "engine/preparation.h"
 #include "model/population_list_edit.h"
 #include "model/vostrel.h"
 #include "util/errors.h"
@@ -181,13 +181,17 @@ std::string TPopulationsEdit::SetField(int pop, TPopulationField field, const st
   switch (field) {
     case F::XCoord: p.X_coord = float(number.value_or(0.0)); break;
     case F::YCoord: p.Y_coord = float(number.value_or(0.0)); break;
-    case F::RelDisp:
+    case F::RelDisp: {
+      // A dispersal file is read at once; one that cannot be read leaves the population as it was.
+      const TPopulation before = p;
       try {
         p.SetRelDispStr(stored);
       } catch (const std::exception& e) {
+        p = before;
         return e.what();
       }
       break;
+    }
     case F::Cat1Prob:
     case F::Cat2Prob: p.Catastrophe(CatastropheOf(field)).SetProbStr(stored); break;
     case F::Cat1Mult:
@@ -227,7 +231,7 @@ bool TPopulationsEdit::Apply() {
   ApplyPopulationList(model, FList);
   changed = changed || model.InputChanged;
   model.InputChanged = model.InputChanged || wasChanged;
-  Convert(model, model.Filename());
+  PrepareAfterEdit(model);
   FList = LoadPopulationCopies(model);
   return changed;
 }

@@ -133,6 +133,18 @@ TEST_F(PopulationEditTest, StoringUntouchedFieldsKeepsValuesShownShorterThanThey
   EXPECT_FALSE(model.InputChanged);
 }
 
+TEST_F(PopulationEditTest, DataFilesThatCannotBeReadAreReportedNeverThrown) {
+  TPopulationsEdit edit(model);
+  const std::string refusal = edit.SetField(1, F::RelDisp, "nowhere.dch");
+  EXPECT_NE(refusal.find("Cannot find file"), std::string::npos) << refusal;
+  EXPECT_EQ(edit.FieldText(1, F::RelDisp), "1.0") << "the field keeps its value";
+  ASSERT_EQ(edit.SetField(1, F::RelFec, "nowhere.fch"), "") << "other files are read by preparation";
+  EXPECT_NO_THROW(edit.Apply());
+  EXPECT_TRUE(boxes.Has("Cannot find file")) << boxes.All();
+  EXPECT_EQ(model.State, StateType::NoData);
+  EXPECT_EQ(model.PopList.Items(1).RelFecStr, "nowhere.fch");
+}
+
 TEST_F(PopulationEditTest, RenamingChangesTheDocumentButNotTheInput) {
   TPopulationsEdit edit(model);
   edit.SetField(1, F::Name, "  Valley  ");
