@@ -15,9 +15,7 @@ std::string TStageMatrixEdit::DeleteRefusal(int index) const {
   return TMatrixListEdit::DeleteRefusal(index, "Cannot delete last stage matrix");
 }
 
-std::string TStageMatrixEdit::AutoFillQuestion(int index, const std::string& name, double fecundity,
-                                               double survival) const {
-  (void)index;
+std::string TStageMatrixEdit::AutoFillQuestion(const std::string& name, double fecundity, double survival) const {
   return "Will now set the stage matrix \"" + name + "\" to the matrix \"" + Item(1).Name() +
          "\" and then multiply the fecundities with " + StdFloatToStr(fecundity) + " and survival rates with " +
          StdFloatToStr(survival) + ".\n\nThis will overwrite all values now in the matrix. Is this alright?";

@@ -23,8 +23,8 @@ class TStageMatrixEdit : public TMatrixListEdit<TStageMatrix> {
 
   // Auto Fill is possible only while constraints are in use.
   bool CanAutoFill() const { return !FModel.Override; }
-  // The confirmation of Auto Fill into matrix `index` named `name` with the two coefficients.
-  std::string AutoFillQuestion(int index, const std::string& name, double fecundity, double survival) const;
+  // The confirmation of Auto Fill into the matrix named `name` (as typed) with the two coefficients.
+  std::string AutoFillQuestion(const std::string& name, double fecundity, double survival) const;
   // Matrix `index` := the first matrix with its fecundity parts (1 - constraint) times the
   // fecundity coefficient and its survival parts (constraint) times the survival coefficient.
   void AutoFill(int index, double fecundity, double survival);

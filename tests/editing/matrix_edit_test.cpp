@@ -90,7 +90,7 @@ TEST_F(MatrixEdit, ApplyingAnUneditedListChangesNothing) {
 
 TEST_F(MatrixEdit, AutoFillScalesFecunditiesAndSurvivalsOfTheFirstMatrix) {
   TStageMatrixEdit st(model);
-  EXPECT_EQ(st.AutoFillQuestion(2, "M2", 0.5, 2),
+  EXPECT_EQ(st.AutoFillQuestion("M2", 0.5, 2),
             "Will now set the stage matrix \"M2\" to the matrix \"M1\" and then multiply the fecundities with 0.5 and "
             "survival rates with 2.0.\n\nThis will overwrite all values now in the matrix. Is this alright?");
   st.AutoFill(2, 0.5, 2.0);

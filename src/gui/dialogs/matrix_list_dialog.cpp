@@ -17,7 +17,7 @@ namespace vostrel {
 
 TMatrixListDialog::TMatrixListDialog(QWidget* parent, const QString& caption, const QString& helpTopic,
                                      const TVostrel& model)
-    : TModelDialog(parent, caption, helpTopic), FModel(model) {
+    : TModelDialog(parent, caption, helpTopic) {
   auto* row = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   left->addWidget(new QLabel("Matrices:", this));

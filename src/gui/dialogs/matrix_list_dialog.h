@@ -63,7 +63,6 @@ class TMatrixListDialog : public TModelDialog {
   void OnAdd();
   void OnDelete();
 
-  const TVostrel& FModel;
   QListWidget* FList;
   QLineEdit* FName;
   QFormLayout* FFields;

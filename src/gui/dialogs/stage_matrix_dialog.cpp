@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/common/message_boxes.h"
 #include "gui/dialogs/common/number_field.h"
 #include "gui/dialogs/common/number_grid.h"
 #include "model/vostrel.h"
@@ -49,7 +48,7 @@ void TStageMatrixDialog::StoreExtra(int index) {
 void TStageMatrixDialog::OnAutoFill() {
   if (Selected() <= 0 || !CheckFields({FFecundity, FSurvival}) || !StoreSelected()) return;
   const double fec = *FFecundity->Number(), surv = *FSurvival->Number();
-  if (AskYesNo(FEdit->AutoFillQuestion(Selected(), NameField()->text().toStdString(), fec, surv), TAnswer::No) !=
+  if (AskYesNo(FEdit->AutoFillQuestion(NameField()->text().toStdString(), fec, surv), TAnswer::No) !=
       TAnswer::Yes)
     return;
   FEdit->AutoFill(Selected(), fec, surv);

@@ -33,6 +33,7 @@
 #include "modelfile/model_writer.h"
 #include "support/message_capture.h"
 #include "support/test_env.h"
+#include "util/strutil.h"
 
 namespace vostrel::test {
 namespace {
@@ -166,6 +167,8 @@ TEST_F(ModelDialogs, StagesRestoreARefusedValueAndRenumberOnOk) {
 }
 
 TEST_F(ModelDialogs, GeneralInformationCommentLimitAndRanges) {
+  int beeps = 0;
+  SetBeeper([&beeps] { ++beeps; });
   TGeneralInformationDialog dialog(nullptr, document);
   QPlainTextEdit* comments = dialog.Comments();
   comments->setPlainText("1\n2\n3\n4");
@@ -175,6 +178,8 @@ TEST_F(ModelDialogs, GeneralInformationCommentLimitAndRanges) {
   EXPECT_EQ(comments->toPlainText(), "1\n2\n3\n4");
   comments->setPlainText("1\n2\n3\n4\n5");  // a paste beyond four lines is undone
   EXPECT_EQ(comments->toPlainText(), "1\n2\n3\n4");
+  EXPECT_EQ(beeps, 2);
+  SetBeeper({});
 
   dialog.Duration()->setText("0");
   dialog.accept();
@@ -229,6 +234,23 @@ TEST_F(ModelDialogs, SexStructureAndDensityDependence) {
   EXPECT_TRUE(dd.Changed());
   EXPECT_EQ(model->DDforAllPop(), DDType::Bevholt);
   EXPECT_FALSE(model->PopSpecificDD());
+}
+
+TEST_F(ModelDialogs, NumbersAreTypedAndShownInTheRegionalFormat) {
+  const RegionalFormat saved = Regional();
+  Regional() = {',', ';'};
+  {
+    TStageMatrixDialog dialog(nullptr, *model);
+    EXPECT_EQ(dialog.Grid()->CellText(2, 2), "0,85");
+    dialog.Grid()->item(1, 0)->setText("0,45");
+    TStochasticityDialog stochasticity(nullptr, *model);
+    stochasticity.Field(TStochasticityNumber::DispCV)->setText("0,25");
+    dialog.accept();
+    stochasticity.accept();
+  }
+  Regional() = saved;
+  EXPECT_EQ(model->StMat[1](2, 1), 0.45);
+  EXPECT_EQ(model->DispCV, 0.25);
 }
 
 TEST_F(ModelDialogs, OkWithoutEditsChangesNothing) {
