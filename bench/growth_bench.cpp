@@ -1,6 +1,7 @@
 // Cost of the simulation estimate of the stochastic growth rate, per drawn matrix, against
-// the bare draws it makes (the deviates and the drawn vital rates of one matrix). The
-// difference is the matrix copy, the truncation check and the projection of the vector.
+// the draw of one matrix as a run makes it (the matrix set from its mean, the deviates, the
+// drawn vital rates and the truncations of the consistency check). The difference is the
+// projection of the vector and the log of its growth.
 // The argument is the number of stages; the time per iteration is the time per matrix.
 #include <benchmark/benchmark.h>
 
@@ -43,17 +44,17 @@ void BM_GrowthSimulationStep(benchmark::State& state) {
 }
 BENCHMARK(BM_GrowthSimulationStep)->Arg(3)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kNanosecond);
 
-// The draws alone: one deviate and the vital rates of one matrix, drawn in place (the
-// matrix drifts, which does not change the work done per element).
+// The draw alone, as a run draws a population's matrix in each time step.
 void BM_DrawsOfOneMatrix(benchmark::State& state) {
   const TGrowthMatrices g = Leslie(int(state.range(0)));
-  MatrixX matr = g.Mean;
+  MatrixX matr = g.Mean, constraints = g.Constraints;
   TRandomGenerator rng(12345);
   for (auto _ : state) {
     const double z = rng.rnorm();
     for (int i = 1; i <= g.Stages; ++i)
       for (int j = 1; j <= g.Stages; ++j) matr[i][j] = g.Mean[i][j];
-    DrawVitalRates(g.Rules, g.Stages, z, z, g.SD, g.Constraints, matr);
+    DrawVitalRates(g.Rules, g.Stages, z, z, g.SD, constraints, matr);
+    benchmark::DoNotOptimize(CorrectMatrix(g.Stages, g.Rules.Override, matr, constraints));
     benchmark::DoNotOptimize(matr[1][1]);
   }
   state.SetItemsProcessed(state.iterations());

@@ -30,6 +30,12 @@ TGrowthSimulator::TGrowthSimulator(const TGrowthMatrices& g) : g_(g) {
   constraints_.resize(n, n, 0.0);
   x_.resize(n, 0.0);
   next_.resize(n, 0.0);
+  rowStart_.push_back(0);
+  for (int i = 1; i <= g.Stages; ++i) {
+    for (int j = 1; j <= g.Stages; ++j)
+      if (g.Mean[i][j] != 0.0) cols_.push_back(j);
+    rowStart_.push_back(int(cols_.size()));
+  }
 }
 
 void TGrowthSimulator::Start(const Vec1<double>& start, uint32_t seed) {
@@ -44,7 +50,10 @@ void TGrowthSimulator::Start(const Vec1<double>& start, uint32_t seed) {
 double TGrowthSimulator::Step() {
   const int St = g_.Stages;
   for (int i = 1; i <= St; ++i)
-    for (int j = 1; j <= St; ++j) matr_[i][j] = g_.Mean[i][j];
+    for (int k = rowStart_[std::size_t(i - 1)]; k < rowStart_[std::size_t(i)]; ++k) {
+      const int j = cols_[std::size_t(k)];
+      matr_[i][j] = g_.Mean[i][j];
+    }
   // Only a column scaled to a survival sum of 1 changes the constraints in force.
   if (constraintsChanged_)
     for (int i = 1; i <= St; ++i)
@@ -60,7 +69,10 @@ double TGrowthSimulator::Step() {
   for (int i = 1; i <= St; ++i) {
     const double* row = matr_[i];
     double s = 0.0;
-    for (int j = 1; j <= St; ++j) s += row[j] * x_[std::size_t(j)];
+    for (int k = rowStart_[std::size_t(i - 1)]; k < rowStart_[std::size_t(i)]; ++k) {
+      const int j = cols_[std::size_t(k)];
+      s += row[j] * x_[std::size_t(j)];
+    }
     next_[std::size_t(i)] = s;
     sum += s;
   }

@@ -5,9 +5,11 @@
 // sum of 1, so that the log of the new vector's sum is the log one-step growth.
 //
 // The simulator sizes its work arrays once; a step allocates nothing, so its cost is that of
-// the draws and one matrix-vector product.
+// the draw and one product of the matrix's non-zero elements with the vector. An element
+// that is 0 in the mean matrix stays 0 in every draw, so the product skips it.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/random.h"
 #include "engine/stochastic_growth.h"
@@ -35,6 +37,9 @@ class TGrowthSimulator {
   TRandomGenerator rng_;
   MatrixX matr_, constraints_;  // the step's drawn matrix and its constraints in force
   Vec1<double> x_, next_;
+  // The columns of the mean matrix's non-zero elements, row by row: row i's are
+  // cols_[rowStart_[i - 1]] to cols_[rowStart_[i] - 1].
+  std::vector<int> cols_, rowStart_;
   bool truncated_ = false;
   bool constraintsChanged_ = true;  // constraints_ must be restored before the next draw
 };

@@ -51,7 +51,7 @@ struct TBrush {
   constexpr bool operator==(const TBrush&) const = default;
 };
 
-enum class TMarkShape : uint8_t { Square, Cross, Diamond };
+enum class TMarkShape : uint8_t { Square, Cross, Diamond, Circle };
 
 enum class THorizontalAlign : uint8_t { Left, Center, Right };
 // Which line of the text's box lies on the anchor.
@@ -80,6 +80,8 @@ class TCanvas {
   virtual void Fill(TColor color) = 0;
   virtual void Line(TPointD from, TPointD to, const TPen& pen) = 0;
   virtual void Polyline(std::span<const TPointD> points, const TPen& pen) = 0;
+  // The closed polygon filled with the brush and outlined with the pen (no outline when null).
+  virtual void Polygon(std::span<const TPointD> points, const TBrush& brush, const TPen* outline) = 0;
   // The rectangle filled with the brush and outlined with the pen (no outline when null).
   virtual void Rectangle(const TRectD& rect, const TBrush& brush, const TPen* outline) = 0;
   // A small symbol centred on the point, halfWidth and halfHeight from its centre to its edges.

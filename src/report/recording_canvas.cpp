@@ -27,6 +27,14 @@ void TRecordingCanvas::Polyline(std::span<const TPointD> points, const TPen& pen
   r.pen = pen;
 }
 
+void TRecordingCanvas::Polygon(std::span<const TPointD> points, const TBrush& brush, const TPen* outline) {
+  TCanvasRecord& r = Add(TCanvasRecord::Polygon);
+  r.points.assign(points.begin(), points.end());
+  r.brush = brush;
+  r.outlined = outline != nullptr;
+  if (outline) r.pen = *outline;
+}
+
 void TRecordingCanvas::Rectangle(const TRectD& rect, const TBrush& brush, const TPen* outline) {
   TCanvasRecord& r = Add(TCanvasRecord::Rectangle);
   r.points = {{rect.left, rect.top}, {rect.right, rect.bottom}};

@@ -12,11 +12,11 @@
 namespace vostrel {
 
 struct TCanvasRecord {
-  enum Kind { Fill, Line, Polyline, Rectangle, Mark, Text } kind = Fill;
+  enum Kind { Fill, Line, Polyline, Polygon, Rectangle, Mark, Text } kind = Fill;
   std::vector<TPointD> points;  // line: from, to; rectangle: top-left, bottom-right; mark, text: the point
   TPen pen;                     // lines, polylines and outlines
-  bool outlined = false;        // rectangles
-  TBrush brush;                 // fill, rectangles
+  bool outlined = false;        // rectangles, polygons
+  TBrush brush;                 // fill, rectangles, polygons
   TColor color;                 // fill, marks
   double halfWidth = 0, halfHeight = 0;
   TMarkShape shape = TMarkShape::Square;
@@ -35,6 +35,7 @@ class TRecordingCanvas : public TCanvas {
   void Fill(TColor color) override;
   void Line(TPointD from, TPointD to, const TPen& pen) override;
   void Polyline(std::span<const TPointD> points, const TPen& pen) override;
+  void Polygon(std::span<const TPointD> points, const TBrush& brush, const TPen* outline) override;
   void Rectangle(const TRectD& rect, const TBrush& brush, const TPen* outline) override;
   void Mark(TPointD centre, double halfWidth, double halfHeight, TMarkShape shape, TColor color) override;
   void Text(TPointD anchor, const std::string& text, const TTextStyle& style) override;

@@ -139,6 +139,15 @@ void TSvgCanvas::Polyline(std::span<const TPointD> points, const TPen& pen) {
            Attr("stroke-linejoin", "round") + "/>" + kEol;
 }
 
+void TSvgCanvas::Polygon(std::span<const TPointD> points, const TBrush& brush, const TPen* outline) {
+  if (points.empty()) return;
+  std::string list;
+  for (const TPointD& p : points) list += (list.empty() ? "" : " ") + Num(p.x) + "," + Num(p.y);
+  FBody += "<polygon" + Attr("points", list) +
+           Attr("fill", brush.Style == TBrushStyle::Solid ? Rgb(brush.Color) : "none") +
+           (outline ? Stroke(*outline) : Attr("stroke", "none")) + "/>" + kEol;
+}
+
 void TSvgCanvas::Rectangle(const TRectD& rect, const TBrush& brush, const TPen* outline) {
   const double x = std::min(rect.left, rect.right), y = std::min(rect.top, rect.bottom);
   FBody += "<rect" + Attr("x", Num(x)) + Attr("y", Num(y)) + Attr("width", Num(std::fabs(rect.Width()))) +
@@ -163,6 +172,10 @@ void TSvgCanvas::Mark(TPointD c, double hw, double hh, TMarkShape shape, TColor 
       FBody += "<path" +
                Attr("d", "M" + Num(c.x) + "," + Num(c.y - hh) + "L" + Num(c.x + hw) + "," + Num(c.y) + "L" + Num(c.x) +
                              "," + Num(c.y + hh) + "L" + Num(c.x - hw) + "," + Num(c.y) + "Z") +
+               Attr("fill", Rgb(color)) + "/>" + kEol;
+      break;
+    case TMarkShape::Circle:
+      FBody += "<ellipse" + Attr("cx", Num(c.x)) + Attr("cy", Num(c.y)) + Attr("rx", Num(hw)) + Attr("ry", Num(hh)) +
                Attr("fill", Rgb(color)) + "/>" + kEol;
       break;
   }

@@ -21,6 +21,7 @@ class TSvgCanvas : public TCanvas {
   void Fill(TColor color) override;
   void Line(TPointD from, TPointD to, const TPen& pen) override;
   void Polyline(std::span<const TPointD> points, const TPen& pen) override;
+  void Polygon(std::span<const TPointD> points, const TBrush& brush, const TPen* outline) override;
   void Rectangle(const TRectD& rect, const TBrush& brush, const TPen* outline) override;
   void Mark(TPointD centre, double halfWidth, double halfHeight, TMarkShape shape, TColor color) override;
   void Text(TPointD anchor, const std::string& text, const TTextStyle& style) override;

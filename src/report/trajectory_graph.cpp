@@ -5,38 +5,57 @@
 #include <vector>
 
 #include "model/vostrel.h"
+#include "report/axis_numbers.h"
 #include "report/chart_routines.h"
 #include "report/graph.h"
 #include "results/scale_info.h"
 
 namespace vostrel {
 
-void DrawTrajectoryAxes(const TVostrel& model, TGraph& graph, TScaleInfo& si, int completed) {
-  if (si.AutoScale) {
-    double lowest = 0, highest = 0;
-    if (completed >= 1) {
-      lowest = model.PopMinima[1];
-      highest = model.PopMaxima[1];
-      for (int r = 2; r <= completed; ++r) {
-        lowest = std::min(lowest, double(model.PopMinima[std::size_t(r)]));
-        highest = std::max(highest, double(model.PopMaxima[std::size_t(r)]));
-      }
-    }
-    lowest = std::floor(lowest * 0.8 / 100) * 100;
-    if (highest < 1e9) highest *= 1.2;
-    if (highest == 0) {
-      lowest = -0.1;
-      highest = 0.1;
-    }
-    si.Title = "Trajectories";
-    si.XLabel = "T I M E";
-    si.YLabel = "T O T A L     A B U N D A N C E";
-    si.xMinimum = 0;
-    si.xMaximum = std::max(model.MaxDur, 1);
-    si.yMinimum = lowest;
-    si.yMaximum = std::max(highest, lowest + 0.01);
+void TTrajectoryExtremes::Add(double minimum, double maximum) {
+  Minimum = Completed == 0 ? minimum : std::min(Minimum, minimum);
+  Maximum = Completed == 0 ? maximum : std::max(Maximum, maximum);
+  ++Completed;
+}
+
+TTrajectoryExtremes ModelTrajectoryExtremes(const TVostrel& model, int completed) {
+  TTrajectoryExtremes e;
+  for (int r = 1; r <= completed; ++r) e.Add(model.PopMinima[std::size_t(r)], model.PopMaxima[std::size_t(r)]);
+  return e;
+}
+
+void DrawTrajectoryAxes(const TVostrel& model, TGraph& graph, TScaleInfo& si, const TTrajectoryExtremes& extremes) {
+  if (!si.AutoScale) {
+    AxesAndLabels(si, graph, si.xMinimum, si.yMinimum, si.xMaximum, si.yMaximum);
+    return;
   }
-  AxesAndLabels(si, graph, si.xMinimum, si.yMinimum, si.xMaximum, si.yMaximum);
+  double lowest = std::floor(extremes.Minimum * 0.8 / 100) * 100;
+  double highest = extremes.Maximum;
+  if (highest < 1e9) highest *= 1.2;
+  if (highest == 0) {
+    lowest = -0.1;
+    highest = 0.1;
+  }
+  si.Title = "Trajectories";
+  si.XLabel = "T I M E";
+  si.YLabel = "T O T A L     A B U N D A N C E";
+  si.xMinimum = 0;
+  si.xMaximum = std::max(model.MaxDur, 1);
+  si.yMinimum = lowest;
+  si.yMaximum = std::max(highest, lowest + 0.01);
+  // The abundance axis is rounded outward as automatic axes are; the time axis is not, so
+  // that the lines end at the right edge.
+  double y1 = si.yMinimum, y2 = si.yMaximum, yTic = 0;
+  RoundAxes(y1, y2, yTic);
+  TScaleInfo fixed = si;
+  fixed.AutoScale = false;
+  AxesAndLabels(fixed, graph, si.xMinimum, y1, si.xMaximum, y2);
+  si.xTicSp = fixed.xTicSp;
+  si.yTicSp = fixed.yTicSp;
+}
+
+void DrawTrajectoryAxes(const TVostrel& model, TGraph& graph, TScaleInfo& si, int completed) {
+  DrawTrajectoryAxes(model, graph, si, ModelTrajectoryExtremes(model, completed));
 }
 
 void DrawTrajectoryLine(TGraph& graph, const Vec1<float>& values, int timeStep) {
@@ -52,14 +71,20 @@ void DrawTrajectoryLine(TGraph& graph, const Vec1<float>& values, int timeStep) 
 }
 
 void DisplayTrajectory(const TVostrel& model, TGraph& graph, TScaleInfo& si, bool& axesDrawn,
-                       const Vec1<float>& values, int replication, int timeStep) {
+                       const Vec1<float>& values, int replication, int timeStep, const TTrajectoryExtremes& extremes) {
   if (si.AutoScale && replication < 5) return;
   if (!axesDrawn) {
-    DrawTrajectoryAxes(model, graph, si, replication - 1);
+    DrawTrajectoryAxes(model, graph, si, extremes);
     axesDrawn = true;
   }
   if (si.AutoScale && replication < 6) return;
   DrawTrajectoryLine(graph, values, timeStep);
+}
+
+void DisplayTrajectory(const TVostrel& model, TGraph& graph, TScaleInfo& si, bool& axesDrawn,
+                       const Vec1<float>& values, int replication, int timeStep) {
+  DisplayTrajectory(model, graph, si, axesDrawn, values, replication, timeStep,
+                    ModelTrajectoryExtremes(model, replication - 1));
 }
 
 }  // namespace vostrel

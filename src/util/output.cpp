@@ -49,6 +49,11 @@ void SetMessagePresenter(MessagePresenter presenter) {
   R().presenter = std::move(presenter);
 }
 
+MessagePresenter CurrentMessagePresenter() {
+  std::lock_guard<std::mutex> g(R().lock);
+  return R().presenter;
+}
+
 void SetBatchRecordWriter(BatchRecordWriter writer) {
   std::lock_guard<std::mutex> g(R().lock);
   R().batchWriter = std::move(writer);

@@ -20,6 +20,8 @@ enum class MessageKind { Error, Warning, Information, Plain };
 // Shows a modal box and returns when the user confirmed it. Default: "Kind: text" on stderr.
 using MessagePresenter = std::function<void(MessageKind kind, const std::string& text)>;
 void SetMessagePresenter(MessagePresenter presenter);  // empty restores the default
+// The presenter in use (empty: the default), so a caller can listen in and pass messages on.
+MessagePresenter CurrentMessagePresenter();
 // Writes one batch record line (the text without its indentation). Installed by the batch unit.
 using BatchRecordWriter = std::function<void(const std::string& text)>;
 void SetBatchRecordWriter(BatchRecordWriter writer);

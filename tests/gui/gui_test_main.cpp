@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "gui/app/desktop_program.h"
+#include "gui/common/vector_state.h"
 #include "support/test_env.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   unsetenv("VOSTREL_TRACE");
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
+  vostrel::ClearUpperVectorState();
   vostrel::SetApplicationIdentity();
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();

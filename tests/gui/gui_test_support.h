@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QString>
 #include <QTimer>
@@ -27,6 +28,32 @@ inline void AnswerNextBox(QMessageBox::StandardButton button, QString* seen = nu
       box->done(button);
   });
 }
+
+// While alive, every modal dialog or message box that opens is dismissed (Escape's answer), so
+// that a path that may or may not ask something runs through.
+class TModalCloser {
+ public:
+  TModalCloser() {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w) return;
+      ++closed_;
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->escapeButton())
+        box->escapeButton()->click();
+      else if (auto* dialog = qobject_cast<QDialog*>(w))
+        dialog->reject();
+      else
+        w->close();
+    });
+    timer_.start();
+  }
+  int Closed() const { return closed_; }
+
+ private:
+  QTimer timer_;
+  int closed_ = 0;
+};
 
 inline std::unique_ptr<TVostrel> ProgramModel() { return std::make_unique<TVostrel>(CurrentCapacity()); }
 

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QApplication>
+#include <chrono>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QStatusBar>
 
+#include "gui/map/population_map_view.h"
 #include "gui/simulation/simulation_runner.h"
 #include "gui/simulation/simulation_window.h"
 #include "gui_test_support.h"
@@ -63,6 +68,57 @@ TEST_F(SimulationWindowTest, StopEndsTheRunAtTheNextReport) {
   RunToEnd(form);
   EXPECT_TRUE(stopped);
   EXPECT_EQ(form.PanelText(TSimulationForm::kStatusPanel), "Simulation cancelled");
+}
+
+TEST_F(SimulationWindowTest, DoubleClickOnTheStatusBarRunsWithoutDrawing) {
+  Load("catastrophes.mp");
+  model->MaxRep = 40;  // enough to see it, quick to run
+  TSimulationForm form(document);
+  form.ShowPage(TSimulationForm::MapPage);
+  auto* bar = form.findChild<QStatusBar*>("SimulationStatusBar");
+  ASSERT_NE(bar, nullptr);
+  QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &click);
+  ASSERT_TRUE(form.Fast());
+  const std::vector<TMapPopulation> before = form.Map()->Populations();
+  RunToEnd(form);
+  EXPECT_EQ(form.PanelText(TSimulationForm::kStatusPanel), "Simulation complete");
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(form.Map()->Populations()[i].Abundance, before[i].Abundance);
+  QApplication::sendEvent(bar, &click);
+  EXPECT_FALSE(form.Fast());
+}
+
+TEST_F(SimulationWindowTest, RunnerReportsAtMostOnceAnIntervalAndEveryReplicationEnds) {
+  Load("catastrophes.mp");
+  model->MaxRep = 40;  // enough to see it, quick to run
+  TSimulationRunner runner(*model, TRunOptions{});
+  runner.SetReportInterval(std::chrono::hours(1));
+  int reports = 0, ended = 0, lastReplication = 0;
+  bool complete = false;
+  QEventLoop loop;  // every signal is queued to this thread, in order
+  QObject::connect(&runner, &TSimulationRunner::Progress, &loop, [&](const TRunSnapshot& s) {
+    ++reports;
+    EXPECT_EQ(s.Abundance.size(), model->Pops);
+  });
+  QObject::connect(&runner, &TSimulationRunner::ReplicationDone, &loop,
+                   [&](int replication, const QVector<float>& totals, float minimum, float maximum) {
+                     ++ended;
+                     lastReplication = replication;
+                     EXPECT_LE(totals.size(), model->MaxDur + 1);
+                     EXPECT_GE(totals.size(), 2);
+                     EXPECT_LE(minimum, maximum);
+                   });
+  QObject::connect(&runner, &TSimulationRunner::RunEnded, &loop, [&](bool completed) {
+    complete = completed;
+    loop.quit();
+  });
+  runner.start();
+  loop.exec();
+  EXPECT_TRUE(complete);
+  EXPECT_EQ(reports, 1) << "only the first step within the interval";
+  EXPECT_EQ(ended, model->MaxRep);
+  EXPECT_EQ(lastReplication, model->MaxRep);
 }
 
 TEST_F(SimulationWindowTest, RunWarningsGoToTheListWithoutABox) {

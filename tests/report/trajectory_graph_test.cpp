@@ -37,6 +37,10 @@ TEST_F(TrajectoryGraphTest, ScaleFollowsTheCompletedReplications) {
   EXPECT_EQ(si.xMaximum, 40);
   EXPECT_EQ(si.yMinimum, 0);                  // 0.8 x 90 = 72, down to a multiple of 100
   EXPECT_NEAR(si.yMaximum, 1320, 1e-9);       // 1.2 x 1100
+  // Time ends at the duration; the abundance axis is rounded outward.
+  EXPECT_EQ(graph.PlotClip().left, 0);
+  EXPECT_EQ(graph.PlotClip().right, 40);
+  EXPECT_GE(graph.PlotClip().top, 1320);
   ASSERT_NE(canvas.FindText("Trajectories"), nullptr);
   DrawTrajectoryAxes(*model, graph, si, 8);
   EXPECT_NEAR(si.yMaximum, 6000, 1e-9);
@@ -51,6 +55,19 @@ TEST_F(TrajectoryGraphTest, ScaleFollowsTheCompletedReplications) {
   DrawTrajectoryAxes(*model, graph, si, 1);
   EXPECT_EQ(si.yMinimum, -0.1);
   EXPECT_EQ(si.yMaximum, 0.1);
+}
+
+TEST_F(TrajectoryGraphTest, ExtremesGatheredDuringTheRunGiveTheScale) {
+  TTrajectoryExtremes extremes;
+  extremes.Add(300, 700);
+  extremes.Add(120, 900);
+  DrawTrajectoryAxes(*model, graph, si, extremes);
+  EXPECT_EQ(si.yMinimum, 0);  // 0.8 x 120 = 96, down to a multiple of 100
+  EXPECT_NEAR(si.yMaximum, 1080, 1e-9);
+  EXPECT_EQ(extremes.Completed, 2);
+  const TTrajectoryExtremes stored = ModelTrajectoryExtremes(*model, 3);
+  EXPECT_EQ(stored.Minimum, 90);
+  EXPECT_EQ(stored.Maximum, 1000);
 }
 
 TEST_F(TrajectoryGraphTest, UserScaleIsKept) {

@@ -72,6 +72,21 @@ void TQPainterCanvas::Polyline(std::span<const TPointD> points, const TPen& pen)
   FPainter.drawPolyline(polygon);
 }
 
+void TQPainterCanvas::Polygon(std::span<const TPointD> points, const TBrush& brush, const TPen* outline) {
+  if (points.size() < 2) return;
+  QPolygonF polygon;
+  polygon.reserve(static_cast<qsizetype>(points.size()));
+  for (const TPointD& p : points) polygon << QPointF(p.x, p.y);
+  FPainter.save();
+  if (outline)
+    UsePen(*outline);
+  else
+    FPainter.setPen(Qt::NoPen);
+  FPainter.setBrush(brush.Style == TBrushStyle::Solid ? QBrush(ToQColor(brush.Color)) : QBrush(Qt::NoBrush));
+  FPainter.drawPolygon(polygon);
+  FPainter.restore();
+}
+
 void TQPainterCanvas::Rectangle(const TRectD& rect, const TBrush& brush, const TPen* outline) {
   const QRectF r(rect.left, rect.top, rect.Width(), rect.Height());
   if (brush.Style == TBrushStyle::Solid) FPainter.fillRect(r, ToQColor(brush.Color));
@@ -99,6 +114,12 @@ void TQPainterCanvas::Mark(TPointD centre, double halfWidth, double halfHeight, 
       path.lineTo(x, y + halfHeight);
       path.lineTo(x - halfWidth, y);
       path.closeSubpath();
+      FPainter.fillPath(path, ToQColor(color));
+      break;
+    }
+    case TMarkShape::Circle: {
+      QPainterPath path;
+      path.addEllipse(QPointF(x, y), halfWidth, halfHeight);
       FPainter.fillPath(path, ToQColor(color));
       break;
     }

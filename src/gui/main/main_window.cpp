@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -16,6 +17,7 @@
 
 #include "gui/common/message_boxes.h"
 #include "gui/main/information_list_view.h"
+#include "gui/map/population_map_view.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "modelfile/local_files.h"
@@ -40,7 +42,11 @@ QString FromStd(const std::string& s) { return QString::fromStdString(s); }
 TMainForm::TMainForm(TDocument& document, QWidget* parent) : QMainWindow(parent), FDocument(document) {
   setObjectName("MainForm");
   FInfoList = new TInformationListView(this);
-  setCentralWidget(FInfoList);
+  FMap = new TPopulationMapView(document, true, this);
+  FViews = new QStackedWidget(this);
+  FViews->addWidget(FInfoList);
+  FViews->addWidget(FMap);
+  setCentralWidget(FViews);
   connect(FInfoList, &TInformationListView::EditRequested, this, [this](int line) {
     const TGeneralInformationRec& rec = GeneralInformationData[std::size_t(line)];
     EditModel(rec.FEditor, rec.FEditorPage);
@@ -173,6 +179,7 @@ void TMainForm::UpdateCaption() {
 
 void TMainForm::UpdateGeneralInformationDisplay() {
   FInfoList->ShowModel(FDocument.Model());
+  FMap->ModelChanged();
   UpdateView();
 }
 
@@ -180,7 +187,12 @@ void TMainForm::UpdateView() {
   QSettings settings;
   if (auto* bar = findChild<QToolBar*>("MainToolbar")) bar->setVisible(settings.value("ShowToolbar", true).toBool());
   statusBar()->setVisible(settings.value("ShowStatusBar", true).toBool());
+  const int mode = settings.value("ViewMode", 3).toInt();
+  const bool map = mode == 1 || (mode != 2 && FDocument.Model().Pops > 1);
+  FViews->setCurrentWidget(map ? static_cast<QWidget*>(FMap) : FInfoList);
 }
+
+bool TMainForm::ShowsMap() const { return FViews->currentWidget() == FMap; }
 
 void TMainForm::SetStatusText(const QString& text) {
   FStatusLabel->setText(text);

@@ -17,11 +17,13 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QStackedWidget;
 
 namespace vostrel {
 
 class TDocument;
 class TInformationListView;
+class TPopulationMapView;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -46,6 +48,9 @@ class TMainForm : public QMainWindow {
   void SetDirty(bool dirty) { FDirty = dirty; }
   TDocument& Document() { return FDocument; }
   TInformationListView* InformationList() const { return FInfoList; }
+  TPopulationMapView* Map() const { return FMap; }
+  // The map is shown (else the information list).
+  bool ShowsMap() const;
   QString StatusText() const;
   // The action of a menu item, by its text without "&" (for the tests and the toolbar).
   QAction* Action(const QString& text) const;
@@ -79,6 +84,8 @@ class TMainForm : public QMainWindow {
   void SetViewMode(int mode);
   void EditModel(TModelEditor editor, int page);
   void RunSimulation();
+  void LoadUserLibrary();
+  void ShowOptions();
   void OpenHelp(const QString& page);
   void ShowAbout();
   QString DefaultFolder() const;
@@ -87,6 +94,8 @@ class TMainForm : public QMainWindow {
   bool FPromptForFilename = true;
   bool FDirty = false;
   TInformationListView* FInfoList = nullptr;
+  TPopulationMapView* FMap = nullptr;
+  QStackedWidget* FViews = nullptr;
   QLabel* FStatusLabel = nullptr;
   QMenu* FRecentMenu = nullptr;
   QMenu* FResultsMenu = nullptr;

@@ -16,13 +16,14 @@
 #include <QUrl>
 
 #include "gui/common/message_boxes.h"
-#include "gui/common/not_yet_available.h"
 #include "gui/dialogs/model_editors.h"
 #include "gui/common/user_guide.h"
 #include "gui/main/information_list_view.h"
 #include "gui/main/main_window.h"
+#include "gui/main/options_dialog.h"
 #include "gui/results/result_windows.h"
 #include "gui/simulation/simulation_window.h"
+#include "engine/user_library_run.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "report/model_summary.h"
@@ -164,7 +165,7 @@ QMenu* TMainForm::CreateViewMenu() {
     FViewGroup->addAction(a);
   }
   menu->addSeparator();
-  AddAction(menu, "&Options", "Set program options", {}, [this] { ShowNotYetAvailable(this, "Options"); });
+  AddAction(menu, "&Options", "Set program options", {}, [this] { ShowOptions(); });
   return menu;
 }
 
@@ -184,6 +185,9 @@ QMenu* TMainForm::CreateModelMenu() {
     const TModelEditor editor = item.editor;
     AddAction(menu, item.text, QString("Edit ") + ModelEditorTitle(editor), {}, [this, editor] { EditModel(editor, 0); });
   }
+  menu->addSeparator();
+  AddAction(menu, "Load User &Library", "Load the user library the model names for its density dependence", {},
+            [this] { LoadUserLibrary(); });
   return menu;
 }
 
@@ -222,6 +226,22 @@ void TMainForm::UpdateMenus() {
   FResultsMenu->setEnabled(results);
   for (QAction* a : FResultsMenu->actions()) a->setEnabled(results);
   Action("Results/Final stage abundances")->setEnabled(results && m.Stages() > 1);
+  Action("Model/Load User Library")->setEnabled(m.HasUserDefinedDensityDependence() && !m.DllLoaded());
+}
+
+void TMainForm::ShowOptions() {
+  TOptionsForm form(this);
+  if (form.exec() != QDialog::Accepted) return;
+  // The number format and the map's labels may have changed.
+  UpdateGeneralInformationDisplay();
+}
+
+void TMainForm::LoadUserLibrary() {
+  TVostrel& m = FDocument.Model();
+  if (LoadUserLibraryOnRequest(m))
+    SetStatusText("User library loaded: " + QString::fromStdString(m.UserDllFilename()));
+  UpdateMenus();
+  UpdateGeneralInformationDisplay();
 }
 
 void TMainForm::EditModel(TModelEditor editor, int page) {

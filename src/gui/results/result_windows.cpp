@@ -2,12 +2,34 @@
 
 #include <QString>
 
-#include "gui/common/not_yet_available.h"
+#include "gui/results/population_display_dialog.h"
+#include "gui/results/result_window.h"
+#include "gui/results/result_window_table.h"
+#include "model/vostrel.h"
+#include "modelfile/document.h"
+#include "report/display_series.h"
 
 namespace vostrel {
 
-void OpenResultWindow(QWidget* parent, TDocument& /*document*/, const QString& title) {
-  ShowNotYetAvailable(parent, title);
+void OpenResultWindow(QWidget* parent, TDocument& document, const QString& title) {
+  const TResultWindowSpec* spec = ResultWindowOfMenuItem(title.toUtf8().constData());
+  if (!spec) return;
+  TResultShellForm form(document, KindsOf(ResultWindowList()), spec->Kind, parent);
+  form.exec();
+}
+
+void OpenModelDisplay(QWidget* parent, TDocument& document, PlotKind kind, int population) {
+  if (!WindowOfKind(kind)) return;
+  if (population > 0 && population <= document.Model().Pops) document.Model().PopIndex = population;
+  std::vector<PlotKind> list;
+  if (!IsDistanceKind(kind)) list = KindsOf(DisplayWindowList());
+  TResultShellForm form(document, std::move(list), kind, parent);
+  form.exec();
+}
+
+void OpenPopulationDisplays(QWidget* parent, TDocument& document, int population) {
+  TPopulationDisplayForm form(document, population, parent);
+  form.exec();
 }
 
 }  // namespace vostrel

@@ -2,13 +2,15 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
-#include <memory>
 #include <typeinfo>
 
+#include "engine/sim_worker.h"
+#include "gui/common/vector_state.h"
 #include "model/vostrel.h"
-#include "util/output.h"
+#include "util/run_reporter.h"
 
 namespace vostrel {
 
@@ -21,11 +23,39 @@ QString ClassName(const std::exception& e) {
   return text.mid(text.lastIndexOf(':') + 1);
 }
 
+// The run's messages become lines of the window's warnings list: a run on a worker thread
+// must not open message boxes, and nobody answers its questions.
+class TListReporter : public TRunReporter {
+ public:
+  explicit TListReporter(TSimulationRunner& runner) : FRunner(runner) {}
+  void Status(const std::string&) override {}
+  void RunWarning(const std::string& text) override { Send(text); }
+  void Message(TRunMessage, const std::string& text) override { Send(text); }
+  TAnswer Ask(const std::string& text, TAnswer def) override {
+    Send(text);
+    return def;
+  }
+
+ private:
+  void Send(const std::string& text) { emit FRunner.Warning(QString::fromStdString(text)); }
+  TSimulationRunner& FRunner;
+};
+
 }  // namespace
 
 TSimulationRunner::TSimulationRunner(TVostrel& model, TRunOptions options, QObject* parent)
-    : QThread(parent), FModel(model), FOptions(std::move(options)), FPopSums(std::size_t(std::max(model.MaxDur, 1))) {
-  FLine.reserve(std::max(model.MaxDur, 1) + 1);
+    : QThread(parent),
+      FModel(model),
+      FOptions(std::move(options)),
+      FReporter(std::make_unique<TListReporter>(*this)),
+      FPopSums(std::size_t(std::max(model.MaxDur, 1))) {
+  qRegisterMetaType<TRunSnapshot>();
+  FOptions.Reporter = FReporter.get();
+}
+
+TSimulationRunner::~TSimulationRunner() {
+  Stop();
+  wait();
 }
 
 void TSimulationRunner::Stop() {
@@ -35,41 +65,74 @@ void TSimulationRunner::Stop() {
 }
 
 void TSimulationRunner::run() {
+  ClearUpperVectorState();  // inherited from the thread that started this one
   bool completed = false;
   QString error;
-  SetDisplayRunErrorProc([this](const std::string& text) { emit Warning(QString::fromStdString(text)); });
   FLastReport = std::chrono::steady_clock::now();
   try {
     TSimulation simulation(FModel, FOptions);
-    completed = simulation.Execute(FPopSums, [this](uint32_t rep, uint32_t step) { return OnProgress(rep, step); });
+    FSimulation = &simulation;
+    if (simulation.Prepare()) {
+      // One replication at a time, so that Stop is seen between replications even when the
+      // driver has no time step left to report it at.
+      for (int rep = 1; rep <= simulation.Replications(); ++rep) {
+        const bool more = simulation.RunReplications(rep, rep, FPopSums, [this](uint32_t r, uint32_t t) {
+          return OnProgress(r, t);
+        });
+        if (simulation.ReplicationsDone() >= rep) EndReplication(rep, FLastStep);
+        if (!more || FCancel.load()) break;
+      }
+      if (simulation.ReplicationsDone() > 0) simulation.Finish();
+    }
+    completed = simulation.Result() && !FCancel.load();
+    FSimulation = nullptr;
   } catch (const std::exception& e) {
+    FSimulation = nullptr;
     error = ClassName(e) + ": " + QString::fromStdString(e.what());
   }
-  SetDisplayRunErrorProc({});
-  if (!FLine.isEmpty()) emit ReplicationDone(FLineRep, FLine);
   emit RunEnded(completed && error.isEmpty(), error, FLastRep, FLastStep);
+}
+
+void TSimulationRunner::EndReplication(int replication, int lastStep) {
+  const int steps = std::clamp(lastStep, 0, int(FPopSums.size()));
+  QVector<float> totals(steps + 1);
+  for (int t = 0; t <= steps; ++t) totals[t] = FPopSums[std::size_t(t)];
+  const auto [lo, hi] = std::minmax_element(totals.begin(), totals.end());
+  emit ReplicationDone(replication, totals, *lo, *hi);
+  ClearUpperVectorState();  // the signal's Qt code may leave it set
+}
+
+TRunSnapshot TSimulationRunner::Snapshot(int replication, int timeStep) const {
+  TRunSnapshot s;
+  s.Replication = replication;
+  s.TimeStep = timeStep;
+  const TSimWorker* w = FSimulation ? FSimulation->Worker() : nullptr;
+  if (!w) return s;
+  const int pops = std::min<int>(FModel.Pops, int(w->Nwhat.size()));
+  s.Abundance.resize(pops);
+  s.Capacity.resize(pops);
+  for (int m = 1; m <= pops; ++m) {
+    s.Abundance[m - 1] = float(w->Nwhat[std::size_t(m)]);
+    s.Capacity[m - 1] = m <= int(w->KcapT.size()) ? w->KcapT[std::size_t(m)] : 0.0f;
+  }
+  return s;
 }
 
 bool TSimulationRunner::OnProgress(uint32_t replication, uint32_t timeStep) {
   const int rep = int(replication), step = int(timeStep);
-  const bool newReplication = rep != FLineRep;
+  const bool first = FLastRep == 0;
   FLastRep = rep;
   FLastStep = step;
-  if (newReplication) {
-    if (!FLine.isEmpty()) emit ReplicationDone(FLineRep, FLine);
-    FLine.clear();
-    FLineRep = rep;
-    FLine.append(FPopSums[0]);
-  }
-  // The totals up to this step (the driver may report steps it skipped over as one).
-  for (int t = int(FLine.size()); t <= step; ++t) FLine.append(FPopSums[std::size_t(t)]);
-
   const auto now = std::chrono::steady_clock::now();
-  if (newReplication || now - FLastReport >= FInterval) {
-    FLastReport = now;
-    emit Progress(rep, step);
-  }
+  const bool due = now - FLastReport >= std::chrono::milliseconds(FIntervalMs.load());
   const int delay = FDelayMs.load();
+  // The window hears of the run at its start, then at most once an interval, however fast
+  // replications go by; with a delay every step is shown, since the user watches it step by step.
+  if (first || due || delay > 0) {
+    FLastReport = now;
+    emit Progress(FFast.load() ? TRunSnapshot{rep, step, {}, {}} : Snapshot(rep, step));
+    ClearUpperVectorState();
+  }
   if (delay > 0 && !FCancel.load()) {
     std::unique_lock lock(FWaitMutex);
     FWake.wait_for(lock, std::chrono::milliseconds(delay), [this] { return FCancel.load(); });

@@ -22,8 +22,10 @@
 #include <QVBoxLayout>
 
 #include "config/config.h"
+#include "gui/common/chart_properties_dialog.h"
 #include "gui/common/message_boxes.h"
 #include "gui/simulation/simulation_runner.h"
+#include "gui/map/population_map_view.h"
 #include "gui/simulation/trajectory_view.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
@@ -56,7 +58,8 @@ TRunOptions OptionsFromConfig() {
 
 }  // namespace
 
-TSimulationForm::TSimulationForm(TDocument& document, QWidget* parent) : QDialog(parent), FDocument(document) {
+TSimulationForm::TSimulationForm(TDocument& document, QWidget* parent)
+    : QDialog(parent), FDocument(document), FLastSnapshot(std::make_unique<TRunSnapshot>()) {
   setObjectName("SimulationForm");
   setWindowTitle("Simulation");
   FScaleInfo = LastScale();
@@ -70,24 +73,26 @@ TSimulationForm::TSimulationForm(TDocument& document, QWidget* parent) : QDialog
   FText->setReadOnly(true);
   FText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   FGraph = new TTrajectoryView(document.Model(), FScaleInfo, this);
-  auto* map = new QLabel("The population map is not yet available in this version.", this);
-  map->setAlignment(Qt::AlignCenter);
+  FMap = new TPopulationMapView(document, false, this);
   FPages->addWidget(FText);
   FPages->addWidget(FGraph);
-  FPages->addWidget(map);
+  FPages->addWidget(FMap);
 
   FWarnings = new QListWidget(this);
   FWarnings->setObjectName("Warnings");
-  auto* splitter = new QSplitter(Qt::Vertical, this);
-  splitter->addWidget(FPages);
-  splitter->addWidget(FWarnings);
-  splitter->setStretchFactor(0, 4);
-  splitter->setStretchFactor(1, 1);
+  FSplitter = new QSplitter(Qt::Vertical, this);
+  FSplitter->addWidget(FPages);
+  FSplitter->addWidget(FWarnings);
+  FSplitter->setStretchFactor(0, 4);
+  FSplitter->setStretchFactor(1, 1);
+  FSplitter->setChildrenCollapsible(false);
   FWarnings->hide();
-  layout->addWidget(splitter, 1);
+  layout->addWidget(FSplitter, 1);
 
   auto* bar = new QStatusBar(this);
+  bar->setObjectName("SimulationStatusBar");
   bar->setSizeGripEnabled(true);
+  bar->installEventFilter(this);  // a double click toggles fast mode
   for (int k = 0; k < 4; ++k) {
     FPanels[k] = new QLabel(this);
     FPanels[k]->setMinimumWidth(fontMetrics().horizontalAdvance(k == kStatusPanel ? "Cancelling simulation...MM"
@@ -125,6 +130,10 @@ void TSimulationForm::BuildToolbar(QWidget* parent, QVBoxLayout* layout) {
     connect(a, &QAction::triggered, this, [this, page] { ShowPage(TPage(page)); });
   }
   toolbar->addSeparator();
+  QAction* scale = toolbar->addAction("Scale");
+  scale->setObjectName("ScaleAction");
+  scale->setToolTip("Set chart scale and titles");
+  connect(scale, &QAction::triggered, this, &TSimulationForm::ChangeScale);
   FStopAction = toolbar->addAction("Stop");
   FStopAction->setToolTip("Stop the simulation");
   connect(FStopAction, &QAction::triggered, this, &TSimulationForm::StopSimulation);
@@ -145,6 +154,14 @@ void TSimulationForm::BuildToolbar(QWidget* parent, QVBoxLayout* layout) {
   layout->addWidget(toolbar);
 }
 
+void TSimulationForm::ChangeScale() {
+  TChartPropertiesForm form(FScaleInfo, this);
+  if (form.exec() != QDialog::Accepted) return;
+  FScaleInfo = form.Scale();
+  LastScale() = FScaleInfo;
+  FGraph->Redraw();
+}
+
 void TSimulationForm::ShowPage(TPage page) {
   FPages->setCurrentIndex(page);
   FPageActions[page]->setChecked(true);
@@ -153,6 +170,8 @@ void TSimulationForm::ShowPage(TPage page) {
   if (FRunner) FRunner->SetDelay(page == TextPage ? 0 : FDelay->value());
   if (FRunning) UpdateStatusBar();
 }
+
+const TRunSnapshot& TSimulationForm::LastSnapshot() const { return *FLastSnapshot; }
 
 TSimulationForm::TPage TSimulationForm::Page() const { return TPage(FPages->currentIndex()); }
 
@@ -182,20 +201,30 @@ void TSimulationForm::StartRun() {
   FClock.start();
   FRunner = new TSimulationRunner(FDocument.Model(), OptionsFromConfig(), this);
   FRunner->SetDelay(Page() == TextPage ? 0 : FDelay->value());
-  connect(FRunner, &TSimulationRunner::Progress, this, &TSimulationForm::OnProgress);
+  FRunner->SetFast(FFast);
+  connect(FRunner, &TSimulationRunner::Progress, this, [this](const TRunSnapshot& s) { OnProgress(s); });
   connect(FRunner, &TSimulationRunner::ReplicationDone, FGraph, &TTrajectoryView::AddReplication);
   connect(FRunner, &TSimulationRunner::Warning, this, &TSimulationForm::AddWarning);
   connect(FRunner, &TSimulationRunner::RunEnded, this, &TSimulationForm::OnRunEnded);
   FRunner->start();
 }
 
-void TSimulationForm::OnProgress(int replication, int timeStep) {
+void TSimulationForm::OnProgress(const TRunSnapshot& snapshot) {
+  const int replication = snapshot.Replication, timeStep = snapshot.TimeStep;
+  *FLastSnapshot = snapshot;
   FRunning = !FDone;
   const bool newReplication = replication != FLastRep;
   FLastRep = replication;
   FLastTimestep = timeStep;
   FProgress->setValue(replication);
+  if (FFast) {
+    emit ProgressShown(replication, timeStep);
+    return;
+  }
   if (!FCancel && (Page() != TextPage || newReplication)) UpdateStatusBar();
+  if (!FCancel && !snapshot.Abundance.isEmpty())
+    FMap->ShowRunValues(std::vector<float>(snapshot.Abundance.begin(), snapshot.Abundance.end()),
+                        std::vector<float>(snapshot.Capacity.begin(), snapshot.Capacity.end()));
   emit ProgressShown(replication, timeStep);
 }
 
@@ -228,7 +257,13 @@ void TSimulationForm::StopSimulation() {
 void TSimulationForm::AddWarning(const QString& text) {
   FWarnings->addItem(text);
   FWarnings->scrollToBottom();
-  FWarnings->show();
+  if (FWarnings->isHidden()) {
+    FWarnings->show();
+    // Room for a few lines; the pages keep the rest.
+    const int list = FWarnings->fontMetrics().lineSpacing() * 4 + 2 * FWarnings->frameWidth() + 4;
+    const int total = std::max(FSplitter->height(), list * 3);
+    FSplitter->setSizes({total - list, list});
+  }
 }
 
 void TSimulationForm::UpdateGeneralInformationDisplay() {
@@ -279,6 +314,19 @@ void TSimulationForm::closeEvent(QCloseEvent* event) {
   }
   LastScale() = FScaleInfo;
   QDialog::closeEvent(event);
+}
+
+void TSimulationForm::SetFast(bool fast) {
+  FFast = fast;
+  if (FRunner) FRunner->SetFast(fast);
+}
+
+bool TSimulationForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == "SimulationStatusBar") {
+    SetFast(!FFast);
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TSimulationForm::keyPressEvent(QKeyEvent* event) {

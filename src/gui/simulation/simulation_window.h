@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <memory>
 
 #include "results/scale_info.h"
 
@@ -26,7 +27,9 @@ namespace vostrel {
 
 class TDocument;
 class TSimulationRunner;
+struct TRunSnapshot;
 class TTrajectoryView;
+class TPopulationMapView;
 
 class TSimulationForm : public QDialog {
   Q_OBJECT
@@ -41,7 +44,15 @@ class TSimulationForm : public QDialog {
   void ShowPage(TPage page);
   TPage Page() const;
   void StopSimulation();
+  // The Scale button: the chart properties of the graph; OK redraws it on the new scale,
+  // which later simulation windows start from.
+  void ChangeScale();
+  const TScaleInfo& ScaleInfo() const { return FScaleInfo; }
   void AddWarning(const QString& text);
+  // Fast mode: no drawing and no status updates during the run, only the progress bar moves
+  // (a double click on the status bar toggles it).
+  void SetFast(bool fast);
+  bool Fast() const { return FFast; }
 
   bool Done() const { return FDone; }
   bool Running() const { return FRunning; }
@@ -50,6 +61,10 @@ class TSimulationForm : public QDialog {
   QString GeneralText() const;
   int LastReplication() const { return FLastRep; }
   TSimulationRunner* Runner() const { return FRunner; }
+  TTrajectoryView* Graph() const { return FGraph; }
+  TPopulationMapView* Map() const { return FMap; }
+  // The run's last snapshot the window was sent.
+  const TRunSnapshot& LastSnapshot() const;
 
  signals:
   void SimulationEnded();
@@ -60,11 +75,12 @@ class TSimulationForm : public QDialog {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildToolbar(QWidget* parent, QVBoxLayout* layout);
   void StartRun();
-  void OnProgress(int replication, int timeStep);
+  void OnProgress(const TRunSnapshot& snapshot);
   void OnRunEnded(bool completed, const QString& error, int replication, int timeStep);
   void UpdateGeneralInformationDisplay();
   void UpdateStatusBar();
@@ -73,7 +89,7 @@ class TSimulationForm : public QDialog {
   TDocument& FDocument;
   TSimulationRunner* FRunner = nullptr;  // owned through the Qt parent
   TScaleInfo FScaleInfo;
-  bool FCancel = false, FDone = false, FRunning = false, FStarted = false;
+  bool FCancel = false, FDone = false, FRunning = false, FStarted = false, FFast = false;
   int FLastRep = 0, FLastTimestep = 0;
   QElapsedTimer FClock;
   qint64 FElapsedMs = 0;
@@ -85,7 +101,10 @@ class TSimulationForm : public QDialog {
   QStackedWidget* FPages = nullptr;
   QPlainTextEdit* FText = nullptr;
   TTrajectoryView* FGraph = nullptr;
+  TPopulationMapView* FMap = nullptr;
+  std::unique_ptr<TRunSnapshot> FLastSnapshot;
   QListWidget* FWarnings = nullptr;
+  QSplitter* FSplitter = nullptr;
   QLabel* FPanels[4] = {};
 };
 

@@ -1,13 +1,16 @@
 #pragma once
 // TTrajectoryView: the simulation window's graph of the total abundance of every replication.
 // The lines accumulate in an off-screen image (drawn through the chart layer's trajectory
-// graph on the QPainter canvas), so a repaint only copies the image.
+// graph on the QPainter canvas), so a repaint only copies the image. The axes come from the
+// extremes of the replications the view has been given, never from the model, which holds
+// them only once the run has finished.
 
 #include <QImage>
 #include <QVector>
 #include <QWidget>
 
 #include "report/graph.h"
+#include "report/trajectory_graph.h"
 #include "results/scale_info.h"
 
 namespace vostrel {
@@ -20,7 +23,9 @@ class TTrajectoryView : public QWidget {
   // `model` and `scaleInfo` (not owned) outlive the view.
   TTrajectoryView(const TVostrel& model, TScaleInfo& scaleInfo, QWidget* parent = nullptr);
   // Draws a replication's line (and the axes when due) into the image.
-  void AddReplication(int replication, const QVector<float>& totals);
+  void AddReplication(int replication, const QVector<float>& totals, float minimum, float maximum);
+  // Draws everything again, on the axes of the scale as it is now.
+  void Redraw();
   int LinesDrawn() const { return FLinesDrawn; }
   const QImage& Image() const { return FImage; }
 
@@ -29,7 +34,11 @@ class TTrajectoryView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void Redraw();
+  struct TLine {
+    QVector<float> totals;
+    float minimum = 0, maximum = 0;
+  };
+  void Draw(int replication, const TLine& line);
 
   const TVostrel& FModel;
   TScaleInfo& FScaleInfo;
@@ -37,7 +46,8 @@ class TTrajectoryView : public QWidget {
   QImage FImage;
   bool FAxesDrawn = false;
   int FLinesDrawn = 0;
-  QVector<QVector<float>> FLines;  // every replication so far, for redrawing at a new size
+  TTrajectoryExtremes FExtremes;  // of the replications drawn so far
+  QVector<TLine> FLines;          // every replication so far, for redrawing at a new size
 };
 
 }  // namespace vostrel

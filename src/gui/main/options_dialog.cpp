@@ -1,0 +1,110 @@
+#include "gui/main/options_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "util/strutil.h"
+
+namespace vostrel {
+
+TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("OptionsForm");
+  setWindowTitle("Options");
+  auto* layout = new QVBoxLayout(this);
+  auto* tabs = new QTabWidget(this);
+  tabs->addTab(BuildGeneralPage(), "General");
+  tabs->addTab(BuildMapPage(), "Population Maps");
+  layout->addWidget(tabs);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &TOptionsForm::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &TOptionsForm::reject);
+  layout->addWidget(buttons);
+
+  QSettings s;
+  // Spin fields clamp a stored value that is out of range; a minus sign cannot be typed.
+  FPrecision->setValue(s.value("Precision", 7).toInt());
+  FDecimals->setValue(s.value("Decimals", 6).toInt());
+  FShowDigits->setChecked(!s.value("MinimizeDecimals", true).toBool());
+  FShowPoint->setChecked(!s.value("MinimizeDecimalPoint", false).toBool());
+  FBeep->setChecked(s.value("BeepOnCompletion", true).toBool());
+  const int style = std::clamp(s.value("DisplayZeroKPopulationStyle", 0).toInt(), 0, 2);
+  FZeroK[style]->setChecked(true);
+  FZeroKText->setText(s.value("ZeroKPopulationString", ".").toString());
+  FZeroKText->setEnabled(style == 0);
+}
+
+QWidget* TOptionsForm::BuildGeneralPage() {
+  auto* page = new QWidget(this);
+  auto* form = new QFormLayout(page);
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  FPrecision = new QSpinBox(page);
+  FPrecision->setRange(4, 10);
+  FDecimals = new QSpinBox(page);
+  FDecimals->setRange(2, 9);
+  for (QSpinBox* field : {FPrecision, FDecimals}) field->setMaximumWidth(fontMetrics().horizontalAdvance("00000000"));
+  auto* precisionLabel = new QLabel("&Precision:", page);
+  precisionLabel->setBuddy(FPrecision);
+  auto* decimalsLabel = new QLabel("&Decimals:", page);
+  decimalsLabel->setBuddy(FDecimals);
+  form->addRow(precisionLabel, FPrecision);
+  form->addRow(decimalsLabel, FDecimals);
+  FShowDigits = new QCheckBox("Show unnecessary decimal di&gits", page);
+  FShowPoint = new QCheckBox("Show unnecessary decimal poin&t", page);
+  FBeep = new QCheckBox("&Beep on simulation completion", page);
+  form->addRow(FShowDigits);
+  form->addRow(FShowPoint);
+  form->addRow(FBeep);
+  return page;
+}
+
+QWidget* TOptionsForm::BuildMapPage() {
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
+  auto* box = new QGroupBox("When K is 0, display a population as:", page);
+  auto* grid = new QFormLayout(box);
+  auto* group = new QButtonGroup(box);
+  FZeroK[0] = new QRadioButton("The following &text:", box);
+  FZeroK[1] = new QRadioButton("&Nothing", box);
+  FZeroK[2] = new QRadioButton("The &population name", box);
+  FZeroKText = new QLineEdit(box);
+  grid->addRow(FZeroK[0], FZeroKText);
+  grid->addRow(FZeroK[1]);
+  grid->addRow(FZeroK[2]);
+  for (int k = 0; k < 3; ++k) group->addButton(FZeroK[k], k);
+  connect(FZeroK[0], &QRadioButton::toggled, FZeroKText, &QLineEdit::setEnabled);
+  layout->addWidget(box);
+  layout->addStretch(1);
+  return page;
+}
+
+void TOptionsForm::accept() {
+  QSettings s;
+  s.setValue("Precision", FPrecision->value());
+  s.setValue("Decimals", FDecimals->value());
+  s.setValue("MinimizeDecimals", !FShowDigits->isChecked());
+  s.setValue("MinimizeDecimalPoint", !FShowPoint->isChecked());
+  s.setValue("BeepOnCompletion", FBeep->isChecked());
+  int style = 0;
+  for (int k = 0; k < 3; ++k)
+    if (FZeroK[k]->isChecked()) style = k;
+  s.setValue("DisplayZeroKPopulationStyle", style);
+  s.setValue("ZeroKPopulationString", FZeroKText->text());
+  // The number format applies at once.
+  Precision = unsigned(FPrecision->value());
+  Decimals = unsigned(FDecimals->value());
+  MinimizeDecimals = !FShowDigits->isChecked();
+  MinimizeDecimalPoint = !FShowPoint->isChecked();
+  QDialog::accept();
+}
+
+}  // namespace vostrel

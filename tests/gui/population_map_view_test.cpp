@@ -1,0 +1,102 @@
+// The population map in the windows: the main window's view modes, the circles where the
+// layout puts them, the landscape file beside the model, and the simulation window's map and
+// graph fed from the run's snapshots.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QSettings>
+
+#include "gui/main/main_window.h"
+#include "gui/map/population_map_view.h"
+#include "gui/simulation/simulation_runner.h"
+#include "gui/simulation/simulation_window.h"
+#include "gui/simulation/trajectory_view.h"
+#include "gui_test_support.h"
+#include "modelfile/document.h"
+#include "modelfile/model_reader.h"
+#include "modelfile/result_codes.h"
+#include "support/test_env.h"
+
+namespace vostrel::test {
+namespace {
+
+std::string Example(const std::string& name) { return std::string(VOSTREL_EXAMPLES) + "/" + name; }
+
+TEST(PopulationMapViewTest, ViewModesChooseBetweenListAndMap) {
+  struct Case {
+    int mode;
+    const char* example;
+    bool map;
+  } cases[] = {{3, "metapopulation_dispersal.mp", true}, {3, "single_population.mp", false},
+               {1, "single_population.mp", true},        {2, "metapopulation_dispersal.mp", false}};
+  auto model = ProgramModel();
+  TDocument document(*model);
+  TMainForm window(document);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.example) + " in mode " + std::to_string(c.mode));
+    QSettings().setValue("ViewMode", c.mode);
+    ASSERT_EQ(window.LoadFile(Example(c.example)), kReadOk);
+    EXPECT_EQ(window.ShowsMap(), c.map);
+  }
+  QSettings().remove("ViewMode");
+}
+
+TEST(PopulationMapViewTest, CirclesStandWhereTheLayoutPutsThem) {
+  auto model = ProgramModel();
+  TDocument document(*model);
+  ASSERT_EQ(Input_Data(document, Example("metapopulation_dispersal.mp"), false, std::string(), false), kReadOk);
+  TPopulationMapView view(document, true);
+  ASSERT_EQ(view.Populations().size(), std::size_t(model->Pops));
+  for (const QSize size : {QSize(640, 480), QSize(240, 700), QSize(900, 200)}) {
+    const QImage image = view.Render(size);
+    const TMapLayout l = LayOutPopulationMap(view.Populations(), TRectD{0, 0, double(size.width()), double(size.height())}, 1.0);
+    for (std::size_t i = 0; i < l.Position.size(); ++i) {
+      // A point inside the circle, off its centred label.
+      const QPoint p(int(l.Position[i].x), int(l.Position[i].y + l.Radius[i] * 0.7));
+      ASSERT_TRUE(image.rect().contains(p)) << size.width() << "x" << size.height();
+      EXPECT_NE(image.pixelColor(p), QColor(Qt::white)) << view.Populations()[i].Name;
+    }
+  }
+}
+
+TEST(PopulationMapViewTest, LandscapeFileBesideTheModelIsDrawn) {
+  TempDir dir;
+  WriteFileBytes(dir.file("land.map"), "SCALE\r\n0.5\r\nLINE\r\n12\r\n-15 -10\r\n12 3\r\n");
+  auto model = ProgramModel();
+  TDocument document(*model);
+  ASSERT_EQ(Input_Data(document, Example("metapopulation_dispersal.mp"), false, std::string(), false), kReadOk);
+  document.SetFilename(dir.file("model.mp"));
+  document.SetMapFile("land.map");
+  TPopulationMapView withLandscape(document, true), without(document, false);
+  EXPECT_TRUE(withLandscape.HasLandscape());
+  EXPECT_FALSE(without.HasLandscape());
+  EXPECT_NE(withLandscape.Render(QSize(400, 300)), without.Render(QSize(400, 300)));
+}
+
+TEST(PopulationMapViewTest, SimulationWindowShowsTheRunsSnapshots) {
+  auto model = ProgramModel();
+  TDocument document(*model);
+  ASSERT_EQ(Input_Data(document, Example("catastrophes.mp"), false, std::string(), false), kReadOk);
+  model->MaxRep = 40;  // enough to see it, quick to run
+  TSimulationForm form(document);
+  form.ShowPage(TSimulationForm::MapPage);
+  QEventLoop loop;
+  QObject::connect(&form, &TSimulationForm::SimulationEnded, &loop, &QEventLoop::quit);
+  form.show();
+  if (!form.Done()) loop.exec();
+  const TRunSnapshot& last = form.LastSnapshot();
+  ASSERT_EQ(last.Abundance.size(), model->Pops);
+  for (int i = 0; i < model->Pops; ++i) {
+    EXPECT_EQ(form.Map()->Populations()[std::size_t(i)].Abundance, last.Abundance[i]);
+    EXPECT_EQ(form.Map()->Populations()[std::size_t(i)].Capacity, last.Capacity[i]);
+  }
+  // Automatic scaling: axes at the 5th replication, lines from the 6th (drawn when the graph
+  // page is first shown).
+  form.ShowPage(TSimulationForm::GraphPage);
+  QApplication::processEvents();
+  EXPECT_EQ(form.Graph()->LinesDrawn(), std::max(model->MaxRep - 5, 0));
+}
+
+}  // namespace
+}  // namespace vostrel::test

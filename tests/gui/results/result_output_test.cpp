@@ -1,0 +1,243 @@
+// What a result window sends out: each file type it saves (checked by reading it back), the
+// printed page, the clipboard in both formats, and the chart settings of the Chart Properties
+// dialog saved and read back with the model.
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTimer>
+#include <QXmlStreamReader>
+#include <optional>
+
+#include "gui/results/chart_properties_dialog.h"
+#include "gui/results/result_chart_view.h"
+#include "gui/results/result_output.h"
+#include "gui/results/result_window.h"
+#include "gui/results/result_window_table.h"
+#include "gui/results/result_window_test_support.h"
+#include "modelfile/model_writer.h"
+
+namespace vostrel::test {
+namespace {
+
+QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool ValidSvg(const QByteArray& data) {
+  QXmlStreamReader xml(data);
+  bool root = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && !root) root = xml.name() == u"svg";
+  }
+  return root && !xml.hasError();
+}
+
+bool ValidPdf(const QByteArray& data) { return data.startsWith("%PDF-") && data.contains("/Type /Page"); }
+
+class ResultOutputTest : public ResultWindowTest {
+ protected:
+  void SetUp() override {
+    Load("single_population.mp");
+    Run(10);
+    messages.emplace();  // after the run, whose own capture restores the default routing
+  }
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  QTemporaryDir dir;
+  std::optional<MessageCapture> messages;
+};
+
+TEST_F(ResultOutputTest, SavesTheChartAsEachFileType) {
+  TResultShellForm form(document, KindsOf(ResultWindowList()), pTraj);
+  form.show();
+  ASSERT_TRUE(form.SaveChartFile(Path("chart.png")));
+  const QImage image(Path("chart.png"));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), form.ChartView()->size());
+  ASSERT_TRUE(form.SaveChartFile(Path("chart.svg")));
+  const QByteArray svg = Contents(Path("chart.svg"));
+  EXPECT_TRUE(ValidSvg(svg));
+  EXPECT_TRUE(svg.contains(form.ScaleInfo().Title.c_str()));
+  ASSERT_TRUE(form.SaveChartFile(Path("chart.pdf")));
+  EXPECT_TRUE(ValidPdf(Contents(Path("chart.pdf"))));
+  // Any other type is refused and writes nothing.
+  EXPECT_FALSE(form.SaveChartFile(Path("chart.bmp")));
+  EXPECT_TRUE(messages->Has("Unsupported output type"));
+  EXPECT_FALSE(QFile::exists(Path("chart.bmp")));
+}
+
+// Save asks for the file; a name without an extension takes the chosen type's.
+TEST_F(ResultOutputTest, SaveTakesTheTypeOfTheChosenFilter) {
+  struct Case {
+    bool text;
+    const char* filter;
+    const char* name;
+    const char* written;
+  };
+  const Case cases[] = {{false, "SVG drawing (*.svg)", "chart", "chart.svg"},
+                        {false, "PDF document (*.pdf)", "chart", "chart.pdf"},
+                        {true, "Comma-separated values (*.csv)", "table", "table.csv"},
+                        {true, "Text files (*.txt)", "table", "table.txt"}};
+  TResultShellForm form(document, {}, pTerExp);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    form.SetTextMode(c.text);
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->selectNameFilter(c.filter);
+      dialog->selectFile(Path(c.name));
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    form.Save();
+    const QByteArray written = Contents(Path(c.written));
+    ASSERT_FALSE(written.isEmpty());
+    const QString suffix = QFileInfo(c.written).suffix();
+    EXPECT_TRUE(suffix == "csv" ? written.contains(',') : suffix == "svg" ? ValidSvg(written)
+                : suffix == "pdf"                       ? ValidPdf(written)
+                                                        : written == (form.TextLines().join('\n') + '\n').toUtf8());
+  }
+}
+
+TEST_F(ResultOutputTest, SavesTheTextPageAsTextAndCommaSeparatedValues) {
+  TResultShellForm form(document, {}, pIntExt);
+  ASSERT_TRUE(form.SaveTextFile(Path("risk.txt"), false));
+  EXPECT_EQ(QString::fromUtf8(Contents(Path("risk.txt"))), form.TextLines().join('\n') + '\n');
+  ASSERT_TRUE(form.SaveTextFile(Path("risk.csv"), true));
+  const QStringList csv = QString::fromUtf8(Contents(Path("risk.csv"))).split('\n', Qt::SkipEmptyParts);
+  ASSERT_GT(csv.size(), 5);
+  EXPECT_TRUE(csv.last().contains(','));
+  EXPECT_NE(csv, form.TextLines());
+  EXPECT_FALSE(form.SaveTextFile(Path("missing/risk.txt"), false));
+}
+
+TEST_F(ResultOutputTest, PrintsEitherPageToPdf) {
+  TResultShellForm form(document, {}, pTimExt);
+  for (bool text : {false, true}) {
+    SCOPED_TRACE(text);
+    form.SetTextMode(text);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = Path(text ? "text.pdf" : "chart.pdf");
+    printer.setOutputFileName(path);
+    ASSERT_TRUE(form.PrintTo(printer));
+    EXPECT_TRUE(ValidPdf(Contents(path)));
+  }
+}
+
+TEST_F(ResultOutputTest, CopiesTextWithItsCommaSeparatedReportAndTheChartAsAnImage) {
+  TResultShellForm form(document, {}, pTerExt);
+  form.SetTextMode(true);
+  EXPECT_EQ(form.Action("Copy")->toolTip(), "Copy all results to clipboard");
+  form.Copy();
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->text(), form.TextLines().join('\n'));
+  const QString csv = QString::fromUtf8(data->data(kCsvMimeType));
+  EXPECT_TRUE(csv.contains(','));
+  EXPECT_NE(csv, data->text());
+  // A selection is copied alone.
+  QTextCursor cursor = form.TextView()->textCursor();
+  cursor.movePosition(QTextCursor::Start);
+  cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+  form.TextView()->setTextCursor(cursor);
+  EXPECT_EQ(form.Action("Copy")->toolTip(), "Copy selected results to clipboard");
+  form.Copy();
+  EXPECT_EQ(QApplication::clipboard()->text(), form.TextLines().first());
+
+  form.SetTextMode(false);
+  EXPECT_EQ(form.Action("Copy")->toolTip(), "Copy graph to clipboard");
+  form.Copy();
+  const QImage image = QApplication::clipboard()->image();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(image.width(), 300);
+}
+
+TEST_F(ResultOutputTest, ChartPropertiesRefuseAnEmptyRangeAndAreSavedWithTheModel) {
+  TResultShellForm form(document, {}, pTraj);
+  bool stayedOpen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TChartPropertiesDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->Field(TChartPropertiesDialog::kTitle)->setText("Lake trajectory");
+    dialog->AutoScaleBox()->setChecked(false);
+    EXPECT_TRUE(dialog->Field(TChartPropertiesDialog::kXMin)->isEnabled());
+    dialog->Field(TChartPropertiesDialog::kXMin)->setText("10");
+    dialog->Field(TChartPropertiesDialog::kXMax)->setText("5");
+    dialog->Field(TChartPropertiesDialog::kYMin)->setText("0");
+    dialog->Field(TChartPropertiesDialog::kYMax)->setText("500");
+    dialog->accept();
+    stayedOpen = dialog->isVisible();
+    dialog->Field(TChartPropertiesDialog::kXMax)->setText("40");
+    dialog->accept();
+  });
+  form.Scale();
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(messages->Has("Maximum x-axis value must be greater than minimum value."));
+  const TScaleInfo& stored = document.PlotSettings()[pTraj];
+  EXPECT_EQ(stored.Title, "Lake trajectory");
+  EXPECT_FALSE(stored.AutoScale);
+  EXPECT_EQ(form.ScaleInfo(), stored);
+  // The chart is drawn with them.
+  ASSERT_TRUE(form.SaveChartFile(Path("scaled.svg")));
+  EXPECT_TRUE(Contents(Path("scaled.svg")).contains("Lake trajectory"));
+
+  const std::string saved = Path("saved.mp").toStdString();
+  ASSERT_EQ(Output_Data(document, saved), kWriteOk);
+  auto again = ProgramModel();
+  TDocument reloaded(*again);
+  ASSERT_EQ(Input_Data(reloaded, saved, false, std::string(), false), kReadOk);
+  const TScaleInfo& read = reloaded.PlotSettings()[pTraj];
+  EXPECT_EQ(read.Title, "Lake trajectory");
+  EXPECT_FALSE(read.AutoScale);
+  EXPECT_DOUBLE_EQ(read.xMinimum, 10);
+  EXPECT_DOUBLE_EQ(read.xMaximum, 40);
+  EXPECT_DOUBLE_EQ(read.yMaximum, 500);
+}
+
+TEST(ChartPropertiesDialogTest, RefusesEachAxisWhoseMinimumIsNotBelowItsMaximum) {
+  struct Case {
+    const char *xMin, *xMax, *yMin, *yMax;
+    const char* message;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"10", "5", "0", "1", "Maximum x-axis value must be greater than minimum value."},
+      {"5", "5", "0", "1", "Maximum x-axis value must be greater than minimum value."},
+      {"0", "5", "2", "1", "Maximum y-axis value must be greater than minimum value."},
+      {"0", "5", "-1", "1", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xMin + std::string(" ") + c.xMax + " " + c.yMin + " " + c.yMax);
+    MessageCapture messages;
+    TScaleInfo si;
+    si.AutoScale = false;
+    TChartPropertiesDialog dialog(si);
+    dialog.Field(TChartPropertiesDialog::kXMin)->setText(c.xMin);
+    dialog.Field(TChartPropertiesDialog::kXMax)->setText(c.xMax);
+    dialog.Field(TChartPropertiesDialog::kYMin)->setText(c.yMin);
+    dialog.Field(TChartPropertiesDialog::kYMax)->setText(c.yMax);
+    dialog.accept();
+    if (c.message) {
+      EXPECT_EQ(messages.boxes, std::vector<std::string>{c.message});
+      EXPECT_NE(dialog.result(), QDialog::Accepted);
+    } else {
+      EXPECT_TRUE(messages.boxes.empty());
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+      EXPECT_DOUBLE_EQ(dialog.Values().yMinimum, -1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vostrel::test
