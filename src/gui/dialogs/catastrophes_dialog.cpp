@@ -17,11 +17,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "gui/common/not_yet_available.h"
 #include "gui/dialogs/common/number_field.h"
 #include "gui/dialogs/common/number_grid.h"
 #include "gui/dialogs/distance_function_fields.h"
+#include "gui/dialogs/function_graph.h"
 #include "model/vostrel.h"
+#include "modelfile/document.h"
 #include "util/output.h"
 #include "util/strutil.h"
 
@@ -40,8 +41,12 @@ QStringList StageNames(const TVostrel& model) {
 
 }  // namespace
 
-TCatastrophesDialog::TCatastrophesDialog(QWidget* parent, TVostrel& model, int page)
-    : TModelDialog(parent, "Catastrophes", "catastrophes"), FModel(model), FEdit(model) {
+TCatastrophesDialog::TCatastrophesDialog(QWidget* parent, TDocument& document, int page)
+    : TModelDialog(parent, "Catastrophes", "catastrophes"),
+      FDocument(document),
+      FModel(document.Model()),
+      FEdit(document.Model()) {
+  const TVostrel& model = FModel;
   FTabs = new QTabWidget(this);
   FTabs->addTab(MakePage(1), "Catastrophe 1");
   FTabs->addTab(MakePage(2), "Catastrophe 2");
@@ -159,7 +164,7 @@ bool TCatastrophesDialog::StorePage(int which) {
 void TCatastrophesDialog::OpenAdvanced() {
   const int which = FTabs->currentIndex() + 1;
   if (!StorePage(which)) return;
-  TAdvancedCatastropheDialog dialog(this, FEdit, which);
+  TAdvancedCatastropheDialog dialog(this, FDocument, FEdit, which);
   dialog.exec();
 }
 
@@ -177,8 +182,10 @@ bool TCatastrophesDialog::AcceptEdits() {
   return true;
 }
 
-TAdvancedCatastropheDialog::TAdvancedCatastropheDialog(QWidget* parent, TCatastrophesEdit& edit, int which)
+TAdvancedCatastropheDialog::TAdvancedCatastropheDialog(QWidget* parent, TDocument& document, TCatastrophesEdit& edit,
+                                                       int which)
     : TModelDialog(parent, "Advanced Catastrophe Settings", "advanced-catastrophe-settings"),
+      FDocument(document),
       FEdit(edit),
       FWhich(which),
       FVector(edit.VectorFunction(which)) {
@@ -218,7 +225,7 @@ TAdvancedCatastropheDialog::TAdvancedCatastropheDialog(QWidget* parent, TCatastr
   for (QRadioButton* b : FSpread) connect(b, &QRadioButton::toggled, this, enable);
   enable();
   connect(function, &QPushButton::clicked, this, [this] {
-    TProbabilityDistanceDialog dialog(this, FVector);
+    TProbabilityDistanceDialog dialog(this, FDocument, FWhich, FVector);
     dialog.exec();
   });
 }
@@ -239,15 +246,25 @@ bool TAdvancedCatastropheDialog::AcceptEdits() {
   return true;
 }
 
-TProbabilityDistanceDialog::TProbabilityDistanceDialog(QWidget* parent, TDistanceFunctionEdit& function)
-    : TModelDialog(parent, "Probability-distance Function", "probability-distance-function"), FFunction(function) {
+TProbabilityDistanceDialog::TProbabilityDistanceDialog(QWidget* parent, TDocument& document, int which,
+                                                       TDistanceFunctionEdit& function)
+    : TModelDialog(parent, "Probability-distance Function", "probability-distance-function"),
+      FDocument(document),
+      FWhich(which),
+      FFunction(function) {
   FFields = new TDistanceFunctionFields(
       this, "Probability of spread = a \u00b7 exp(\u2212D^c / b) for distances D up to Dmax, else 0", true);
   FFields->Load(function);
   Body()->addWidget(FFields);
   QPushButton* view = AddButton("&View Function");
-  connect(view, &QPushButton::clicked, this,
-          [this] { ShowNotYetAvailable(this, "The probability-distance function graph"); });
+  connect(view, &QPushButton::clicked, this, [this] {
+    TDistanceFunctionEdit shown = FFunction;
+    if (!FFields->Store(shown)) return;
+    TCatastrophe& cat = FDocument.Model().Catastrophes(FWhich);
+    ShowFunctionGraph(this, FDocument, FWhich == 1 ? pCat1ProbDist : pCat2ProbDist, "probability-distance",
+                      cat.VectorProbDistFunc(), shown.Function(),
+                      [&cat](const TriFunctionType& f) { cat.SetVectorProbDistFunc(f); });
+  });
 }
 
 bool TProbabilityDistanceDialog::AcceptEdits() { return FFields->Store(FFunction); }

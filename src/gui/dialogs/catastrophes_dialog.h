@@ -18,6 +18,7 @@ class QTabWidget;
 
 namespace vostrel {
 
+class TDocument;
 class TVostrel;
 class TNumberField;
 class TNumberGrid;
@@ -28,7 +29,7 @@ class TCatastrophesDialog : public TModelDialog {
 
  public:
   // `page` 1 or 2 opens on that catastrophe's page.
-  TCatastrophesDialog(QWidget* parent, TVostrel& model, int page);
+  TCatastrophesDialog(QWidget* parent, TDocument& document, int page);
   bool Changed() const { return FChanged; }
 
   struct TPage {
@@ -51,6 +52,7 @@ class TCatastrophesDialog : public TModelDialog {
   bool StorePage(int which);
   void OpenAdvanced();
 
+  TDocument& FDocument;
   TVostrel& FModel;
   TCatastrophesEdit FEdit;
   QTabWidget* FTabs;
@@ -64,7 +66,7 @@ class TAdvancedCatastropheDialog : public TModelDialog {
   Q_OBJECT
 
  public:
-  TAdvancedCatastropheDialog(QWidget* parent, TCatastrophesEdit& edit, int which);
+  TAdvancedCatastropheDialog(QWidget* parent, TDocument& document, TCatastrophesEdit& edit, int which);
 
   QRadioButton* SpreadButton(TCatSpread spread) const { return FSpread[std::size_t(spread)]; }
   TNumberField* InfectionField() const { return FInfection; }
@@ -73,6 +75,7 @@ class TAdvancedCatastropheDialog : public TModelDialog {
   bool AcceptEdits() override;
 
  private:
+  TDocument& FDocument;
   TCatastrophesEdit& FEdit;
   int FWhich;
   QRadioButton *FContinueFile, *FResetFile;
@@ -86,13 +89,16 @@ class TProbabilityDistanceDialog : public TModelDialog {
   Q_OBJECT
 
  public:
-  TProbabilityDistanceDialog(QWidget* parent, TDistanceFunctionEdit& function);
+  // `which` is the catastrophe whose function it is (for View Function).
+  TProbabilityDistanceDialog(QWidget* parent, TDocument& document, int which, TDistanceFunctionEdit& function);
   TDistanceFunctionFields* Fields() const { return FFields; }
 
  protected:
   bool AcceptEdits() override;
 
  private:
+  TDocument& FDocument;
+  int FWhich;
   TDistanceFunctionEdit& FFunction;
   TDistanceFunctionFields* FFields;
 };

@@ -6,10 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/common/not_yet_available.h"
 #include "gui/dialogs/common/number_grid.h"
 #include "gui/dialogs/distance_function_fields.h"
+#include "gui/dialogs/function_graph.h"
 #include "model/vostrel.h"
+#include "modelfile/document.h"
 #include "util/output.h"
 
 namespace vostrel {
@@ -20,9 +21,11 @@ bool IsDispersal(TPairMatrixKind kind) { return kind == TPairMatrixKind::Dispers
 
 }  // namespace
 
-TPairMatrixDialog::TPairMatrixDialog(QWidget* parent, TVostrel& model, TPairMatrixKind kind)
+TPairMatrixDialog::TPairMatrixDialog(QWidget* parent, TDocument& document, TPairMatrixKind kind)
     : TModelDialog(parent, IsDispersal(kind) ? "Dispersal" : "Correlation", IsDispersal(kind) ? "dispersal" : "correlation"),
-      FEdit(model, kind) {
+      FDocument(document),
+      FEdit(document.Model(), kind) {
+  TVostrel& model = document.Model();
   const bool dispersal = IsDispersal(kind);
   auto* functionBox = new QGroupBox(dispersal ? "Dispersal-distance function" : "Correlation-distance function", this);
   auto* functionLayout = new QVBoxLayout(functionBox);
@@ -71,9 +74,7 @@ TPairMatrixDialog::TPairMatrixDialog(QWidget* parent, TVostrel& model, TPairMatr
   FAutoFill = AddButton("Auto &Fill");
   connect(FAutoFill, &QPushButton::clicked, this, &TPairMatrixDialog::AutoFill);
   QPushButton* view = AddButton("&View Function");
-  connect(view, &QPushButton::clicked, this, [this, dispersal] {
-    ShowNotYetAvailable(this, dispersal ? "The dispersal function graph" : "The correlation function graph");
-  });
+  connect(view, &QPushButton::clicked, this, &TPairMatrixDialog::ViewFunction);
   if (FGrid)
     resize(std::max(560, 140 + 82 * std::min(FEdit.Pops(), 8)), 240 + 26 * std::min(FEdit.Pops(), 12));
   else
@@ -98,6 +99,14 @@ void TPairMatrixDialog::AutoFill() {
   FEdit.AutoFill();
   FFunction->Load(FEdit.Function());
   LoadGrid();
+}
+
+void TPairMatrixDialog::ViewFunction() {
+  if (!FFunction->Store(FEdit.Function())) return;
+  const bool dispersal = IsDispersal(FEdit.Kind());
+  TriFunctionType& own = dispersal ? FDocument.Model().Mig : FDocument.Model().Cor;
+  ShowFunctionGraph(this, FDocument, dispersal ? pMigDist : pCorDist, dispersal ? "dispersal" : "correlation", own,
+                    FEdit.Function().Function(), [&own](const TriFunctionType& f) { own = f; });
 }
 
 bool TPairMatrixDialog::AcceptEdits() {

@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace vostrel {
 
-class TVostrel;
+class TDocument;
 class TNumberGrid;
 class TDistanceFunctionFields;
 
@@ -20,7 +20,7 @@ class TPairMatrixDialog : public TModelDialog {
   Q_OBJECT
 
  public:
-  TPairMatrixDialog(QWidget* parent, TVostrel& model, TPairMatrixKind kind);
+  TPairMatrixDialog(QWidget* parent, TDocument& document, TPairMatrixKind kind);
   bool Changed() const { return FChanged; }
   TNumberGrid* Grid() const { return FGrid; }  // nullptr beyond 500 populations
   TDistanceFunctionFields* FunctionFields() const { return FFunction; }
@@ -33,7 +33,9 @@ class TPairMatrixDialog : public TModelDialog {
  private:
   void LoadGrid();
   void AutoFill();
+  void ViewFunction();
 
+  TDocument& FDocument;
   TPairMatrixEdit FEdit;
   TDistanceFunctionFields* FFunction;
   TNumberGrid* FGrid = nullptr;

@@ -23,12 +23,12 @@ bool Run(QWidget* parent, Args&&... args) {
 bool OpenPopulationEditor(QWidget* parent, TDocument& document, TModelEditor editor, int page, bool& changed) {
   TVostrel& model = document.Model();
   switch (editor) {
-    case TModelEditor::Populations: changed = Run<TPopulationsDialog>(parent, model); return true;
+    case TModelEditor::Populations: changed = Run<TPopulationsDialog>(parent, document); return true;
     case TModelEditor::InitialAbundances: changed = Run<TInitialAbundancesDialog>(parent, model); return true;
-    case TModelEditor::Catastrophes: changed = Run<TCatastrophesDialog>(parent, model, page); return true;
-    case TModelEditor::Dispersal: changed = Run<TPairMatrixDialog>(parent, model, TPairMatrixKind::Dispersal); return true;
+    case TModelEditor::Catastrophes: changed = Run<TCatastrophesDialog>(parent, document, page); return true;
+    case TModelEditor::Dispersal: changed = Run<TPairMatrixDialog>(parent, document, TPairMatrixKind::Dispersal); return true;
     case TModelEditor::Correlation:
-      changed = Run<TPairMatrixDialog>(parent, model, TPairMatrixKind::Correlation);
+      changed = Run<TPairMatrixDialog>(parent, document, TPairMatrixKind::Correlation);
       return true;
     case TModelEditor::PopulationManagement: changed = Run<TManagementDialog>(parent, model); return true;
     default: return false;

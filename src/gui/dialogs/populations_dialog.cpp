@@ -1,5 +1,6 @@
 #include "gui/dialogs/populations_dialog.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -15,9 +16,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "gui/common/not_yet_available.h"
+#include "gui/results/result_windows.h"
 #include "gui/dialogs/common/number_field.h"
 #include "model/vostrel.h"
+#include "modelfile/document.h"
 #include "util/output.h"
 
 namespace vostrel {
@@ -36,8 +38,11 @@ QComboBox* NamesBox(QWidget* parent, const std::vector<std::string>& names) {
 
 }  // namespace
 
-TPopulationsDialog::TPopulationsDialog(QWidget* parent, TVostrel& model)
-    : TModelDialog(parent, "Populations", "populations"), FModel(model), FEdit(model) {
+TPopulationsDialog::TPopulationsDialog(QWidget* parent, TDocument& document)
+    : TModelDialog(parent, "Populations", "populations"),
+      FDocument(document),
+      FModel(document.Model()),
+      FEdit(document.Model()) {
   auto* row = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   FList = new QListWidget(this);
@@ -105,8 +110,13 @@ TPopulationsDialog::TPopulationsDialog(QWidget* parent, TVostrel& model)
     if (StoreControls() && FEdit.MoveDown(pop)) Select(pop + 1);
   });
   connect(FApply, &QPushButton::clicked, this, [this] { Apply(); });
-  connect(FDisplay, &QPushButton::clicked, this, [this] { ShowNotYetAvailable(this, "The population displays"); });
-  Select(std::clamp(model.PopIndex, 1, FEdit.Count()));
+  connect(FDisplay, &QPushButton::clicked, this, &TPopulationsDialog::ShowDisplays);
+  // The pages' pop-up menu opens the displays too.
+  FPages->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* display = new QAction("Displa&y...", FPages);
+  connect(display, &QAction::triggered, this, &TPopulationsDialog::ShowDisplays);
+  FPages->addAction(display);
+  Select(std::clamp(FModel.PopIndex, 1, FEdit.Count()));
   resize(760, 520);
 }
 
@@ -333,6 +343,16 @@ bool TPopulationsDialog::Apply() {
   FModel.PopIndex = FShown;
   Select(std::min(FShown, FEdit.Count()));
   return true;
+}
+
+void TPopulationsDialog::ShowDisplays() {
+  // The displays describe the model: a population added or changed here is shown once applied.
+  const int pop = int(FEdit.Item(FShown).Index());
+  if (pop < 1) {
+    InfoMsg("Press Apply to see the displays of a population added here.");
+    return;
+  }
+  OpenPopulationDisplays(this, FDocument, pop);
 }
 
 bool TPopulationsDialog::AcceptEdits() { return Apply(); }

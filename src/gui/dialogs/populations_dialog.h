@@ -20,13 +20,14 @@ class QTabWidget;
 
 namespace vostrel {
 
+class TDocument;
 class TVostrel;
 
 class TPopulationsDialog : public TModelDialog {
   Q_OBJECT
 
  public:
-  TPopulationsDialog(QWidget* parent, TVostrel& model);
+  TPopulationsDialog(QWidget* parent, TDocument& document);
   bool Changed() const { return FChanged; }
 
   QListWidget* List() const { return FList; }
@@ -60,7 +61,9 @@ class TPopulationsDialog : public TModelDialog {
   void EnableButtons();
   void EnableCatastropheFields();
   bool Apply();
+  void ShowDisplays();
 
+  TDocument& FDocument;
   TVostrel& FModel;
   TPopulationsEdit FEdit;
   int FShown = 0;

@@ -59,7 +59,7 @@ TEST_F(PopulationDialogsTest, PopulationsRefuseABadFieldAndWriteTheListOnOk) {
   Load("metapopulation_dispersal.mp");
   const int pops = model->Pops;
   const std::string secondName = model->PopList.Items(2).Name.str();
-  TPopulationsDialog dialog(nullptr, *model);
+  TPopulationsDialog dialog(nullptr, document);
   ASSERT_EQ(dialog.List()->count(), pops);
   dialog.AddPopulationButton()->click();
   EXPECT_EQ(dialog.List()->currentRow(), pops);
@@ -85,7 +85,7 @@ TEST_F(PopulationDialogsTest, CancelAfterEditsLeavesThePopulationsAsTheyWere) {
   Load("metapopulation_dispersal.mp");
   const int pops = model->Pops;
   const float rate = model->RMig(2, 1);
-  TPopulationsDialog dialog(nullptr, *model);
+  TPopulationsDialog dialog(nullptr, document);
   dialog.List()->setCurrentRow(0);
   dialog.DeleteButton()->click();
   dialog.Field(TPopulationField::Name)->setText("Renamed");
@@ -100,7 +100,7 @@ TEST_F(PopulationDialogsTest, ApplyThenOkMovesThePopulationsOnce) {
   Load("metapopulation_dispersal.mp");
   const std::string first = model->PopList.Items(1).Name.str();
   const float rate = model->RMig(2, 1);
-  TPopulationsDialog dialog(nullptr, *model);
+  TPopulationsDialog dialog(nullptr, document);
   dialog.List()->setCurrentRow(1);
   QPushButton* up = nullptr;
   for (QPushButton* b : dialog.findChildren<QPushButton*>())
@@ -120,7 +120,7 @@ TEST_F(PopulationDialogsTest, ApplyThenOkMovesThePopulationsOnce) {
 
 TEST_F(PopulationDialogsTest, DispersalGridRefusesABadCellAndAutoFillsFromTheFunction) {
   Load("metapopulation_dispersal.mp");
-  TPairMatrixDialog dialog(nullptr, *model, TPairMatrixKind::Dispersal);
+  TPairMatrixDialog dialog(nullptr, document, TPairMatrixKind::Dispersal);
   TNumberGrid* grid = dialog.Grid();
   ASSERT_TRUE(grid);
   grid->item(0, 1)->setText("1.5");
@@ -147,7 +147,7 @@ TEST_F(PopulationDialogsTest, DispersalGridRefusesABadCellAndAutoFillsFromTheFun
 
 TEST_F(PopulationDialogsTest, CorrelationBeyond500PopulationsShowsTheTextInsteadOfTheGrid) {
   model->Pops = 501;
-  TPairMatrixDialog dialog(nullptr, *model, TPairMatrixKind::Correlation);
+  TPairMatrixDialog dialog(nullptr, document, TPairMatrixKind::Correlation);
   EXPECT_EQ(dialog.Grid(), nullptr);
   bool found = false;
   for (QLabel* label : dialog.findChildren<QLabel*>())
@@ -208,7 +208,7 @@ TEST_F(PopulationDialogsTest, ManagementRefusesAProportionAboveOneAndWritesTheAc
 
 TEST_F(PopulationDialogsTest, CatastrophesRefuseARegionalProbabilityAboveOne) {
   Load("catastrophes.mp");
-  TCatastrophesDialog dialog(nullptr, *model, 2);
+  TCatastrophesDialog dialog(nullptr, document, 2);
   EXPECT_EQ(dialog.Tabs()->currentIndex(), 1);
   const auto& page = dialog.Page(2);
   page.extent->setCurrentIndex(1);
@@ -229,15 +229,15 @@ TEST_F(PopulationDialogsTest, CatastrophesRefuseARegionalProbabilityAboveOne) {
 
 TEST_F(PopulationDialogsTest, HelpOpensASectionOfTheGuideThatExists) {
   Load("catastrophes.mp");
-  TPopulationsDialog populations(nullptr, *model);
+  TPopulationsDialog populations(nullptr, document);
   TInitialAbundancesDialog abundances(nullptr, *model);
-  TCatastrophesDialog catastrophes(nullptr, *model, 1);
+  TCatastrophesDialog catastrophes(nullptr, document, 1);
   TCatastrophesEdit edit(*model);
-  TAdvancedCatastropheDialog advanced(nullptr, edit, 1);
+  TAdvancedCatastropheDialog advanced(nullptr, document, edit, 1);
   TDistanceFunctionEdit function(TriFunctionType{});
-  TProbabilityDistanceDialog vector(nullptr, function);
-  TPairMatrixDialog dispersal(nullptr, *model, TPairMatrixKind::Dispersal);
-  TPairMatrixDialog correlation(nullptr, *model, TPairMatrixKind::Correlation);
+  TProbabilityDistanceDialog vector(nullptr, document, 1, function);
+  TPairMatrixDialog dispersal(nullptr, document, TPairMatrixKind::Dispersal);
+  TPairMatrixDialog correlation(nullptr, document, TPairMatrixKind::Correlation);
   TManagementDialog management(nullptr, *model);
   for (const TModelDialog* d : std::initializer_list<const TModelDialog*>{
            &populations, &abundances, &catastrophes, &advanced, &vector, &dispersal, &correlation, &management}) {

@@ -77,8 +77,9 @@ void EnterStagesMatricesAndGeneralInformation(TVostrel& model, TDocument& docume
   Accept(info);
 }
 
-void EnterPopulations(TVostrel& model) {
-  TPopulationsDialog pops(nullptr, model);
+void EnterPopulations(TDocument& document) {
+  TVostrel& model = document.Model();
+  TPopulationsDialog pops(nullptr, document);
   const struct {
     const char *name, *x, *init, *k;
   } rows[] = {{"North", "0", "300", "600"}, {"Middle", "10", "200", "400"}, {"South", "20", "100", "300"}};
@@ -95,13 +96,13 @@ void EnterPopulations(TVostrel& model) {
   Accept(abundances);
 }
 
-void EnterDispersalAndCorrelation(TVostrel& model) {
+void EnterDispersalAndCorrelation(TDocument& document) {
   const struct {
     TPairMatrixKind kind;
     const char *a, *b, *c, *dmax;
   } functions[] = {{TPairMatrixKind::Dispersal, "0.2", "10", "1", "15"}, {TPairMatrixKind::Correlation, "0.8", "50", "1", ""}};
   for (const auto& f : functions) {
-    TPairMatrixDialog dialog(nullptr, model, f.kind);
+    TPairMatrixDialog dialog(nullptr, document, f.kind);
     TDistanceFunctionFields* fields = dialog.FunctionFields();
     fields->Field(TDistanceParameter::A)->setText(f.a);
     fields->Field(TDistanceParameter::B)->setText(f.b);
@@ -112,8 +113,9 @@ void EnterDispersalAndCorrelation(TVostrel& model) {
   }
 }
 
-void EnterCatastropheAndHarvest(TVostrel& model) {
-  TCatastrophesDialog cats(nullptr, model, 1);
+void EnterCatastropheAndHarvest(TDocument& document) {
+  TVostrel& model = document.Model();
+  TCatastrophesDialog cats(nullptr, document, 1);
   const auto& fire = cats.Page(1);
   fire.name->setText("Fire");
   fire.extent->setCurrentIndex(1);
@@ -135,9 +137,9 @@ TEST(PopulationSession, ANewModelBuiltInTheDialogsSavesReadsBackEqualAndRuns) {
   auto model = ProgramModel();
   TDocument document{*model};
   EnterStagesMatricesAndGeneralInformation(*model, document);
-  EnterPopulations(*model);
-  EnterDispersalAndCorrelation(*model);
-  EnterCatastropheAndHarvest(*model);
+  EnterPopulations(document);
+  EnterDispersalAndCorrelation(document);
+  EnterCatastropheAndHarvest(document);
   SetQuestionPresenter({});
   ASSERT_EQ(model->Pops, 3);
 
