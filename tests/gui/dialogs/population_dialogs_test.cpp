@@ -227,6 +227,36 @@ TEST_F(PopulationDialogsTest, CatastrophesRefuseARegionalProbabilityAboveOne) {
   EXPECT_FLOAT_EQ(model->Cat2EffNst(1, 1), 0.5f);
 }
 
+// Closes the next modal window and gives its title.
+void CloseNextModal(QString* title) {
+  WithNextModal<QDialog>([title](QDialog* dialog) {
+    *title = dialog->windowTitle();
+    dialog->reject();
+  });
+}
+
+TEST_F(PopulationDialogsTest, DisplayAndViewFunctionOpenTheirWindowsAndTheModelKeepsItsFunction) {
+  Load("metapopulation_dispersal.mp");
+  QString title;
+  TPopulationsDialog populations(nullptr, document);
+  CloseNextModal(&title);
+  populations.DisplayButton()->click();
+  EXPECT_FALSE(title.isEmpty());
+
+  const TriFunctionType own = model->Mig;
+  TPairMatrixDialog dispersal(nullptr, document, TPairMatrixKind::Dispersal);
+  dispersal.FunctionFields()->Field(TDistanceParameter::A)->setText("0.3");
+  title.clear();
+  CloseNextModal(&title);
+  QPushButton* view = nullptr;
+  for (QPushButton* b : dispersal.findChildren<QPushButton*>())
+    if (b->text() == "&View Function") view = b;
+  ASSERT_TRUE(view);
+  view->click();
+  EXPECT_FALSE(title.isEmpty());
+  EXPECT_EQ(model->Mig, own) << "the edited function is the model's only after OK";
+}
+
 TEST_F(PopulationDialogsTest, HelpOpensASectionOfTheGuideThatExists) {
   Load("catastrophes.mp");
   TPopulationsDialog populations(nullptr, document);
