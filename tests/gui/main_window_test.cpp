@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -156,11 +158,17 @@ TEST_F(MainWindowTest, RecentFilesKeepTheNewestFirstAndReopen) {
   EXPECT_EQ(recent.Items().size(), TRecentFiles::kMaxItems);
 }
 
-TEST_F(MainWindowTest, ModelDialogsThatDoNotExistYetSaySo) {
-  QString text;
-  AnswerNextBox(QMessageBox::Ok, &text);
+TEST_F(MainWindowTest, ModelMenuOpensTheModelDialogAndCancelChangesNothing) {
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      title = dialog->windowTitle();
+      dialog->reject();
+    }
+  });
   window.Action("Model/Populations")->trigger();
-  EXPECT_TRUE(text.contains("not yet available")) << text.toStdString();
+  EXPECT_EQ(title, "Populations");
+  EXPECT_FALSE(window.Document().Model().InputChanged);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "gui/common/not_yet_available.h"
 #include "gui/dialogs/general_information_dialog.h"
 #include "gui/dialogs/model_settings_dialogs.h"
+#include "gui/dialogs/population_editors.h"
 #include "gui/dialogs/stage_matrix_dialog.h"
 #include "gui/dialogs/stages_dialog.h"
 #include "gui/dialogs/std_dev_matrix_dialog.h"
@@ -24,7 +25,9 @@ bool Run(Args&&... args) {
 
 }  // namespace
 
-bool OpenModelEditor(QWidget* parent, TDocument& document, TModelEditor editor, int /*page*/) {
+bool OpenModelEditor(QWidget* parent, TDocument& document, TModelEditor editor, int page) {
+  bool populationsChanged = false;
+  if (OpenPopulationEditor(parent, document, editor, page, populationsChanged)) return populationsChanged;
   TVostrel& model = document.Model();
   switch (editor) {
     case TModelEditor::GeneralInformation:

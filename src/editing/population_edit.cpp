@@ -1,0 +1,239 @@
+#include "editing/population_edit.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "editing/dialog_preparation.h"
+#include "editing/number_entry.h"
+#include "model/population_list_edit.h"
+#include "model/vostrel.h"
+#include "util/errors.h"
+#include "util/strutil.h"
+
+namespace vostrel {
+
+namespace {
+
+enum class Kind { Text, Number, NumberOrFile };
+
+struct FieldRule {
+  Kind kind;
+  double min, max;
+  const char* message;  // the refusal of an out-of-range number; nullptr: the range text
+};
+
+constexpr double kMaxWhole = 2147483647.0;
+constexpr double kMaxCoordinate = 1.0e9;
+constexpr double kMaxRate = 99999.0;
+
+FieldRule RuleOf(TPopulationField field) {
+  using F = TPopulationField;
+  switch (field) {
+    case F::Name: return {Kind::Text, 0, 0, nullptr};
+    case F::XCoord:
+    case F::YCoord: return {Kind::Number, -kMaxCoordinate, kMaxCoordinate, nullptr};
+    case F::InitAbund: return {Kind::Number, 0, 2147479999.0, nullptr};
+    case F::RelFec:
+    case F::RelSur:
+    case F::RelVarFec:
+    case F::RelVarSur:
+    case F::RelDisp: return {Kind::NumberOrFile, 0, kMaxRate, nullptr};
+    case F::LocalThr:
+    case F::K:
+    case F::KSD:
+    case F::Allee:
+    case F::TargetPopK: return {Kind::Number, 0, kMaxWhole, nullptr};
+    case F::MaxR: return {Kind::Number, 0, kMaxRate, nullptr};
+    case F::KChange: return {Kind::NumberOrFile, -kMaxWhole, kMaxWhole, nullptr};
+    case F::DDMigr: return {Kind::Number, -kMaxRate, kMaxRate, nullptr};
+    case F::Cat1Prob:
+    case F::Cat2Prob: return {Kind::NumberOrFile, 0, 1, "The catastrophe probability must be between 0 and 1, inclusive."};
+    case F::Cat1Mult:
+    case F::Cat2Mult:
+      return {Kind::NumberOrFile, 0, 999999, "The multiplier must be a number between 0 and 999999, inclusive."};
+    case F::Cat1TimeSinceLast:
+    case F::Cat2TimeSinceLast: return {Kind::Number, 0, kMaxWhole, nullptr};
+  }
+  return {Kind::Text, 0, 0, nullptr};
+}
+
+int CatastropheOf(TPopulationField field) {
+  using F = TPopulationField;
+  return field == F::Cat2Prob || field == F::Cat2Mult || field == F::Cat2TimeSinceLast ? 2 : 1;
+}
+
+// The text fields that hold a text as typed (in the internal number format).
+std::string* TextField(TPopulation& p, TPopulationField field) {
+  using F = TPopulationField;
+  switch (field) {
+    case F::InitAbund: return &p.InitAbund;
+    case F::RelFec: return &p.RelFecStr;
+    case F::RelSur: return &p.RelSurStr;
+    case F::LocalThr: return &p.LocalThrStr;
+    case F::MaxR: return &p.MaxR;
+    case F::K: return &p.K;
+    case F::KSD: return &p.KSDStr;
+    case F::KChange: return &p.KChangeSt;
+    case F::Allee: return &p.Allee;
+    case F::DDMigr: return &p.DD_Migr;
+    case F::TargetPopK: return &p.TargetPopKStr;
+    case F::RelVarFec: return &p.RelVarFecStr;
+    case F::RelVarSur: return &p.RelVarSurStr;
+    default: return nullptr;
+  }
+}
+
+// A whole number is stored without decimals; others in the internal format.
+std::string InternalNumberText(double value) {
+  return value == double(int64_t(value)) ? std::to_string(int64_t(value)) : InternalFullFloatToStr(value);
+}
+
+}  // namespace
+
+TPopulationsEdit::TPopulationsEdit(TVostrel& model) : FModel(&model), FList(LoadPopulationCopies(model)) {}
+
+bool TPopulationsEdit::CanAdd() const { return Count() < FModel->MaxPops(); }
+
+int TPopulationsEdit::Add() {
+  if (!CanAdd()) return 0;
+  TPopulation p(*FModel);
+  p.InitializeUserDefinedParameters();
+  p.Name = "Pop " + std::to_string(Count() + 1);
+  p.SetIndex(0);
+  FList.push_back(std::move(p));
+  return Count();
+}
+
+int TPopulationsEdit::Duplicate(int pop) {
+  if (!CanAdd() || pop < 1 || pop > Count()) return 0;
+  TPopulation copy = Item(pop);
+  copy.Name = "Copy of " + Item(pop).Name.str();
+  copy.SetIndex(0);
+  FList.insert(FList.begin() + pop, std::move(copy));
+  return pop + 1;
+}
+
+std::string TPopulationsEdit::Delete(int pop) {
+  if (!CanDelete(pop)) return {};
+  const int old = int(Item(pop).Index());
+  if (old != 0) {
+    for (int a = 1; a <= FModel->PopManList.Count(); ++a) {
+      const TPopMan& action = FModel->PopManList.Item(a);
+      if (action.BegPop == old || action.EndPop == old)
+        return "Cannot delete this population because population management action #" + std::to_string(a) +
+               " refers to it.  Please change the referring population management action before deleting.";
+    }
+  }
+  FList.erase(FList.begin() + (pop - 1));
+  return {};
+}
+
+bool TPopulationsEdit::MoveUp(int pop) {
+  if (pop < 2 || pop > Count()) return false;
+  std::swap(FList[std::size_t(pop - 1)], FList[std::size_t(pop - 2)]);
+  return true;
+}
+
+bool TPopulationsEdit::MoveDown(int pop) {
+  if (pop < 1 || pop >= Count()) return false;
+  std::swap(FList[std::size_t(pop - 1)], FList[std::size_t(pop)]);
+  return true;
+}
+
+std::string TPopulationsEdit::FieldText(int pop, TPopulationField field) const {
+  using F = TPopulationField;
+  TPopulation& p = const_cast<TPopulation&>(Item(pop));
+  switch (field) {
+    case F::Name: return p.Name.str();
+    case F::XCoord: return RegionalNumberText(p.X_coord);
+    case F::YCoord: return RegionalNumberText(p.Y_coord);
+    case F::RelDisp: return FloatStrToSystemDecimalSeparatorStr(p.RelDispStr());
+    case F::Cat1Prob:
+    case F::Cat2Prob: return FloatStrToSystemDecimalSeparatorStr(p.Catastrophe(CatastropheOf(field)).ProbStr());
+    case F::Cat1Mult:
+    case F::Cat2Mult: return FloatStrToSystemDecimalSeparatorStr(p.Catastrophe(CatastropheOf(field)).MultiplierStr());
+    case F::Cat1TimeSinceLast:
+    case F::Cat2TimeSinceLast: return std::to_string(p.Catastrophe(CatastropheOf(field)).TimeSinceLast());
+    default: return FloatStrToSystemDecimalSeparatorStr(*TextField(p, field));
+  }
+}
+
+std::string TPopulationsEdit::SetField(int pop, TPopulationField field, const std::string& typed) {
+  using F = TPopulationField;
+  TPopulation& p = Item(pop);
+  const FieldRule rule = RuleOf(field);
+  // An untouched field keeps its value, not the shorter number shown.
+  if (typed == FieldText(pop, field)) return {};
+  if (field == F::Name) {
+    p.Name = Trim(typed);
+    return {};
+  }
+  const std::string text = Trim(typed);
+  const std::optional<double> number = ReadRegionalNumber(text);
+  if (number) {
+    if (*number < rule.min || *number > rule.max) return rule.message ? rule.message : ValueRangeMessage(rule.min, rule.max);
+  } else if (!text.empty() && rule.kind == Kind::Number) {
+    return NotANumberMessage(text);
+  }
+  // A number is kept as typed, in the internal format; a file name as it is.
+  const std::string stored = number ? FloatStrToPeriodDecimalSeperatorStr(text) : text;
+  switch (field) {
+    case F::XCoord: p.X_coord = float(number.value_or(0.0)); break;
+    case F::YCoord: p.Y_coord = float(number.value_or(0.0)); break;
+    case F::RelDisp: {
+      // A dispersal file is read at once; one that cannot be read leaves the population as it was.
+      const TPopulation before = p;
+      try {
+        p.SetRelDispStr(stored);
+      } catch (const std::exception& e) {
+        p = before;
+        return e.what();
+      }
+      break;
+    }
+    case F::Cat1Prob:
+    case F::Cat2Prob: p.Catastrophe(CatastropheOf(field)).SetProbStr(stored); break;
+    case F::Cat1Mult:
+    case F::Cat2Mult: p.Catastrophe(CatastropheOf(field)).SetMultiplierStr(stored); break;
+    case F::Cat1TimeSinceLast:
+    case F::Cat2TimeSinceLast:
+      if (number && *number != double(int64_t(*number))) return ValueRangeMessage(rule.min, rule.max);
+      p.Catastrophe(CatastropheOf(field)).SetTimeSinceLast(uint32_t(number.value_or(0.0)));
+      break;
+    default: *TextField(p, field) = number && rule.kind == Kind::Number ? InternalNumberText(*number) : stored; break;
+  }
+  return {};
+}
+
+std::string TPopulationsEdit::UserParameterText(int pop, int index) {
+  const TParameterInfo info = FModel->UserParameterInfo(index);
+  return FloatToNiceStr(15, int(info.Decimals), Item(pop).UserDefined(uint32_t(index)));
+}
+
+std::string TPopulationsEdit::SetUserParameter(int pop, int index, const std::string& text) {
+  if (text == UserParameterText(pop, index)) return {};
+  const TParameterInfo info = FModel->UserParameterInfo(index);
+  const std::optional<double> number = ReadRegionalNumber(text);
+  if (!number) return NotANumberMessage(Trim(text));
+  if (*number < info.Minimum || *number > info.Maximum) return ValueRangeMessage(info.Minimum, info.Maximum);
+  Item(pop).SetUserDefined(uint32_t(index), *number);
+  return {};
+}
+
+bool TPopulationsEdit::Apply() {
+  TVostrel& model = *FModel;
+  bool changed = Count() != model.Pops;
+  for (int i = 1; i <= Count() && !changed; ++i)
+    changed = Item(i).Index() != uint32_t(i) || Item(i).Name != model.PopList.Items(i).Name;
+  const bool wasChanged = model.InputChanged;
+  model.InputChanged = false;
+  ApplyPopulationList(model, FList);
+  changed = changed || model.InputChanged;
+  model.InputChanged = model.InputChanged || wasChanged;
+  PrepareAfterEdit(model);
+  FList = LoadPopulationCopies(model);
+  return changed;
+}
+
+}  // namespace vostrel

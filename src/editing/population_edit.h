@@ -1,0 +1,69 @@
+#pragma once
+// TPopulationsEdit: the logic of the populations dialog. It holds editing copies of the
+// model's populations (each remembering its position in the model), adds, deletes, moves
+// and duplicates them, checks and stores every typed field (numbers in the regional format,
+// or data file names where a field may name a file) and applies the list to the model (OK
+// and Apply), after which model preparation runs and the copies are reloaded, since
+// preparation may rewrite their texts. Dropping the object without applying leaves the
+// model as it was.
+
+#include <string>
+#include <vector>
+
+#include "model/population.h"
+
+namespace vostrel {
+
+class TVostrel;
+
+// The typed fields of a population, on the pages General, Density Dep., Std Dev and
+// Catastrophes.
+enum class TPopulationField {
+  Name, XCoord, YCoord, InitAbund, RelFec, RelSur, LocalThr, RelDisp,
+  MaxR, K, KSD, KChange, Allee, DDMigr, TargetPopK,
+  RelVarFec, RelVarSur,
+  Cat1Prob, Cat1Mult, Cat1TimeSinceLast, Cat2Prob, Cat2Mult, Cat2TimeSinceLast
+};
+
+class TPopulationsEdit {
+ public:
+  explicit TPopulationsEdit(TVostrel& model);
+
+  TVostrel& Model() const { return *FModel; }
+  int Count() const { return int(FList.size()); }
+  // Population `pop` (from 1) of the list.
+  TPopulation& Item(int pop) { return FList.at(std::size_t(pop - 1)); }
+  const TPopulation& Item(int pop) const { return FList.at(std::size_t(pop - 1)); }
+
+  bool CanAdd() const;
+  bool CanDelete(int pop) const { return pop >= 1 && pop <= Count() && Count() > 1; }
+  // Appends "Pop N" (N the new count) with the defaults; returns its position.
+  int Add();
+  // Inserts "Copy of NAME" (cut to 16 characters) after `pop`; returns its position.
+  int Duplicate(int pop);
+  // Empty when deleted, else the message that refuses it (a management action refers to the
+  // population).
+  std::string Delete(int pop);
+  // Exchanges `pop` with its neighbour; false at the end of the list.
+  bool MoveUp(int pop);
+  bool MoveDown(int pop);
+
+  // The field as the dialog shows it (numbers in the regional format).
+  std::string FieldText(int pop, TPopulationField field) const;
+  // Stores the typed text; empty when stored, else the message that refuses it (nothing is
+  // stored then).
+  std::string SetField(int pop, TPopulationField field, const std::string& text);
+  // User-defined parameter `index` (from 0) of the model's user library.
+  std::string UserParameterText(int pop, int index);
+  std::string SetUserParameter(int pop, int index, const std::string& text);
+
+  // Writes the list into the model, runs model preparation and reloads the copies. True when
+  // the model changed (its input, or a name or the order of populations).
+  bool Apply();
+
+ private:
+  TVostrel* FModel;  // not owned
+  std::vector<TPopulation> FList;
+};
+
+}  // namespace vostrel

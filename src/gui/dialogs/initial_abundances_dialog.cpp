@@ -1,0 +1,68 @@
+#include "gui/dialogs/initial_abundances_dialog.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/common/message_boxes.h"
+#include "gui/dialogs/common/number_grid.h"
+#include "model/vostrel.h"
+#include "util/output.h"
+
+namespace vostrel {
+
+TInitialAbundancesDialog::TInitialAbundancesDialog(QWidget* parent, TVostrel& model)
+    : TModelDialog(parent, "Initial Abundances", "initial-abundances"), FModel(model), FEdit(model) {
+  FGrid = new TNumberGrid(this);
+  QStringList rows, cols;
+  for (int p = 1; p <= FEdit.Pops(); ++p) rows << QString::fromStdString(model.PopList.Items(p).Name.str());
+  for (int s = 1; s <= FEdit.Stages(); ++s) cols << QString::fromStdString(model.StProp[std::size_t(s)].StName.str());
+  FGrid->SetShape(FEdit.Pops(), FEdit.Stages(), rows, cols);
+  FGrid->SetCellCheck([this](int row, int col, TTypedNumber) {
+    return FEdit.SetCell(row, col, FGrid->CellText(row, col).toStdString());
+  });
+  WatchGrid(FGrid);
+  Body()->addWidget(FGrid);
+  FAutoFill = AddButton("Auto &Fill");
+  FContinue = AddButton("&Continue");
+  FContinue->setEnabled(FEdit.CanContinue());
+  connect(FAutoFill, &QPushButton::clicked, this, &TInitialAbundancesDialog::AutoFill);
+  connect(FContinue, &QPushButton::clicked, this, &TInitialAbundancesDialog::Continue);
+  LoadGrid();
+  resize(120 + 90 * std::min(FEdit.Stages(), 8), 160 + 26 * std::min(FEdit.Pops(), 14));
+}
+
+void TInitialAbundancesDialog::LoadGrid() {
+  for (int p = 1; p <= FEdit.Pops(); ++p)
+    for (int s = 1; s <= FEdit.Stages(); ++s) FGrid->SetCellText(p, s, QString::fromStdString(FEdit.CellText(p, s)));
+}
+
+void TInitialAbundancesDialog::AutoFill() {
+  if (AskYesNo(TInitialAbundancesEdit::AutoFillQuestion(), TAnswer::No) != TAnswer::Yes) return;
+  if (FEdit.AutoFill()) LoadGrid();
+}
+
+void TInitialAbundancesDialog::Continue() {
+  if (QMessageBox::question(this, kApplicationTitle, TInitialAbundancesEdit::ContinueQuestion(),
+                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+    return;
+  FEdit.ContinueFromResults();
+  LoadGrid();
+}
+
+bool TInitialAbundancesDialog::AcceptEdits() {
+  FGrid->CheckAll();
+  const std::string refusal = FEdit.Ok(FChanged);
+  if (!refusal.empty()) {
+    ErrorMsg(refusal);
+    return false;
+  }
+  return true;
+}
+
+void TInitialAbundancesDialog::reject() {
+  FEdit.Cancel();
+  TModelDialog::reject();
+}
+
+}  // namespace vostrel

@@ -1,0 +1,38 @@
+#include "gui/dialogs/population_editors.h"
+
+#include "gui/dialogs/catastrophes_dialog.h"
+#include "gui/dialogs/initial_abundances_dialog.h"
+#include "gui/dialogs/management_dialog.h"
+#include "gui/dialogs/pair_matrix_dialog.h"
+#include "gui/dialogs/populations_dialog.h"
+#include "modelfile/document.h"
+
+namespace vostrel {
+
+namespace {
+
+template <class Dialog, class... Args>
+bool Run(QWidget* parent, Args&&... args) {
+  Dialog dialog(parent, std::forward<Args>(args)...);
+  dialog.exec();
+  return dialog.Changed();
+}
+
+}  // namespace
+
+bool OpenPopulationEditor(QWidget* parent, TDocument& document, TModelEditor editor, int page, bool& changed) {
+  TVostrel& model = document.Model();
+  switch (editor) {
+    case TModelEditor::Populations: changed = Run<TPopulationsDialog>(parent, document); return true;
+    case TModelEditor::InitialAbundances: changed = Run<TInitialAbundancesDialog>(parent, model); return true;
+    case TModelEditor::Catastrophes: changed = Run<TCatastrophesDialog>(parent, document, page); return true;
+    case TModelEditor::Dispersal: changed = Run<TPairMatrixDialog>(parent, document, TPairMatrixKind::Dispersal); return true;
+    case TModelEditor::Correlation:
+      changed = Run<TPairMatrixDialog>(parent, document, TPairMatrixKind::Correlation);
+      return true;
+    case TModelEditor::PopulationManagement: changed = Run<TManagementDialog>(parent, model); return true;
+    default: return false;
+  }
+}
+
+}  // namespace vostrel

@@ -1,0 +1,360 @@
+#include "gui/dialogs/populations_dialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "gui/results/result_windows.h"
+#include "gui/dialogs/common/number_field.h"
+#include "model/vostrel.h"
+#include "modelfile/document.h"
+#include "util/output.h"
+
+namespace vostrel {
+
+namespace {
+
+using F = TPopulationField;
+
+const QString kTrendFiles = "All deterministic change files (*.?CH *.?ch);;All files (*)";
+
+QComboBox* NamesBox(QWidget* parent, const std::vector<std::string>& names) {
+  auto* box = new QComboBox(parent);
+  for (const std::string& name : names) box->addItem(QString::fromStdString(name));
+  return box;
+}
+
+}  // namespace
+
+TPopulationsDialog::TPopulationsDialog(QWidget* parent, TDocument& document)
+    : TModelDialog(parent, "Populations", "populations"),
+      FDocument(document),
+      FModel(document.Model()),
+      FEdit(document.Model()) {
+  auto* row = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  FList = new QListWidget(this);
+  FList->setMinimumWidth(180);
+  left->addWidget(FList, 1);
+  auto* buttons = new QGridLayout;
+  FAdd = new QPushButton("&Add", this);
+  FDelete = new QPushButton("De&lete", this);
+  FUp = new QPushButton("Move &Up", this);
+  FDown = new QPushButton("Move Do&wn", this);
+  FDuplicate = new QPushButton("Duplica&te", this);
+  buttons->addWidget(FAdd, 0, 0);
+  buttons->addWidget(FDelete, 0, 1);
+  buttons->addWidget(FUp, 1, 0);
+  buttons->addWidget(FDown, 1, 1);
+  buttons->addWidget(FDuplicate, 2, 0, 1, 2);
+  left->addLayout(buttons);
+  row->addLayout(left);
+
+  FPages = new QTabWidget(this);
+  FPages->addTab(MakeGeneralPage(), "General");
+  FPages->addTab(MakeDensityPage(), "Density Dep.");
+  FPages->addTab(MakeStdDevPage(), "Std Dev");
+  FPages->addTab(MakeCatastrophePage(), "Catastrophes");
+  FPages->addTab(MakeUserPage(), "User-defined");
+  row->addWidget(FPages, 1);
+  Body()->addLayout(row, 1);
+
+  FApply = AddButton("A&pply");
+  FDisplay = AddButton("Displa&y...");
+  for (QPushButton* b : {FAdd, FDelete, FUp, FDown, FDuplicate}) b->setAutoDefault(false);
+
+  connect(FList, &QListWidget::currentRowChanged, this, [this](int r) {
+    if (FLoading) return;
+    if (!StoreControls()) {
+      FLoading = true;
+      FList->setCurrentRow(FShown - 1);
+      FLoading = false;
+      return;
+    }
+    Select(r + 1);
+  });
+  connect(FAdd, &QPushButton::clicked, this, [this] {
+    if (StoreControls()) Select(FEdit.Add());
+  });
+  connect(FDuplicate, &QPushButton::clicked, this, [this] {
+    if (StoreControls()) Select(FEdit.Duplicate(FShown));
+  });
+  connect(FDelete, &QPushButton::clicked, this, [this] {
+    const int pop = FShown;
+    const std::string refusal = FEdit.Delete(pop);
+    if (!refusal.empty()) {
+      ErrorMsg(refusal);
+      return;
+    }
+    FShown = 0;
+    Select(std::min(pop, FEdit.Count()));
+  });
+  connect(FUp, &QPushButton::clicked, this, [this] {
+    const int pop = FShown;
+    if (StoreControls() && FEdit.MoveUp(pop)) Select(pop - 1);
+  });
+  connect(FDown, &QPushButton::clicked, this, [this] {
+    const int pop = FShown;
+    if (StoreControls() && FEdit.MoveDown(pop)) Select(pop + 1);
+  });
+  connect(FApply, &QPushButton::clicked, this, [this] { Apply(); });
+  connect(FDisplay, &QPushButton::clicked, this, &TPopulationsDialog::ShowDisplays);
+  // The pages' pop-up menu opens the displays too.
+  FPages->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* display = new QAction("Displa&y...", FPages);
+  connect(display, &QAction::triggered, this, &TPopulationsDialog::ShowDisplays);
+  FPages->addAction(display);
+  Select(std::clamp(FModel.PopIndex, 1, FEdit.Count()));
+  resize(760, 520);
+}
+
+QLineEdit* TPopulationsDialog::AddField(QWidget* page, QFormLayout* form, const QString& label, TPopulationField field,
+                                        bool allowNegative, const QString& fileFilter) {
+  QLineEdit* edit;
+  if (fileFilter.isEmpty()) {
+    auto* number = new TNumberField(page);
+    number->SetAllowNegative(allowNegative);
+    edit = number;
+  } else {
+    edit = new QLineEdit(page);
+    edit->setToolTip("A number, or the name of a data file");
+  }
+  edit->setMinimumWidth(140);
+  if (fileFilter.isEmpty()) {
+    form->addRow(label, edit);
+  } else {
+    auto* line = new QHBoxLayout;
+    auto* browse = new QPushButton("...", page);
+    browse->setAutoDefault(false);
+    browse->setMaximumWidth(32);
+    line->addWidget(edit, 1);
+    line->addWidget(browse);
+    auto* caption = new QLabel(label, page);
+    caption->setBuddy(edit);
+    form->addRow(caption, line);
+    connect(browse, &QPushButton::clicked, this, [this, edit, fileFilter] {
+      const QString folder = QFileInfo(QString::fromStdString(FModel.Filename())).absolutePath();
+      const QString file = QFileDialog::getOpenFileName(this, "Data file", folder, fileFilter);
+      if (!file.isEmpty()) edit->setText(QFileInfo(file).fileName());
+    });
+  }
+  FFields.push_back({field, edit, page});
+  return edit;
+}
+
+QWidget* TPopulationsDialog::MakeGeneralPage() {
+  auto* page = new QWidget(this);
+  auto* form = new QFormLayout(page);
+  auto* name = new QLineEdit(page);
+  name->setMaxLength(16);
+  form->addRow("&Name:", name);
+  FFields.push_back({F::Name, name, page});
+  AddField(page, form, "&X coordinate:", F::XCoord, true);
+  AddField(page, form, "&Y coordinate:", F::YCoord, true);
+  AddField(page, form, "&Initial abundance:", F::InitAbund);
+  FMatrix = NamesBox(page, FModel.GetStageMatrixNames());
+  form->addRow("Stage &matrix:", FMatrix);
+  AddField(page, form, "Relative &fecundity:", F::RelFec, false, "Fecundity change (*.FCH *.fch);;" + kTrendFiles);
+  AddField(page, form, "Relative &survival:", F::RelSur, false, "Survival change (*.SCH *.sch);;" + kTrendFiles);
+  AddField(page, form, "Local &threshold:", F::LocalThr);
+  AddField(page, form, "Relative &dispersal:", F::RelDisp, false, "Dispersal change (*.DCH *.dch);;" + kTrendFiles);
+  FSum = new QCheckBox("Include in su&mmation", page);
+  form->addRow(FSum);
+  return page;
+}
+
+QWidget* TPopulationsDialog::MakeDensityPage() {
+  auto* page = new QWidget(this);
+  auto* form = new QFormLayout(page);
+  FDensDep = new QComboBox(page);
+  for (int t = 0; t <= int(DDType::UserDefined); ++t) FDensDep->addItem(NameDDType[DDType(t)]);
+  if (!FModel.PopSpecificDD())
+    FDensDep->setToolTip("All populations have the same type; see Model > Density Dependence");
+  form->addRow("Density dependence &type:", FDensDep);
+  AddField(page, form, "&Rmax:", F::MaxR);
+  AddField(page, form, "&Carrying capacity (K):", F::K);
+  AddField(page, form, "&Standard deviation of K:", F::KSD);
+  AddField(page, form, "Temporal trend in &K:", F::KChange, true, "Carrying capacity change (*.KCH *.kch);;" + kTrendFiles);
+  AddField(page, form, "&Allee parameter:", F::Allee);
+  auto* dispersal = new QLabel("<b>Density-dependent dispersal</b>", page);
+  form->addRow(dispersal);
+  AddField(page, form, "S&lope:", F::DDMigr, true);
+  AddField(page, form, "Target population threshold &K:", F::TargetPopK);
+  return page;
+}
+
+QWidget* TPopulationsDialog::MakeStdDevPage() {
+  auto* page = new QWidget(this);
+  auto* form = new QFormLayout(page);
+  FSDMatrix = NamesBox(page, FModel.GetStdDevMatrixNames());
+  form->addRow("Standard deviation &matrix:", FSDMatrix);
+  AddField(page, form, "Relative variability of &fecundity:", F::RelVarFec, false,
+           "Variability change (*.VCH *.vch);;" + kTrendFiles);
+  AddField(page, form, "Relative variability of &survival:", F::RelVarSur, false,
+           "Variability change (*.VCH *.vch);;" + kTrendFiles);
+  return page;
+}
+
+QWidget* TPopulationsDialog::MakeCatastrophePage() {
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
+  const F fields[2][3] = {{F::Cat1Prob, F::Cat1Mult, F::Cat1TimeSinceLast}, {F::Cat2Prob, F::Cat2Mult, F::Cat2TimeSinceLast}};
+  for (int k = 1; k <= 2; ++k) {
+    const std::string& name = FModel.Catastrophes(k).Name();
+    auto* box = new QGroupBox(QString("Catastrophe %1%2").arg(k).arg(name.empty() ? "" : ": " + QString::fromStdString(name)), page);
+    auto* form = new QFormLayout(box);
+    const bool first = k == 1;
+    AddField(page, form, first ? "&Probability:" : "Pro&bability:", fields[k - 1][0], false,
+             "Change in probability (*.PCH *.pch);;" + kTrendFiles);
+    AddField(page, form, first ? "&Multiplier:" : "Multipli&er:", fields[k - 1][1], false,
+             "Multiplier change (*.MCH *.mch);;" + kTrendFiles);
+    AddField(page, form, first ? "Time steps since &last:" : "Time steps si&nce last:", fields[k - 1][2]);
+    layout->addWidget(box);
+  }
+  layout->addStretch(1);
+  return page;
+}
+
+QWidget* TPopulationsDialog::MakeUserPage() {
+  auto* page = new QWidget(this);
+  auto* form = new QFormLayout(page);
+  if (!FModel.HasUserDefinedParameters()) {
+    auto* text = new QLabel("The model has no user-defined parameters: they come with a user library for "
+                            "density dependence (Model > Density Dependence).",
+                            page);
+    text->setWordWrap(true);
+    form->addRow(text);
+    return page;
+  }
+  for (int i = 0; i < FModel.UserParameterCount(); ++i) {
+    auto* field = new TNumberField(page);
+    field->SetAllowNegative(FModel.UserParameterInfo(i).Minimum < 0.0);
+    form->addRow(QString::fromStdString(FModel.UserParameterInfo(i).Name) + ":", field);
+    FUserFields.push_back(field);
+  }
+  return page;
+}
+
+QLineEdit* TPopulationsDialog::Field(TPopulationField field) const {
+  for (const TFieldControl& c : FFields)
+    if (c.field == field) return c.edit;
+  return nullptr;
+}
+
+void TPopulationsDialog::RefreshList() {
+  FLoading = true;
+  FList->clear();
+  for (int p = 1; p <= FEdit.Count(); ++p)
+    FList->addItem(QString::number(p) + ": " + QString::fromStdString(FEdit.Item(p).Name.str()));
+  FLoading = false;
+}
+
+void TPopulationsDialog::Select(int pop) {
+  RefreshList();
+  FShown = pop;
+  FLoading = true;
+  FList->setCurrentRow(pop - 1);
+  FLoading = false;
+  LoadControls();
+}
+
+void TPopulationsDialog::LoadControls() {
+  FLoading = true;
+  const TPopulation& p = FEdit.Item(FShown);
+  for (const TFieldControl& c : FFields) c.edit->setText(QString::fromStdString(FEdit.FieldText(FShown, c.field)));
+  FMatrix->setCurrentIndex(p.Matrix - 1);
+  FSDMatrix->setCurrentIndex(p.SDMatrix - 1);
+  // Without population-specific types the model's one type holds, shown but not editable.
+  FDensDep->setEnabled(FModel.PopSpecificDD());
+  FDensDep->setCurrentIndex(int(FModel.PopSpecificDD() ? p.DensDep : FModel.DDforAllPop()));
+  FSum->setChecked(p.Sum);
+  EnableCatastropheFields();
+  for (std::size_t i = 0; i < FUserFields.size(); ++i)
+    FUserFields[i]->setText(QString::fromStdString(FEdit.UserParameterText(FShown, int(i))));
+  FLoading = false;
+  EnableButtons();
+}
+
+void TPopulationsDialog::EnableCatastropheFields() {
+  // A catastrophe that affects nothing, or a deterministic run, has nothing to set here; a
+  // regional catastrophe has its one probability in the catastrophes dialog.
+  const F fields[2][3] = {{F::Cat1Prob, F::Cat1Mult, F::Cat1TimeSinceLast}, {F::Cat2Prob, F::Cat2Mult, F::Cat2TimeSinceLast}};
+  for (int k = 1; k <= 2; ++k) {
+    const TCatastrophe& cat = FModel.Catastrophes(k);
+    const bool used = !cat.Effect().Empty() && !FModel.Deterministic();
+    const QString why = cat.Effect().Empty() ? "The catastrophe affects nothing (Model > Catastrophes)" : QString();
+    for (F f : fields[k - 1]) {
+      QLineEdit* edit = Field(f);
+      const bool regional = f == fields[k - 1][0] && cat.CatType() == CatKind::Whole;
+      edit->setEnabled(used && !regional);
+      edit->setToolTip(regional ? "A regional catastrophe has one probability (Model > Catastrophes)" : why);
+    }
+  }
+}
+
+void TPopulationsDialog::EnableButtons() {
+  FAdd->setEnabled(FEdit.CanAdd());
+  FDuplicate->setEnabled(FEdit.CanAdd());
+  FDelete->setEnabled(FEdit.CanDelete(FShown));
+  FUp->setEnabled(FShown > 1);
+  FDown->setEnabled(FShown < FEdit.Count());
+}
+
+bool TPopulationsDialog::StoreControls() {
+  if (FShown < 1 || FShown > FEdit.Count()) return true;
+  auto refuse = [this](QLineEdit* edit, QWidget* page, const std::string& refusal) {
+    FPages->setCurrentWidget(page);
+    ErrorMsg(refusal);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+  };
+  for (const TFieldControl& c : FFields) {
+    const std::string refusal = FEdit.SetField(FShown, c.field, c.edit->text().toStdString());
+    if (!refusal.empty()) return refuse(c.edit, c.page, refusal);
+  }
+  for (std::size_t i = 0; i < FUserFields.size(); ++i) {
+    const std::string refusal = FEdit.SetUserParameter(FShown, int(i), FUserFields[i]->text().toStdString());
+    if (!refusal.empty()) return refuse(FUserFields[i], FPages->widget(4), refusal);
+  }
+  TPopulation& p = FEdit.Item(FShown);
+  p.Matrix = FMatrix->currentIndex() + 1;
+  p.SDMatrix = FSDMatrix->currentIndex() + 1;
+  if (FModel.PopSpecificDD()) p.DensDep = DDType(FDensDep->currentIndex());
+  p.Sum = FSum->isChecked();
+  return true;
+}
+
+bool TPopulationsDialog::Apply() {
+  if (!StoreControls()) return false;
+  if (FEdit.Apply()) FChanged = true;
+  FModel.PopIndex = FShown;
+  Select(std::min(FShown, FEdit.Count()));
+  return true;
+}
+
+void TPopulationsDialog::ShowDisplays() {
+  // The displays describe the model: a population added or changed here is shown once applied.
+  const int pop = int(FEdit.Item(FShown).Index());
+  if (pop < 1) {
+    InfoMsg("Press Apply to see the displays of a population added here.");
+    return;
+  }
+  OpenPopulationDisplays(this, FDocument, pop);
+}
+
+bool TPopulationsDialog::AcceptEdits() { return Apply(); }
+
+}  // namespace vostrel

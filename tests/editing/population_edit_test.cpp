@@ -1,0 +1,157 @@
+// The populations dialog's logic: typed fields and their refusals, the list operations and
+// applying the list (with Apply pressed more than once in one showing).
+
+#include "editing/population_edit.h"
+
+#include <gtest/gtest.h>
+
+#include "editing/editing_test_support.h"
+#include "util/strutil.h"
+
+namespace vostrel {
+namespace {
+
+using F = TPopulationField;
+
+class PopulationEditTest : public ::testing::Test {
+ protected:
+  PopulationEditTest() { test::MakeThreePopulations(model); }
+  test::BoxCapture boxes;
+  TVostrel model{test::EditingCapacity()};
+};
+
+struct FieldCase {
+  F field;
+  const char* typed;
+  const char* message;  // empty: accepted
+};
+
+TEST_F(PopulationEditTest, FieldsAcceptTheirLimitsAndRefuseJustBeyond) {
+  const FieldCase cases[] = {
+      {F::Cat1Prob, "1", ""},
+      {F::Cat1Prob, "1.001", "The catastrophe probability must be between 0 and 1, inclusive."},
+      {F::Cat2Prob, "-0.001", "The catastrophe probability must be between 0 and 1, inclusive."},
+      {F::Cat2Prob, "DROUGHT.PCH", ""},
+      {F::Cat1Mult, "999999", ""},
+      {F::Cat1Mult, "1000000", "The multiplier must be a number between 0 and 999999, inclusive."},
+      {F::InitAbund, "0", ""},
+      {F::InitAbund, "-1", "This value must be between 0 and 2147479999, inclusive."},
+      {F::InitAbund, "many", "\"many\" is not a valid number."},
+      {F::RelFec, "-0.5", "This value must be between 0 and 99999, inclusive."},
+      {F::RelFec, "ISLAND.FCH", ""},
+      {F::XCoord, "-1000000000", ""},
+      {F::XCoord, "north", "\"north\" is not a valid number."},
+      {F::KChange, "-3", ""},
+      {F::K, "2147483648", "This value must be between 0 and 2147483647, inclusive."},
+      {F::Cat1TimeSinceLast, "2.5", "This value must be between 0 and 2147483647, inclusive."},
+      {F::LocalThr, "", ""},
+  };
+  for (const FieldCase& c : cases) {
+    TPopulationsEdit edit(model);
+    const std::string before = edit.FieldText(1, c.field);
+    EXPECT_EQ(edit.SetField(1, c.field, c.typed), c.message) << c.typed;
+    // A refused text leaves the field as it was; a number is shown in the display form.
+    const std::string shown = edit.FieldText(1, c.field), expected = *c.message ? before : std::string(c.typed);
+    if (IsRegionalNumber(expected)) {
+      EXPECT_DOUBLE_EQ(StrToFloatDef(shown, -1), StrToFloatDef(expected, -2)) << c.typed;
+    } else {
+      EXPECT_EQ(shown, expected) << c.typed;
+    }
+  }
+}
+
+TEST_F(PopulationEditTest, NumbersAreTypedRegionallyAndStoredInTheInternalFormat) {
+  const char decimal = Regional().DecimalSeparator;
+  Regional().DecimalSeparator = ',';
+  TPopulationsEdit edit(model);
+  EXPECT_EQ(edit.SetField(2, F::Cat1Prob, "0,25"), "");
+  EXPECT_EQ(edit.SetField(2, F::K, "1500"), "");
+  EXPECT_EQ(edit.Item(2).Cat1().ProbStr(), "0.25");
+  EXPECT_EQ(edit.FieldText(2, F::Cat1Prob), "0,25");
+  Regional().DecimalSeparator = decimal;
+  EXPECT_EQ(edit.Item(2).K, "1500");
+}
+
+TEST_F(PopulationEditTest, ListOperationsNameAndRefuseAsTheDialogDoes) {
+  model.PopList.Items(2).Name = "Northern wetland";
+  model.PopManList.Add();
+  const int action = model.PopManList.Add();
+  model.PopManList.Items(action).BegPop = 2;
+  model.PopManList.Items(action).EndPop = 3;
+  TPopulationsEdit edit(model);
+  EXPECT_EQ(edit.Add(), 4);
+  EXPECT_EQ(edit.Item(4).Name.str(), "Pop 4");
+  EXPECT_EQ(edit.Item(4).RelFecStr, "1");
+  EXPECT_EQ(edit.Duplicate(2), 3);
+  EXPECT_EQ(edit.Item(3).Name.str(), "Copy of Northern");
+  EXPECT_EQ(edit.Delete(2),
+            "Cannot delete this population because population management action #2 refers to it.  Please change the "
+            "referring population management action before deleting.");
+  EXPECT_EQ(edit.Delete(3), "");  // the copy is no population of the model yet
+  EXPECT_EQ(edit.Count(), 4);
+  EXPECT_FALSE(edit.MoveUp(1));
+  EXPECT_FALSE(edit.MoveDown(4));
+  EXPECT_TRUE(edit.MoveDown(1));
+  EXPECT_EQ(edit.Item(2).Name.str(), "A");
+}
+
+TEST_F(PopulationEditTest, DroppingTheEditLeavesTheModelAsItWas) {
+  {
+    TPopulationsEdit edit(model);
+    edit.SetField(1, F::InitAbund, "7");
+    edit.Delete(3);
+    edit.Add();
+    edit.MoveUp(2);
+  }
+  EXPECT_EQ(model.Pops, 3);
+  EXPECT_EQ(model.PopList.Items(1).InitAbund, "100");
+  EXPECT_EQ(model.PopList.Items(2).Name.str(), "B");
+  EXPECT_FLOAT_EQ(model.RMig(3, 2), 0.32f);
+  EXPECT_FALSE(model.InputChanged);
+}
+
+TEST_F(PopulationEditTest, ApplyTwiceInOneShowingMovesTheMatricesOnce) {
+  TPopulationsEdit edit(model);
+  ASSERT_TRUE(edit.MoveUp(3));  // A C B
+  EXPECT_TRUE(edit.Apply());
+  EXPECT_TRUE(model.InputChanged);
+  EXPECT_FALSE(edit.Apply());
+  EXPECT_EQ(model.PopList.Items(2).Name.str(), "C");
+  EXPECT_FLOAT_EQ(model.RMig(2, 3), 0.32f);  // C receives from B as before
+  EXPECT_FLOAT_EQ(model.RMig(3, 2), 0.23f);
+  EXPECT_FLOAT_EQ(model.Corr[3][2], 0.5f);
+  EXPECT_DOUBLE_EQ(model.StInit(2, 2), 180.0);
+}
+
+TEST_F(PopulationEditTest, StoringUntouchedFieldsKeepsValuesShownShorterThanTheyAre) {
+  model.PopList.Items(2).X_coord = 1.0f / 3.0f;
+  TPopulationsEdit edit(model);
+  for (F field : {F::XCoord, F::YCoord, F::InitAbund, F::Cat1Prob})
+    EXPECT_EQ(edit.SetField(2, field, edit.FieldText(2, field)), "");
+  EXPECT_FALSE(edit.Apply());
+  EXPECT_EQ(model.PopList.Items(2).X_coord, 1.0f / 3.0f);
+  EXPECT_FALSE(model.InputChanged);
+}
+
+TEST_F(PopulationEditTest, DataFilesThatCannotBeReadAreReportedNeverThrown) {
+  TPopulationsEdit edit(model);
+  const std::string refusal = edit.SetField(1, F::RelDisp, "nowhere.dch");
+  EXPECT_NE(refusal.find("Cannot find file"), std::string::npos) << refusal;
+  EXPECT_EQ(edit.FieldText(1, F::RelDisp), "1.0") << "the field keeps its value";
+  ASSERT_EQ(edit.SetField(1, F::RelFec, "nowhere.fch"), "") << "other files are read by preparation";
+  EXPECT_NO_THROW(edit.Apply());
+  EXPECT_TRUE(boxes.Has("Cannot find file")) << boxes.All();
+  EXPECT_EQ(model.State, StateType::NoData);
+  EXPECT_EQ(model.PopList.Items(1).RelFecStr, "nowhere.fch");
+}
+
+TEST_F(PopulationEditTest, RenamingChangesTheDocumentButNotTheInput) {
+  TPopulationsEdit edit(model);
+  edit.SetField(1, F::Name, "  Valley  ");
+  EXPECT_TRUE(edit.Apply());
+  EXPECT_EQ(model.PopList.Items(1).Name.str(), "Valley");
+  EXPECT_FALSE(model.InputChanged);
+}
+
+}  // namespace
+}  // namespace vostrel
