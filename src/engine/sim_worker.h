@@ -166,6 +166,7 @@ class TSimWorker {
  private:
   void StartReplication();
   void TimeStepOnce();
+  uint64_t replicationFirstDraw = 0;  // rng.Draws when the replication in progress started
   void PopulationStep(int m);
 
  public:

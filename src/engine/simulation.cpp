@@ -234,6 +234,7 @@ TSimulation::TPrepareOutcome TSimulation::PrepareRun() {
   // population's selected; the run selects it once here, as the workers only read the model.
   if (P >= 1) M.SMI = M.PopList.Items(P).Matrix;
   setup_.RunSeed = SeedFromText(options_.RandSeed);
+  setup_.StreamBlock = ReplicationBlockLength(uint32_t(std::max(M.MaxRep, 1)));
 
   reporter_.Status("Checking migrations...");
   M.MigUsed = P >= 2 && CheckAllDispersal(M, true, reporter_);
@@ -466,6 +467,10 @@ void TSimulation::EndOfRun() {
   counts_.roundoff = results_.Finish(M);
   if (diagnostics_.Overflow) reporter_.RunWarning("Overflow error.  See help file for details.");
   if (counts_.roundoff) reporter_.RunWarning("Round-off error.  See help file for details.");
+  if (diagnostics_.BeyondBlock > 0)
+    reporter_.RunWarning("Replications shared random numbers (" + std::to_string(diagnostics_.BeyondBlock) +
+                         " used more than their share: up to " + std::to_string(diagnostics_.MostDraws) +
+                         " numbers for a share of " + std::to_string(setup_.StreamBlock) + ").  See help file.");
   M.DnLevel = setup_.DnLevel;
   M.UpLevel = setup_.UpLevel;
   M.State = StateType::SimResult;

@@ -1,5 +1,6 @@
 // The replication and time-step loops of a worker, in their fixed order.
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -63,7 +64,8 @@ void TSimWorker::ResetPopulation(int m) {
 
 void TSimWorker::StartReplication() {
   // Also in a deterministic run: management still draws (estimation error, removal from all stages).
-  rng.SetSeed(ReplicationSeed(S.RunSeed, uint32_t(Replication)));
+  rng.SetSeed(ReplicationSeed(S.RunSeed, uint32_t(Replication), uint32_t(std::max(S.MaxRep, 1))));
+  replicationFirstDraw = rng.Draws;
   Ntot = 0;
   for (int m = 1; m <= S.Pops; ++m) {
     ResetPopulation(m);
@@ -94,6 +96,9 @@ void TSimWorker::RunReplication(int replication) {
   }
   if (TimeStep > S.MaxDur) TimeStep = S.MaxDur;
   if (rng.Overflow) Diag.Overflow = true;
+  const uint64_t drawn = rng.Draws - replicationFirstDraw;
+  Diag.MostDraws = std::max(Diag.MostDraws, drawn);
+  if (drawn > S.StreamBlock) ++Diag.BeyondBlock;
   ReplSumm();
 }
 
