@@ -145,6 +145,7 @@ bool TBatchDriver::Simulate(const std::string& outFilename) {
   options.RawDataOut = C.rawdataout;
   options.RawDataFilename = C.RawDataFilename();
   options.Batch = true;
+  options.Workers = C.Threads;
   TBatchRunReporter reporter(batch_);  // every message of the run goes to the record
   options.Reporter = &reporter;
   // ---- control channel: every run of the batch talks through the batch's one client ----

@@ -18,6 +18,7 @@
 #include "engine/preparation.h"
 #include "engine/random_seed.h"
 #include "engine/raw_data.h"
+#include "engine/replication_team.h"
 #include "engine/run_diagnostics.h"
 #include "engine/sim_worker.h"
 #include "engine/user_library_run.h"
@@ -111,6 +112,7 @@ bool TSimulation::Guarded(Step step) {
 void TSimulation::End(bool result) {
   result_ = result;
   raw_.reset();
+  team_.reset();
   worker_.reset();
   if (running_) --RunsInProgress;
   running_ = false;
@@ -422,13 +424,42 @@ bool TSimulation::RunReplications(int first, int last, Vec1<float>& popSums, con
     w.RawData = raw_.get();
     w.Control = control_.get();  // control channel: null without a control pipe
     w.Progress = [&progress](int rep, int step) { return progress ? progress(uint32_t(rep), uint32_t(step)) : true; };
-    for (int replication = first; replication <= last; ++replication) {
+    int replication = first;
+    // Up to the start of a block on the run's own worker, then whole blocks (and the run's last
+    // one) on the team when there is one, then the rest on the run's worker.
+    const int workers = UsableWorkers();
+    for (; replication <= last && !w.interrupted && (workers == 1 || (replication - 1) % kReplicationBlock != 0);
+         ++replication)
       RunReplication(replication);
-      if (w.interrupted) break;
+    const int wholeEnd = last == Replications() ? last : last - last % kReplicationBlock;
+    if (workers > 1 && !w.interrupted && replication <= wholeEnd) {
+      if (!RunOnTeam(replication, wholeEnd, popSums, progress)) return;
+      replication = wholeEnd + 1;
     }
+    for (; replication <= last && !w.interrupted; ++replication) RunReplication(replication);
   });
   stopped_ = stopped_ || (worker_ && worker_->interrupted);
   return ok && !Stopped() && replicationsDone_ < Replications();
+}
+
+int TSimulation::UsableWorkers() const {
+  // These need one sequence of calls: the modifier program and a user library see every
+  // replication in order, and the raw data file is written as the time steps run.
+  if (control_ || raw_ || M.HasUserDefinedDensityDependence() || M.InitializeSimulation() || M.FinalizeSimulation())
+    return 1;
+  const int blocks = (Replications() + kReplicationBlock - 1) / kReplicationBlock;
+  return std::min(WorkerCount(options_.Workers), blocks);
+}
+
+bool TSimulation::RunOnTeam(int first, int last, Vec1<float>& popSums, const TProgressEvent& progress) {
+  if (!team_) team_ = std::make_unique<TReplicationTeam>(M, setup_, UsableWorkers());
+  const TReplicationTeam::TOutcome outcome =
+      team_->Run(first, last, results_, diagnostics_, reporter_, popSums.data(),
+                 [&progress](int rep, int step) { return progress ? progress(uint32_t(rep), uint32_t(step)) : true; });
+  replicationsDone_ = outcome.Last;
+  if (outcome.Error) std::rethrow_exception(outcome.Error);
+  if (outcome.Stopped) worker_->interrupted = true;
+  return !outcome.Stopped;
 }
 
 void TSimulation::RunReplication(int replication) {

@@ -27,6 +27,12 @@ void TSimWorker::MergeBlockInto(TResultAccumulator& results, TRunDiagnostics& di
   Diag.ClearGathered();
 }
 
+void TSimWorker::DiscardBlock() {
+  A.Clear();
+  rng.Draws = 0;
+  Diag.ClearGathered();
+}
+
 void TSimWorker::Allocate() {
   const int P = S.Pops, St = S.Stages;
   Nst.resize(P, St, 0);
