@@ -1,5 +1,7 @@
 #include "engine/deferred_reporter.h"
 
+#include "engine/byte_codec.h"
+
 namespace vostrel {
 
 void TDeferredReporter::Status(const std::string& text) { kept_.push_back({TKind::Status, TRunMessage::Information, text}); }
@@ -23,6 +25,27 @@ void TDeferredReporter::ReplayTo(TRunReporter& target) {
     }
   }
   kept_.clear();
+}
+
+void TDeferredReporter::Encode(TByteWriter& out) const {
+  out.Put(uint64_t(kept_.size()));
+  for (const TKept& k : kept_) {
+    out.Put(k.kind);
+    out.Put(k.message);
+    out.PutText(k.text);
+  }
+}
+
+void TDeferredReporter::Decode(TByteReader& in) {
+  uint64_t n = 0;
+  in.Get(n);
+  for (uint64_t i = 0; i < n; ++i) {
+    TKept k{};
+    in.Get(k.kind);
+    in.Get(k.message);
+    k.text = in.GetText();
+    kept_.push_back(std::move(k));
+  }
 }
 
 }  // namespace vostrel

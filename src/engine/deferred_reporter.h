@@ -12,6 +12,9 @@
 
 namespace vostrel {
 
+class TByteWriter;
+class TByteReader;
+
 class TDeferredReporter final : public TRunReporter {
  public:
   void Status(const std::string& text) override;
@@ -22,6 +25,9 @@ class TDeferredReporter final : public TRunReporter {
   // Passes the kept messages to `target` in order, and forgets them.
   void ReplayTo(TRunReporter& target);
   void Discard() { kept_.clear(); }
+  // The kept messages as bytes, and back (from another process of the run), after those kept.
+  void Encode(TByteWriter& out) const;
+  void Decode(TByteReader& in);
 
  private:
   enum class TKind { Status, RunWarning, Message };

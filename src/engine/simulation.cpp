@@ -18,7 +18,9 @@
 #include "engine/preparation.h"
 #include "engine/random_seed.h"
 #include "engine/raw_data.h"
+#include "engine/deferred_reporter.h"
 #include "engine/replication_team.h"
+#include "engine/run_share.h"
 #include "engine/run_diagnostics.h"
 #include "engine/sim_worker.h"
 #include "engine/user_library_run.h"
@@ -96,6 +98,8 @@ bool TSimulation::Guarded(Step step) {
     step();
     return true;
   } catch (const EControlStop&) {  // control channel: refused, already reported
+    End(false);
+  } catch (const ERunEndedElsewhere&) {  // another process reported the error
     End(false);
   } catch (const EAbort&) {
     // The program stops: nothing more is reported or announced, but nothing is left behind.
@@ -424,6 +428,10 @@ bool TSimulation::RunReplications(int first, int last, Vec1<float>& popSums, con
     w.RawData = raw_.get();
     w.Control = control_.get();  // control channel: null without a control pipe
     w.Progress = [&progress](int rep, int step) { return progress ? progress(uint32_t(rep), uint32_t(step)) : true; };
+    if (options_.Share) {
+      RunShared(first, last);
+      return;
+    }
     int replication = first;
     // Up to the start of a block on the run's own worker, then whole blocks (and the run's last
     // one) on the team when there is one, then the rest on the run's worker.
@@ -440,6 +448,44 @@ bool TSimulation::RunReplications(int first, int last, Vec1<float>& popSums, con
   });
   stopped_ = stopped_ || (worker_ && worker_->interrupted);
   return ok && !Stopped() && replicationsDone_ < Replications();
+}
+
+void TSimulation::RunShared(int first, int last) {
+  if ((first - 1) % kReplicationBlock != 0)
+    throw EAssertionFailed("TSimulation.RunShared: replication " + std::to_string(first) + " does not start a block");
+  TRunShare& share = *options_.Share;
+  TSimWorker& w = *worker_;
+  auto* own = dynamic_cast<TDeferredReporter*>(&reporter_);
+  if (!share.Collects() && !own) throw EAssertionFailed("TSimulation.RunShared: a sending process defers its messages");
+  if (own) own->Discard();  // what preparation said is the collecting process's to say
+  TDeferredReporter received;
+  for (int block = (first - 1) / kReplicationBlock; block * kReplicationBlock < last; ++block) {
+    const int r0 = block * kReplicationBlock + 1, r1 = std::min(r0 + kReplicationBlock - 1, last);
+    if (share.Simulates(block)) {
+      try {
+        for (int r = r0; r <= r1; ++r) w.RunReplication(r);
+      } catch (const std::exception& e) {
+        if (share.Collects()) throw;
+        reporter_.Error(std::string("Simulation: ") + e.what());
+        share.Send(block, w, *own, true);
+        throw ERunEndedElsewhere();
+      }
+      if (share.Collects()) {
+        w.MergeBlockInto(results_, diagnostics_);
+      } else {
+        w.Diag.Draws = w.rng.Draws;
+        share.Send(block, w, *own, false);
+        w.DiscardBlock();
+        own->Discard();
+      }
+    } else if (share.Collects()) {
+      const bool ok = share.Receive(block, w, received);
+      received.ReplayTo(reporter_);
+      if (!ok) throw ERunEndedElsewhere();
+      w.MergeBlockInto(results_, diagnostics_);
+    }
+    replicationsDone_ = r1;
+  }
 }
 
 int TSimulation::UsableWorkers() const {

@@ -38,6 +38,7 @@ class TRpcControl;
 class TControlChannel;
 class TRunReporter;
 class TReplicationTeam;
+class TRunShare;
 
 // Called after every time step with (replication, time step); returning false stops the run
 // after the replication in progress.
@@ -58,6 +59,9 @@ struct TRunOptions {
   // (a control channel, a user library, the raw data file) use one whatever is asked; so do
   // calls of RunReplications that run less than a whole block.
   uint32_t Workers = 1;
+  // The part of a run spread over several processes that this process does (not owned); null:
+  // the whole run. A process that does not collect must report to a TDeferredReporter.
+  TRunShare* Share = nullptr;
   // Receives the run's status texts, run warnings, messages and questions. Not owned; it must
   // outlive the run. Null: DefaultRunReporter().
   TRunReporter* Reporter = nullptr;
@@ -146,6 +150,8 @@ class TSimulation {
   // Runs the whole blocks from `first` (a block start) to `last` on the team; false when
   // the team stopped early.
   bool RunOnTeam(int first, int last, Vec1<float>& popSums, const TProgressEvent& progress);
+  // The blocks of replications first..last of a run spread over processes (engine/run_share.h).
+  void RunShared(int first, int last);
   void EndOfRun();
   void Release();
   // Runs a step; an error ends the run (reported as "Simulation: ..."), a refusal of the
