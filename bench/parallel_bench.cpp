@@ -38,8 +38,9 @@ void Run(benchmark::State& state, int pops, int stages, int reps, uint32_t worke
     if (!run.Execute(popSums, nullptr)) state.SkipWithError("run failed");
     benchmark::DoNotOptimize(model->Tot0Time[model->MaxDur]);
   }
-  state.counters["ms_per_replication"] = benchmark::Counter(
-      1e-3 * reps * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Seconds per replication (of the wall clock with UseRealTime, else of this thread's CPU).
+  state.counters["s_per_replication"] = benchmark::Counter(
+      double(reps) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   SetDisplayRunErrorProc(nullptr);
 }
 
