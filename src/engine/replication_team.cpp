@@ -1,6 +1,7 @@
 #include "engine/replication_team.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 #include "engine/deferred_reporter.h"
@@ -77,7 +78,13 @@ TReplicationTeam::TOutcome TReplicationTeam::Run(int first, int last, TResultAcc
   const int callerBlock = nextBlock_.fetch_add(1);
   std::vector<std::thread> threads;
   threads.reserve(lanes_.size() - 1);
-  for (std::size_t i = 1; i < lanes_.size(); ++i) threads.emplace_back([this, i] { Work(*lanes_[i], -1); });
+  for (std::size_t i = 1; i < lanes_.size(); ++i) {
+    try {
+      threads.emplace_back([this, i] { Work(*lanes_[i], -1); });
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the lanes running take every block
+    }
+  }
   Work(*lanes_.front(), callerBlock);
   for (std::thread& t : threads) t.join();
   outcome_.Stopped = stop_;
