@@ -11,6 +11,9 @@
 // and drops the rest. An error in a replication ends the run as it would with one worker: the
 // blocks before it are merged, the messages of its block up to the error are passed on, and
 // the error is handed back to the caller; later blocks are dropped.
+//
+// The run's reporter is called by whichever lane merges a block, one lane at a time (under the
+// team's lock); the progress callback only on the caller's thread.
 
 #include <atomic>
 #include <condition_variable>
