@@ -89,6 +89,7 @@ void PrintConfiguration(const TConfig& config, std::ostream& out) {
   p("ExportPatchMap", config.ExportPatchMap);
   p("SaveResults", config.SaveResults);
   p("ComputeElapsedTime", config.ComputeElapsedTime);
+  p.num("Threads", config.Threads);
   p("RpcPipename", config.RpcPipename);
   p.num("RpcID", config.RpcID);
   p.num("RpcConnectTimeout", config.RpcConnectTimeout);

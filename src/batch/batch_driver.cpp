@@ -112,6 +112,7 @@ void TBatchDriver::RunBatchOnce(const std::string& inFilename, const std::string
   }
   if (!C.AutoLoad || code != kReadOk) batch_.Record("Error %d", {code});
 
+  runInput_ = TBatchRunInput{inFilename, popIndex, deletePop};
   if (code == kReadOk && deletePop)
     DeletePopulation(M, int(std::min<uint32_t>(popIndex, uint32_t(INT_MAX))));
 
@@ -145,6 +146,7 @@ bool TBatchDriver::Simulate(const std::string& outFilename) {
   options.RawDataOut = C.rawdataout;
   options.RawDataFilename = C.RawDataFilename();
   options.Batch = true;
+  options.Workers = C.Threads;
   TBatchRunReporter reporter(batch_);  // every message of the run goes to the record
   options.Reporter = &reporter;
   // ---- control channel: every run of the batch talks through the batch's one client ----
@@ -155,6 +157,7 @@ bool TBatchDriver::Simulate(const std::string& outFilename) {
   options.RpcResponseTimeout = C.RpcResponseTimeout;
   // ---- end control channel ----
 
+  if (runHook_) runHook_(runInput_, options);
   Vec1<float> popSums(std::size_t(std::max(M.MaxDur, 1)));
   TBatchProgress progress(ExtractFileName(outFilename), M.MaxRep, M.MaxDur);
   TSimulation run(M, options);
@@ -165,9 +168,10 @@ bool TBatchDriver::Simulate(const std::string& outFilename) {
   return ended && M.State == StateType::SimResult;
 }
 
-int RunBatch(TVostrel& model, TConfig& config, TBatchChartWriter charts) {
+int RunBatch(TVostrel& model, TConfig& config, TBatchChartWriter charts, TBatchRunHook runHook) {
   TBatchDriver driver(model, config, ProgramBatchFile());
   driver.SetChartWriter(std::move(charts));
+  driver.SetRunHook(std::move(runHook));
   const int exitCode = driver.RunBatch();
   CloseBatchFile();  // the record is closed; reports go back to their default route
   return exitCode;

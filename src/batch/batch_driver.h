@@ -40,6 +40,17 @@ inline constexpr int kBatchNoRecordFile = 14;
 // cannot be written.
 using TBatchChartWriter = std::function<void(TDocument& document, const std::string& folder)>;
 
+// What one run of a batch simulates: the model file read and the population deleted first.
+struct TBatchRunInput {
+  std::string Model;
+  uint32_t PopIndex = 0;
+  bool DeletePop = false;
+};
+// Called before each run with its input and options, which it may change (a run spread over
+// the processes of a job announces itself to the others and joins them).
+struct TRunOptions;
+using TBatchRunHook = std::function<void(const TBatchRunInput& input, TRunOptions& options)>;
+
 class TBatchDriver {
  public:
   // `model`: the program's model record; `batch`: the claimed record file.
@@ -57,6 +68,7 @@ class TBatchDriver {
   int ExitCode() const { return exitCode_; }
   // Called after the text result files when the configuration asks for charts.
   void SetChartWriter(TBatchChartWriter writer) { chartWriter_ = std::move(writer); }
+  void SetRunHook(TBatchRunHook hook) { runHook_ = std::move(hook); }
 
  private:
   // The coupling to an external modifier program (control pipe configured): announced and
@@ -76,10 +88,12 @@ class TBatchDriver {
   TBatchFile& batch_;
   std::unique_ptr<TRpcControl> rpc_;  // the coupling's client, shared by all runs of the batch
   TBatchChartWriter chartWriter_;
+  TBatchRunHook runHook_;
+  TBatchRunInput runInput_;  // of the run in progress
   int exitCode_ = 0;
 };
 
 // The batch of the program: runs it on the program's record file. The exit code.
-int RunBatch(TVostrel& model, TConfig& config, TBatchChartWriter charts = {});
+int RunBatch(TVostrel& model, TConfig& config, TBatchChartWriter charts = {}, TBatchRunHook runHook = {});
 
 }  // namespace vostrel

@@ -264,6 +264,12 @@ void TConfig::ApplyOptions(const std::string& line, const std::string& keyword, 
   }
   if (word("SUMMARY")) AutoSaveSummary = !IsNo(value);
   if (word("RPC")) RpcPipename = value;
+  if (word("THREADS")) {
+    int64_t threads;
+    if (!TryStrToInt(value, threads) || threads < 0 || threads > 1024)
+      throw Exception("Invalid number of threads (0 to 1024): " + line);
+    Threads = uint32_t(threads);
+  }
   for (auto [name, field] : {std::pair{"RpcID", &RpcID}, std::pair{"RpcConnectTimeout", &RpcConnectTimeout},
                              std::pair{"RpcResponseTimeout", &RpcResponseTimeout}}) {
     if (!word(name)) continue;

@@ -101,6 +101,7 @@ class TConfig {
   bool SaveResults = true;
   bool ComputeElapsedTime = false;
   std::string RpcPipename;
+  uint32_t Threads = 0;  // THREADS: worker threads of a batch run; 0: one per core
   uint32_t RpcID = 0;
   uint32_t RpcConnectTimeout = DEFAULT_RPC_CONNECT_TIMEOUT;
   uint32_t RpcResponseTimeout = DEFAULT_RPC_RESPONSE_TIMEOUT;

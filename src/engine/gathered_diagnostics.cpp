@@ -25,6 +25,8 @@ void TRunDiagnostics::Merge(const TRunDiagnostics& later) {
     std::memcpy(userDDErrorMsg, later.userDDErrorMsg, sizeof userDDErrorMsg);
   }
   Draws += later.Draws;
+  BeyondBlock += later.BeyondBlock;
+  MostDraws = std::max(MostDraws, later.MostDraws);
 }
 
 void TRunDiagnostics::ClearGathered() {

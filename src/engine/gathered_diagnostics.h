@@ -35,6 +35,10 @@ struct TRunDiagnostics {
   int32_t userDDErrorCode = 0;
   char userDDErrorMsg[kUserDDMessageSize + 1] = {};  // its message buffer and a closing zero
   uint64_t Draws = 0;  // uniform random numbers drawn
+  // Replications that drew more numbers than their block of the stream, and the most numbers
+  // one replication drew.
+  uint32_t BeyondBlock = 0;
+  uint64_t MostDraws = 0;
 
   // Adds what a later part of the run gathered. A library error kept by the later part (code 1
   // or more) replaces an earlier one; otherwise the earlier one stays.

@@ -18,6 +18,20 @@ double Acceptance(double factor, double h) { return h <= -60.0 ? 0.0 : factor * 
 
 }  // namespace
 
+uint32_t JumpAhead(uint32_t state, uint64_t steps) {
+  uint32_t mult = 1, plus = 0;                          // the jump so far
+  uint32_t stepMult = kLcgMultiplier, stepPlus = kLcgIncrement;  // a jump of 2^k steps
+  for (; steps != 0; steps >>= 1) {
+    if (steps & 1) {
+      mult *= stepMult;
+      plus = plus * stepMult + stepPlus;
+    }
+    stepPlus = (stepMult + 1) * stepPlus;
+    stepMult *= stepMult;
+  }
+  return mult * state + plus;
+}
+
 // A fast normal generator: a trapezoid covers most of the density, three wedges and the tail
 // are filled in by rejection.
 double TRandomGenerator::rnorm() {

@@ -19,6 +19,16 @@ namespace vostrel {
 // Largest whole-number deviate returned; results at or beyond the 32-bit range become this.
 inline constexpr int32_t MaxDeviate = 2147483646;
 
+// The multiplier and increment of the generator's step.
+inline constexpr uint32_t kLcgMultiplier = 134775813u;
+inline constexpr uint32_t kLcgIncrement = 1u;
+
+// The state of the generator `steps` numbers after `state`, as if it had been stepped that
+// often, in O(log steps): n steps of x -> a x + c are x -> A x + C with A = a^n and
+// C = c (a^(n-1) + ... + 1), both built by squaring. The cycle has 2^32 states, so only the
+// low 32 bits of `steps` matter.
+uint32_t JumpAhead(uint32_t state, uint64_t steps);
+
 class TRandomGenerator {
  public:
   TRandomGenerator() = default;
@@ -51,7 +61,7 @@ class TRandomGenerator {
 
  private:
   void Advance() {
-    RandSeed = RandSeed * 134775813u + 1u;
+    RandSeed = RandSeed * kLcgMultiplier + kLcgIncrement;
     ++Draws;
   }
   // Rounds a non-negative deviate, capping it at MaxDeviate.

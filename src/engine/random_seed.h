@@ -1,18 +1,14 @@
 #pragma once
-// Seeds of the random streams: the run seed from the configured text, and the seed of each
-// replication's own stream derived from it.
+// Seeds of the random streams: the run seed from the configured text, and where each
+// replication's stream starts.
 //
-// Why one stream per replication: a run that hands its replications to several workers
-// (threads, or the ranks of a job spread over machines) must give the same results whatever
-// the number of workers. That holds when every replication draws from its own generator,
-// seeded from nothing but the run seed and its replication number. The derivation mixes the
-// two well, so that neighbouring replications (and neighbouring run seeds) start at unrelated
-// points of the generator's cycle, and it is one-to-one in the replication number for a given
-// run seed, so no two replications of a run ever share a stream.
-//
-// All streams lie on the one cycle of 2^32 states of the generator: a replication that draws
-// a large share of 2^32 numbers may run into the stream of another one, just as a single
-// stream through all replications wraps after 2^32 draws.
+// The generator has one cycle of 2^32 states. A run of R replications cuts the stretch of the
+// cycle that starts at the run seed into R blocks of floor(2^32 / R) numbers, and replication r
+// starts at block r - 1, reached by jumping ahead. So the first replication draws exactly the
+// single stream from the run seed, the replications never share a number while each stays in
+// its block, and a replication's numbers depend only on the run seed, R and r: a run gives the
+// same results whatever the number of workers that share its replications. A replication that
+// draws more than its block runs into the next one's numbers; the run counts those and warns.
 
 #include <cstdint>
 #include <string>
@@ -27,7 +23,11 @@ uint32_t ClockSeed();
 // a whole number (the configuration never passes one) is treated as empty.
 uint32_t SeedFromText(const std::string& text);
 
-// The seed of the stream of one replication of a run.
-uint32_t ReplicationSeed(uint32_t runSeed, uint32_t replication);
+// The numbers in the block of each replication of a run of `replications` (at least 1).
+uint64_t ReplicationBlockLength(uint32_t replications);
+
+// The state the stream of replication `replication` (1-based) of a run of `replications`
+// starts from.
+uint32_t ReplicationSeed(uint32_t runSeed, uint32_t replication, uint32_t replications);
 
 }  // namespace vostrel

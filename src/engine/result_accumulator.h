@@ -21,6 +21,8 @@
 namespace vostrel {
 
 class TVostrel;
+class TByteWriter;
+class TByteReader;
 
 class TResultAccumulator {
  public:
@@ -67,6 +69,11 @@ class TResultAccumulator {
   // End-of-run conversion into the model's result fields over `Replications` replications.
   // Returns true when a variance came out negative for a pair that reports round-off.
   bool Finish(TVostrel& model) const;
+
+  // The accumulator as bytes, and back into one started with the same sizes (a block
+  // simulated by another process of the run). Reading checks the sizes.
+  void Encode(TByteWriter& out) const;
+  void Decode(TByteReader& in);
 
  private:
   std::size_t AveIndex(int pop, int bin, int stage) const {

@@ -40,7 +40,8 @@ struct TRunSetup {
   float DnLevel = 0.0f, UpLevel = 0.0f;
   int ASApops = 0;
 
-  uint32_t RunSeed = 0;  // replication r draws from ReplicationSeed(RunSeed, r)
+  uint32_t RunSeed = 0;  // replication r starts at ReplicationSeed(RunSeed, r, max(MaxRep, 1))
+  uint64_t StreamBlock = 0;  // numbers in each replication's block of the stream
 };
 
 }  // namespace vostrel

@@ -162,10 +162,13 @@ class TSimWorker {
   // sizes) and `diagnostics`, after what they hold, and starts gathering afresh. The driver
   // calls it at the end of every block of replications. Allocates nothing.
   void MergeBlockInto(TResultAccumulator& results, TRunDiagnostics& diagnostics);
+  // Forgets what the worker gathered since the last MergeBlockInto (a block the run drops).
+  void DiscardBlock();
 
  private:
   void StartReplication();
   void TimeStepOnce();
+  uint64_t replicationFirstDraw = 0;  // rng.Draws when the replication in progress started
   void PopulationStep(int m);
 
  public:

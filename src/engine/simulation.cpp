@@ -18,6 +18,9 @@
 #include "engine/preparation.h"
 #include "engine/random_seed.h"
 #include "engine/raw_data.h"
+#include "engine/deferred_reporter.h"
+#include "engine/replication_team.h"
+#include "engine/run_share.h"
 #include "engine/run_diagnostics.h"
 #include "engine/sim_worker.h"
 #include "engine/user_library_run.h"
@@ -96,6 +99,8 @@ bool TSimulation::Guarded(Step step) {
     return true;
   } catch (const EControlStop&) {  // control channel: refused, already reported
     End(false);
+  } catch (const ERunEndedElsewhere&) {  // another process reported the error
+    End(false);
   } catch (const EAbort&) {
     // The program stops: nothing more is reported or announced, but nothing is left behind.
     control_.reset();
@@ -111,6 +116,7 @@ bool TSimulation::Guarded(Step step) {
 void TSimulation::End(bool result) {
   result_ = result;
   raw_.reset();
+  team_.reset();
   worker_.reset();
   if (running_) --RunsInProgress;
   running_ = false;
@@ -234,6 +240,7 @@ TSimulation::TPrepareOutcome TSimulation::PrepareRun() {
   // population's selected; the run selects it once here, as the workers only read the model.
   if (P >= 1) M.SMI = M.PopList.Items(P).Matrix;
   setup_.RunSeed = SeedFromText(options_.RandSeed);
+  setup_.StreamBlock = ReplicationBlockLength(uint32_t(std::max(M.MaxRep, 1)));
 
   reporter_.Status("Checking migrations...");
   M.MigUsed = P >= 2 && CheckAllDispersal(M, true, reporter_);
@@ -421,13 +428,84 @@ bool TSimulation::RunReplications(int first, int last, Vec1<float>& popSums, con
     w.RawData = raw_.get();
     w.Control = control_.get();  // control channel: null without a control pipe
     w.Progress = [&progress](int rep, int step) { return progress ? progress(uint32_t(rep), uint32_t(step)) : true; };
-    for (int replication = first; replication <= last; ++replication) {
-      RunReplication(replication);
-      if (w.interrupted) break;
+    if (options_.Share) {
+      RunShared(first, last);
+      return;
     }
+    int replication = first;
+    // Up to the start of a block on the run's own worker, then whole blocks (and the run's last
+    // one) on the team when there is one, then the rest on the run's worker.
+    const int workers = UsableWorkers();
+    for (; replication <= last && !w.interrupted && (workers == 1 || (replication - 1) % kReplicationBlock != 0);
+         ++replication)
+      RunReplication(replication);
+    const int wholeEnd = last == Replications() ? last : last - last % kReplicationBlock;
+    if (workers > 1 && !w.interrupted && replication <= wholeEnd) {
+      if (!RunOnTeam(replication, wholeEnd, popSums, progress)) return;
+      replication = wholeEnd + 1;
+    }
+    for (; replication <= last && !w.interrupted; ++replication) RunReplication(replication);
   });
   stopped_ = stopped_ || (worker_ && worker_->interrupted);
   return ok && !Stopped() && replicationsDone_ < Replications();
+}
+
+void TSimulation::RunShared(int first, int last) {
+  if ((first - 1) % kReplicationBlock != 0)
+    throw EAssertionFailed("TSimulation.RunShared: replication " + std::to_string(first) + " does not start a block");
+  TRunShare& share = *options_.Share;
+  TSimWorker& w = *worker_;
+  auto* own = dynamic_cast<TDeferredReporter*>(&reporter_);
+  if (!share.Collects() && !own) throw EAssertionFailed("TSimulation.RunShared: a sending process defers its messages");
+  if (own) own->Discard();  // what preparation said is the collecting process's to say
+  TDeferredReporter received;
+  for (int block = (first - 1) / kReplicationBlock; block * kReplicationBlock < last; ++block) {
+    const int r0 = block * kReplicationBlock + 1, r1 = std::min(r0 + kReplicationBlock - 1, last);
+    if (share.Simulates(block)) {
+      try {
+        for (int r = r0; r <= r1; ++r) w.RunReplication(r);
+      } catch (const std::exception& e) {
+        if (share.Collects()) throw;
+        reporter_.Error(std::string("Simulation: ") + e.what());
+        share.Send(block, w, *own, true);
+        throw ERunEndedElsewhere();
+      }
+      if (share.Collects()) {
+        w.MergeBlockInto(results_, diagnostics_);
+      } else {
+        w.Diag.Draws = w.rng.Draws;
+        share.Send(block, w, *own, false);
+        w.DiscardBlock();
+        own->Discard();
+      }
+    } else if (share.Collects()) {
+      const bool ok = share.Receive(block, w, received);
+      received.ReplayTo(reporter_);
+      if (!ok) throw ERunEndedElsewhere();
+      w.MergeBlockInto(results_, diagnostics_);
+    }
+    replicationsDone_ = r1;
+  }
+}
+
+int TSimulation::UsableWorkers() const {
+  // These need one sequence of calls: the modifier program and a user library see every
+  // replication in order, and the raw data file is written as the time steps run.
+  if (control_ || raw_ || M.HasUserDefinedDensityDependence() || M.InitializeSimulation() || M.FinalizeSimulation())
+    return 1;
+  const int blocks = (Replications() + kReplicationBlock - 1) / kReplicationBlock;
+  return std::min(WorkerCount(options_.Workers), blocks);
+}
+
+bool TSimulation::RunOnTeam(int first, int last, Vec1<float>& popSums, const TProgressEvent& progress) {
+  if (!team_) team_ = std::make_unique<TReplicationTeam>(M, setup_, UsableWorkers());
+  const TReplicationTeam::TOutcome outcome =
+      team_->Run(first, last, results_, diagnostics_, reporter_, popSums.data(),
+                 [&progress](int rep, int step) { return progress ? progress(uint32_t(rep), uint32_t(step)) : true; });
+  replicationsDone_ = outcome.Last;
+  if (outcome.Error) std::rethrow_exception(outcome.Error);
+  if (outcome.Stopped) worker_->interrupted = true;
+  return !outcome.Stopped;
 }
 
 void TSimulation::RunReplication(int replication) {
@@ -466,6 +544,10 @@ void TSimulation::EndOfRun() {
   counts_.roundoff = results_.Finish(M);
   if (diagnostics_.Overflow) reporter_.RunWarning("Overflow error.  See help file for details.");
   if (counts_.roundoff) reporter_.RunWarning("Round-off error.  See help file for details.");
+  if (diagnostics_.BeyondBlock > 0)
+    reporter_.RunWarning("Replications shared random numbers (" + std::to_string(diagnostics_.BeyondBlock) +
+                         " used more than their share: up to " + std::to_string(diagnostics_.MostDraws) +
+                         " numbers for a share of " + std::to_string(setup_.StreamBlock) + ").  See help file.");
   M.DnLevel = setup_.DnLevel;
   M.UpLevel = setup_.UpLevel;
   M.State = StateType::SimResult;

@@ -12,7 +12,9 @@
 //
 // Replications are gathered in fixed blocks of kReplicationBlock: the worker's block of
 // results and diagnostics is merged into the run's, in block order, at the end of every
-// block, so the results do not depend on how the blocks are shared among workers.
+// block, so the results do not depend on how the blocks are shared among workers. With
+// several workers (TRunOptions::Workers) whole blocks go to a team of worker threads
+// (engine/replication_team.h); the rest runs on the run's own worker.
 //
 // A run never calls a user interface: progress goes to the caller's callback, every message
 // to the reporter of its options (util/run_reporter.h).
@@ -35,6 +37,8 @@ class TRawDataWriter;
 class TRpcControl;
 class TControlChannel;
 class TRunReporter;
+class TReplicationTeam;
+class TRunShare;
 
 // Called after every time step with (replication, time step); returning false stops the run
 // after the replication in progress.
@@ -52,8 +56,12 @@ struct TRunOptions {
   std::string RawDataFilename;   // its name
   bool Batch = false;            // a batch run (status lines name the file)
   // Threads simulating replications; 0: one per core. Runs that need one sequence of calls
-  // use one whatever is asked.
+  // (a control channel, a user library, the raw data file) use one whatever is asked; so do
+  // calls of RunReplications that run less than a whole block.
   uint32_t Workers = 1;
+  // The part of a run spread over several processes that this process does (not owned); null:
+  // the whole run. A process that does not collect must report to a TDeferredReporter.
+  TRunShare* Share = nullptr;
   // Receives the run's status texts, run warnings, messages and questions. Not owned; it must
   // outlive the run. Null: DefaultRunReporter().
   TRunReporter* Reporter = nullptr;
@@ -137,6 +145,13 @@ class TSimulation {
   void ExecInit();
   void CheckDensityDependenceConsistency();
   void RunReplication(int replication);
+  // Workers the replications may use: one when the run needs one sequence of calls.
+  int UsableWorkers() const;
+  // Runs the whole blocks from `first` (a block start) to `last` on the team; false when
+  // the team stopped early.
+  bool RunOnTeam(int first, int last, Vec1<float>& popSums, const TProgressEvent& progress);
+  // The blocks of replications first..last of a run spread over processes (engine/run_share.h).
+  void RunShared(int first, int last);
   void EndOfRun();
   void Release();
   // Runs a step; an error ends the run (reported as "Simulation: ..."), a refusal of the
@@ -156,6 +171,7 @@ class TSimulation {
   TRunDiagnostics diagnostics_;
   TResultAccumulator results_;
   std::unique_ptr<TSimWorker> worker_;
+  std::unique_ptr<TReplicationTeam> team_;  // worker threads, made when first needed
   std::unique_ptr<TRawDataWriter> raw_;
   std::unique_ptr<TControlChannel> control_;  // control channel: null without a control pipe
   int replicationsDone_ = 0;

@@ -1,5 +1,6 @@
 // The replication and time-step loops of a worker, in their fixed order.
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -23,6 +24,12 @@ void TSimWorker::MergeBlockInto(TResultAccumulator& results, TRunDiagnostics& di
   Diag.Draws = rng.Draws;
   rng.Draws = 0;
   diagnostics.Merge(Diag);
+  Diag.ClearGathered();
+}
+
+void TSimWorker::DiscardBlock() {
+  A.Clear();
+  rng.Draws = 0;
   Diag.ClearGathered();
 }
 
@@ -63,7 +70,8 @@ void TSimWorker::ResetPopulation(int m) {
 
 void TSimWorker::StartReplication() {
   // Also in a deterministic run: management still draws (estimation error, removal from all stages).
-  rng.SetSeed(ReplicationSeed(S.RunSeed, uint32_t(Replication)));
+  rng.SetSeed(ReplicationSeed(S.RunSeed, uint32_t(Replication), uint32_t(std::max(S.MaxRep, 1))));
+  replicationFirstDraw = rng.Draws;
   Ntot = 0;
   for (int m = 1; m <= S.Pops; ++m) {
     ResetPopulation(m);
@@ -94,6 +102,9 @@ void TSimWorker::RunReplication(int replication) {
   }
   if (TimeStep > S.MaxDur) TimeStep = S.MaxDur;
   if (rng.Overflow) Diag.Overflow = true;
+  const uint64_t drawn = rng.Draws - replicationFirstDraw;
+  Diag.MostDraws = std::max(Diag.MostDraws, drawn);
+  if (drawn > S.StreamBlock) ++Diag.BeyondBlock;
   ReplSumm();
 }
 

@@ -238,6 +238,21 @@ TEST(BatchRun, TheSameSeedGivesTheSameFiles) {
   EXPECT_NE(runWithSeed("54321"), first) << "the seed reaches the run";
 }
 
+TEST(BatchRun, TheNumberOfThreadsDoesNotChangeTheFiles) {
+  BatchHome home;
+  const std::string model = home.CopyExample("catastrophes.mp", 50);
+  auto runOn = [&](const std::string& threads) {
+    EXPECT_EQ(home.Run({model, "-RUN=YES", "-TEX", "-RAN=777", "-THREADS=" + threads}).exitCode, 0);
+    std::string all = WithoutResultDateTime(ReadFileBytes(model));
+    for (const std::string& name : kTextResultFiles) all += WithoutResultDateTime(ReadFileBytes(home.Data(name)));
+    return all;
+  };
+  const std::string one = runOn("1");
+  EXPECT_TRUE(HasStoredResults(one));
+  EXPECT_TRUE(runOn("3") == one) << "3 threads";
+  EXPECT_TRUE(runOn("0") == one) << "one per core";
+}
+
 TEST(BatchRun, AllRecordNumbersLockedEndsTheProgramWithoutRunning) {
   BatchHome home;
   const std::string model = home.CopyExample("single_population.mp", 10);

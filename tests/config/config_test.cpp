@@ -117,6 +117,37 @@ TEST_F(ConfigTest, ComplaintsOfBadOptions) {
             2);
 }
 
+TEST_F(ConfigTest, ThreadsOfBatchRuns) {
+  struct Case {
+    std::vector<std::string> args;
+    uint32_t threads;
+    bool complaint;
+  };
+  const Case cases[] = {
+      {{}, 0, false},                          // one per core
+      {{"-THREADS=4"}, 4, false},
+      {{"/threads=1"}, 1, false},
+      {{"-THREADS=0"}, 0, false},
+      {{"-THR=3"}, 0, false},                  // the whole word only
+      {{"-THREADS=2", "-THREADS=x"}, 2, true},  // reported and skipped
+      {{"-THREADS=-1"}, 0, true},
+  };
+  for (const Case& k : cases) {
+    messages.clear();
+    const TConfig c = Run(k.args);
+    const std::string label = k.args.empty() ? "defaults" : k.args.back();
+    EXPECT_EQ(c.Threads, k.threads) << label;
+    EXPECT_EQ(!messages.empty(), k.complaint) << label;
+    // Nothing else takes the option for its own.
+    EXPECT_DOUBLE_EQ(c.Cfg.Tightness, 0.5) << label;
+    EXPECT_FALSE(c.AutoSaveTextResults) << label;
+    EXPECT_FALSE(c.ComputeElapsedTime) << label;
+  }
+  EXPECT_EQ(messages.empty() ? "" : messages[0],
+            "Could not process option \"THREADS=-1\" because: Invalid number of threads (0 to 1024): THREADS=-1 "
+            "(Exception)");
+}
+
 TEST_F(ConfigTest, ChartFormatOfBatchRuns) {
   EXPECT_EQ(Run({}).ChartFormat, "");
   EXPECT_EQ(Run({"-CHARTS=svg"}).ChartFormat, "svg");

@@ -22,8 +22,9 @@ struct RunCapture : MessageCapture {
 // A model with `stages` stages and `pops` populations, one stage matrix given row by row
 // (constraints: first row 0, other rows 1), exponential growth, no stochasticity unless set.
 inline std::unique_ptr<TVostrel> MakeModel(const std::vector<std::vector<double>>& matrix, int pops,
-                                           const std::vector<double>& initial, int maxDur, int maxRep) {
-  const CapacityLimits cap = TestCapacity(25, 6, 3, 200, 3000);
+                                           const std::vector<double>& initial, int maxDur, int maxRep,
+                                           int repCapacity = 3000) {
+  const CapacityLimits cap = TestCapacity(25, 6, 3, 200, repCapacity);
   auto model = std::make_unique<TVostrel>(cap);
   TVostrel& M = *model;
   const int n = int(matrix.size());

@@ -1,4 +1,5 @@
-// Seeds: the run seed from the configured text and the per-replication seeds derived from it.
+// Seeds: the run seed from the configured text, the jump along the stream and the blocks of
+// the replications.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,41 +33,46 @@ TEST(SeedFromText, EmptyOrZeroTakesTheClock) {
   }
 }
 
-TEST(ReplicationSeed, DistinctWithinARunAndBetweenRuns) {
-  for (uint32_t run : {0u, 1u, 12345u, 0xFFFFFFFFu}) {
-    std::unordered_set<uint32_t> seen;
-    for (uint32_t r = 1; r <= 100000; ++r) ASSERT_TRUE(seen.insert(ReplicationSeed(run, r)).second) << run << " " << r;
+TEST(JumpAhead, EqualsSteppingTheGenerator) {
+  // One walk along the stream, compared with the jump at every milestone.
+  constexpr uint32_t seed = 12345;
+  const uint64_t milestones[] = {0, 1, (uint64_t(1) << 31) + 12345, (uint64_t(1) << 32) - 1};
+  uint32_t state = seed;
+  uint64_t stepped = 0;
+  for (uint64_t n : milestones) {
+    for (; stepped < n; ++stepped) state = state * kLcgMultiplier + kLcgIncrement;
+    EXPECT_EQ(JumpAhead(seed, n), state) << n;
   }
-  // Neighbouring run seeds give unrelated replication seeds.
-  int same = 0;
-  for (uint32_t r = 1; r <= 1000; ++r) same += ReplicationSeed(1, r) == ReplicationSeed(2, r);
-  EXPECT_EQ(same, 0);
+  TRandomGenerator g(seed);  // the generator steps the same way
+  g.Random();
+  EXPECT_EQ(g.RandSeed, JumpAhead(seed, 1));
+  // The whole cycle comes back to the start.
+  EXPECT_EQ(JumpAhead(seed, uint64_t(1) << 32), seed);
 }
 
-TEST(ReplicationSeed, NeighbouringReplicationStreamsDoNotOverlap) {
-  // A replication's stream never runs into the start of the next replication's stream within
-  // its first 2000 numbers (as it would if the seeds were successive states of the generator).
-  for (uint32_t run : {1u, 12345u}) {
-    for (uint32_t r = 1; r <= 200; ++r) {
-      TRandomGenerator g(ReplicationSeed(run, r));
-      const uint32_t next = ReplicationSeed(run, r + 1);
-      for (int k = 0; k < 2000; ++k) {
-        g.Random();
-        ASSERT_NE(g.RandSeed, next) << run << " " << r << " " << k;
-      }
+TEST(ReplicationSeed, FirstReplicationIsTheRunSeed) {
+  for (uint32_t reps : {1u, 7u, 10000u}) EXPECT_EQ(ReplicationSeed(987654321u, 1, reps), 987654321u) << reps;
+}
+
+TEST(ReplicationSeed, ReplicationsUseDisjointBlocksOfOneStream) {
+  struct Case {
+    uint32_t seed, reps, replication;
+  };
+  for (const Case c : {Case{1, 1000, 1}, Case{12345, 1000, 999}, Case{0xFFFFFFFFu, 5000, 4999}, Case{42, 2000, 1000}}) {
+    const uint64_t block = ReplicationBlockLength(c.reps);
+    EXPECT_EQ(block, ((uint64_t(1) << 32) / c.reps)) << c.reps;
+    const uint32_t next = ReplicationSeed(c.seed, c.replication + 1, c.reps);
+    TRandomGenerator g(ReplicationSeed(c.seed, c.replication, c.reps));
+    // The replication's block never meets the next replication's start until it is used up.
+    bool met = false;
+    for (uint64_t k = 1; k < block && !met; ++k) {
+      g.Random();
+      met = g.RandSeed == next;
     }
+    EXPECT_FALSE(met) << c.seed << " " << c.reps << " " << c.replication;
+    g.Random();
+    EXPECT_EQ(g.RandSeed, next) << c.seed << " " << c.reps << " " << c.replication;
   }
-}
-
-TEST(ReplicationSeed, NeighbouringReplicationsStartUnrelatedStreams) {
-  // The first uniforms of replications 1..N spread evenly over [0, 1).
-  constexpr int N = 10000;
-  int bins[10] = {};
-  for (uint32_t r = 1; r <= N; ++r) {
-    TRandomGenerator g(ReplicationSeed(42, r));
-    ++bins[int(g.Random() * 10)];
-  }
-  for (int b : bins) EXPECT_NEAR(b, N / 10, 150);  // sd 30
 }
 
 }  // namespace
