@@ -46,10 +46,17 @@ void DrawTornadoChart(TCanvas& canvas, const TRectD& rect, const TTornadoChart& 
   const TPen axisPen{axis, 1, TPenStyle::Solid};
   canvas.Line({plot.left, plot.bottom}, {plot.right, plot.bottom}, axisPen);
   if (tick > 0) {
-    for (double v = lo; v <= hi + tick * 1e-6; v += tick) {
-      canvas.Line({X(v), plot.bottom}, {X(v), plot.bottom + 5}, axisPen);
-      canvas.Text({X(v), plot.bottom + 18}, ConvertNum(v, lo, hi, tick, 1),
-                  Style(9, THorizontalAlign::Center, TVerticalAlign::Center, text));
+    // Short ticks at every step, longer ones with their labels at every nth, as on the
+    // result charts.
+    const int nth = std::max(1, LabelEveryNthTick(hi - lo, tick));
+    const int steps = int(std::lround((hi - lo) / tick));
+    for (int k = 0; k <= steps; ++k) {
+      const double v = lo + k * tick;
+      const bool labelled = k % nth == 0;
+      canvas.Line({X(v), plot.bottom}, {X(v), plot.bottom + (labelled ? 8 : 4)}, axisPen);
+      if (labelled)
+        canvas.Text({X(v), plot.bottom + 20}, ConvertNum(v, lo, hi, tick * nth, 1),
+                    Style(9, THorizontalAlign::Center, TVerticalAlign::Center, text));
     }
   }
   canvas.Text({(plot.left + plot.right) / 2, plot.bottom + 42}, chart.XLabel,
