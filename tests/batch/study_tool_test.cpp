@@ -1,0 +1,107 @@
+// The study tools of the real program: a sweep's row for the model's own value equals a batch
+// run with the same seed, refusals exit before any run, and a sensitivity run writes its table
+// and tornado chart.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "batch/batch_test_support.h"
+#include "model/vostrel.h"
+#include "results/scale_info.h"
+#include "scenario/scenario_measures.h"
+#include "support/model_files.h"
+
+namespace vostrel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ResultsBlock(const std::string& path) {
+  const std::string bytes = WithoutResultDateTime(ReadFileBytes(path));
+  const std::size_t at = bytes.find("\nSimulation results");
+  return at == std::string::npos ? std::string() : bytes.substr(at);
+}
+
+TEST(StudyTool, SweepRowOfTheModelsOwnValueEqualsABatchRunWithTheSameSeed) {
+  BatchHome home;
+  const std::string swept = home.CopyExample("single_population.mp", 50, "swept.mp");
+  const std::string batch = home.CopyExample("single_population.mp", 50, "batch.mp");
+  const ProgramResult sweep = home.Run({"--sweep", swept, "K=400:800:2", "--keep-models", "--csv", "-RAN=77"});
+  ASSERT_EQ(sweep.exitCode, 0) << sweep.output;
+  ASSERT_EQ(home.Run({batch, "-RUN=YES", "-RAN=77"}).exitCode, 0);
+
+  // The scenario K = 800 (the model's own value) kept its model with results: the same results.
+  const std::string kept = home.Model("swept-Sweep-S2.mp");
+  ASSERT_TRUE(fs::exists(kept));
+  EXPECT_FALSE(ResultsBlock(batch).empty());
+  EXPECT_EQ(ResultsBlock(kept), ResultsBlock(batch));
+
+  // And the table's row says what the batch's results say, to the precision the model file
+  // stores them with.
+  TVostrel model;
+  ASSERT_EQ(ReadModelFile(model, batch), 0);
+  const std::vector<double> expected = MeasureValues(MeasureResults(model, TPlotSettings()));
+  const std::vector<std::string> table = FileLines(home.Model("swept-Sweep.csv"));
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[0].rfind("K@all,Threshold,IntervalExtinctionRisk,", 0), 0u);
+  EXPECT_NE(sweep.output.find(table[2]), std::string::npos) << "--csv prints the table";
+  std::vector<std::string> cells;
+  std::string rest = table[2] + ",";
+  for (std::size_t comma; (comma = rest.find(',')) != std::string::npos; rest.erase(0, comma + 1))
+    cells.push_back(rest.substr(0, comma));
+  ASSERT_EQ(cells.size(), expected.size() + 1);
+  EXPECT_EQ(cells[0], "800");
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (std::isnan(expected[i])) {
+      EXPECT_EQ(cells[i + 1], "") << MeasureNames()[i];
+      continue;
+    }
+    EXPECT_NEAR(std::stod(cells[i + 1]), expected[i], 1e-4 * std::max(1.0, std::fabs(expected[i]))) << MeasureNames()[i];
+  }
+}
+
+TEST(StudyTool, RefusalsExitBeforeAnyRunNamingTheParameter) {
+  BatchHome home;
+  const std::string model = home.CopyExample("single_population.mp", 10);
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  for (const Case& c : {Case{{"--sweep", model, "Carrying=1:2:2"}, "unknown parameter \"Carrying\""},
+                        Case{{"--sweep", model, "K@7=1:2:2"}, "K@7: the model has no population 7"},
+                        Case{{"--sweep", model, "Cat2Prob=0:2:3"}, "Cat2Prob@all: 2 is out of range (0 to 1)"},
+                        Case{{"--sweep", model, "Rmax=0.5:1.5:2"}, "Rmax@all=0.5 is refused by model preparation"},
+                        Case{{"--sensitivity", model, "KSD@Elsewhere"}, "the model has no population Elsewhere"},
+                        Case{{"--sweep", model}, "--sweep needs at least one NAME=FROM:TO:COUNT"},
+                        Case{{"--sweep", model, "K=1:2:2", "--change", "5%"}, "--change goes with --sensitivity"}}) {
+    const ProgramResult r = home.Run(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.message;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(home.Model("single_population-Sweep.csv")));
+    EXPECT_FALSE(fs::exists(home.Model("single_population-Sensitivity.csv")));
+  }
+}
+
+TEST(StudyTool, SensitivityWritesItsRankedTableAndTornadoChart) {
+  BatchHome home;
+  const std::string model = home.CopyExample("single_population.mp", 30);
+  const std::string out = home.Model("study/sens.csv");
+  fs::create_directories(home.Model("study"));
+  const ProgramResult r =
+      home.Run({"--sensitivity", model, "Cat1Mult", "N0", "--change", "20%", "--out", out, "-CHARTS=svg"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::vector<std::string> lines = FileLines(out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1].rfind("0,model as saved,", 0), 0u);
+  EXPECT_EQ(lines[2].rfind("1,N0@all,0.2,", 0), 0u);
+  EXPECT_EQ(lines[3].rfind("2,Cat1Mult@all,0.2,", 0), 0u);
+  EXPECT_NE(lines[3].find(",0,"), std::string::npos);
+  const std::string svg = ReadFileBytes(home.Model("study/sens-Tornado.svg"));
+  EXPECT_NE(svg.find("<title>Sensitivity of the expected minimum abundance</title>"), std::string::npos);
+  EXPECT_NE(svg.find("N0@all"), std::string::npos);
+  EXPECT_NE(r.output.find("Each parameter scaled by 0.8 and 1.2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vostrel::test
