@@ -1,5 +1,6 @@
 #include "scenario/scenario_measures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -62,7 +63,7 @@ TScenarioMeasures MeasureResults(TVostrel& model, const TPlotSettings& settings)
     // errors.
     const double sd = s.PlusMinus ? s.YUpp[last] - s.YMid[last] : 0.0;
     const double half = model.Replication > 0 ? 1.96 * sd / std::sqrt(double(model.Replication)) : 0.0;
-    r.FinalLow = r.FinalMean - half;
+    r.FinalLow = std::max(0.0, r.FinalMean - half);  // an abundance is never negative
     r.FinalHigh = r.FinalMean + half;
   }
 

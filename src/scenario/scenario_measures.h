@@ -18,7 +18,7 @@ struct TScenarioMeasures {
   double TerminalRisk = 0;          // probability that the final total is at or below it
   double ExpectedMinimum = 0;       // mean over replications of the smallest total
   double FinalMean = 0;             // mean final total
-  double FinalLow = 0, FinalHigh = 0;  // its 95% confidence limits
+  double FinalLow = 0, FinalHigh = 0;  // its 95% confidence limits (the lower one at least 0)
   double MedianTime = 0;            // median time to quasi-extinction; NaN when not reached
   double MeanHarvest = 0;           // mean total harvest of a replication
 };
