@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/command_line.h"
 #include "batch/batch_test_support.h"
 #include "model/vostrel.h"
 #include "results/scale_info.h"
@@ -81,6 +82,33 @@ TEST(StudyTool, RefusalsExitBeforeAnyRunNamingTheParameter) {
     EXPECT_FALSE(fs::exists(home.Model("single_population-Sweep.csv")));
     EXPECT_FALSE(fs::exists(home.Model("single_population-Sensitivity.csv")));
   }
+}
+
+TEST(StudyTool, CommandLineSplitsModelParametersAndOptions) {
+  const ToolOptions sweep =
+      ParseToolOptions({"--sweep", "frog.mp", "K=1:2:3", "-RAN=4", "N0@2=1:5:2", "--workers", "2", "--keep-models"});
+  EXPECT_EQ(sweep.error, "");
+  EXPECT_EQ(sweep.tool, Tool::Sweep);
+  EXPECT_EQ(sweep.configArgs, (std::vector<std::string>{"frog.mp", "-RAN=4"}));
+  EXPECT_EQ(sweep.studyParameters, (std::vector<std::string>{"K=1:2:3", "N0@2=1:5:2"}));
+  EXPECT_EQ(sweep.workers, 2u);
+  EXPECT_TRUE(sweep.keepModels);
+
+  const ToolOptions sensitivity = ParseToolOptions({"--sensitivity", "frog.mp", "K", "--change", "15%"});
+  EXPECT_EQ(sensitivity.studyParameters, (std::vector<std::string>{"K"}));
+  EXPECT_DOUBLE_EQ(sensitivity.change, 0.15);
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  for (const Case& c : {Case{{"--sensitivity", "f.mp", "--change", "0%"}, "--change needs a percentage above 0"},
+                        Case{{"--sensitivity", "f.mp", "--change", "ten"}, "--change needs a percentage above 0"},
+                        Case{{"--sensitivity", "f.mp", "--change", "100"}, "--change needs a percentage above 0"},
+                        Case{{"f.mp", "--check", "--workers", "2"}, "--workers goes with --sweep or --sensitivity"},
+                        Case{{"f.mp", "--keep-models"}, "--keep-models goes with --sweep or --sensitivity"},
+                        Case{{"--sweep"}, "--sweep needs a value"}})
+    EXPECT_EQ(ParseToolOptions(c.args).error.rfind(c.error, 0), 0u) << ParseToolOptions(c.args).error;
 }
 
 TEST(StudyTool, SensitivityWritesItsRankedTableAndTornadoChart) {
