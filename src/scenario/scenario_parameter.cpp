@@ -230,7 +230,8 @@ bool ResolveTargets(const TVostrel& m, TScenarioParameter& p, std::string& error
       for (int i = 1; i <= m.NPopManage(); ++i)
         if ((all || number == i) && IsActionOf(m.PopManList.Item(i), scope)) p.Targets.push_back(i);
       if (p.Targets.empty())
-        return fail(all ? std::string("the model has no ") + kind : "management action " + p.Where + " is not a " + kind);
+        return fail(all ? std::string("the model has no ") + kind
+                        : "management action " + p.Where + " is not a " + kind);
       return true;
     }
   }

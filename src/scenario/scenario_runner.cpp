@@ -48,7 +48,11 @@ class TQuietMessages {
   TQuietMessages& operator=(const TQuietMessages&) = delete;
 };
 
-bool Readable(int code) { return code == kReadOk || code == kReadResultsError || code == kReadResultsTooManyReplications || code == kReadResultsDurationTooLarge; }
+// Codes with which the model part was read whole (results that could not be read are dropped).
+bool Readable(int code) {
+  return code == kReadOk || code == kReadResultsError || code == kReadResultsTooManyReplications ||
+         code == kReadResultsDurationTooLarge;
+}
 
 // Reads the file into the document's model; the message, or empty.
 std::string ReadModel(TDocument& document, const std::string& file) {

@@ -135,7 +135,9 @@ std::vector<std::string> DefaultSensitivityParameters(const TVostrel& m) {
   for (int i = 1; i <= m.NPopManage(); ++i) {
     const TPopMan& a = m.PopManList.Item(i);
     if (!a.Active) continue;
-    const char* kind = a.Manage == PopManageKind::Harvest ? "Harvest" : a.Manage == PopManageKind::Introd ? "Introduction" : nullptr;
+    const char* kind = a.Manage == PopManageKind::Harvest  ? "Harvest"
+                       : a.Manage == PopManageKind::Introd ? "Introduction"
+                                                           : nullptr;
     if (kind && std::find(names.begin(), names.end(), kind) == names.end()) names.push_back(kind);
   }
   const bool cat1 = m.Cat1().IsUsed(m.PopList, 1), cat2 = m.Cat2().IsUsed(m.PopList, 2);

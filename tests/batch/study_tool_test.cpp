@@ -58,7 +58,8 @@ TEST(StudyTool, SweepRowOfTheModelsOwnValueEqualsABatchRunWithTheSameSeed) {
       EXPECT_EQ(cells[i + 1], "") << MeasureNames()[i];
       continue;
     }
-    EXPECT_NEAR(std::stod(cells[i + 1]), expected[i], 1e-4 * std::max(1.0, std::fabs(expected[i]))) << MeasureNames()[i];
+    const double tolerance = 1e-4 * std::max(1.0, std::fabs(expected[i]));
+    EXPECT_NEAR(std::stod(cells[i + 1]), expected[i], tolerance) << MeasureNames()[i];
   }
 }
 

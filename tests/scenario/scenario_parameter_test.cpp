@@ -83,7 +83,8 @@ TEST(ScenarioParameter, ManagementAmountsAreCheckedAgainstEachAction) {
     double value;
     const char* error;  // empty: accepted
   };
-  for (const Case& c : {Case{"Harvest@1", 0.4, ""}, Case{"Harvest@1", 1.5, "Harvest@1: 1.5 is not a proportion (0 to 1) for management action 1"},
+  for (const Case& c : {Case{"Harvest@1", 0.4, ""},
+                        Case{"Harvest@1", 1.5, "Harvest@1: 1.5 is not a proportion (0 to 1) for management action 1"},
                         Case{"Introduction@2", 30, ""},
                         Case{"Introduction@2", 2.5, "Introduction@2: 2.5 is not a whole number"},
                         Case{"Introduction", -1, "Introduction@all: -1 is out of range (0 to 2147483647)"}}) {

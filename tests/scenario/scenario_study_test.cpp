@@ -106,7 +106,9 @@ TEST(ScenarioSweep, TwoParametersGiveEveryCombinationFirstSlowest) {
   EXPECT_EQ(r.Total, 6);
   std::set<std::pair<double, double>> seen;
   for (const TScenarioRow& row : r.Rows) seen.insert({row.Values.at(0), row.Values.at(1)});
-  EXPECT_EQ(seen, (std::set<std::pair<double, double>>{{300, 100}, {300, 200}, {500, 100}, {500, 200}, {700, 100}, {700, 200}}));
+  const std::set<std::pair<double, double>> all = {{300, 100}, {300, 200}, {500, 100},
+                                                   {500, 200}, {700, 100}, {700, 200}};
+  EXPECT_EQ(seen, all);
   EXPECT_EQ(r.Rows[1].Values, (std::vector<double>{300, 200}));
   EXPECT_EQ(SweepCsv(Axes(runner, {"K=300:700:3", "N0@Meadow=100:200:2"}), r.Rows).front().substr(0, 20),
             "K@all,N0@Meadow,Thre");
@@ -196,7 +198,8 @@ TEST(ScenarioSensitivity, RanksByEffectAndPutsAParameterWithoutEffectLastWithZer
   std::vector<TScenarioParameter> parameters(3);
   // Catastrophe 1 never strikes (probability 0): its multiplier changes nothing.
   const char* names[] = {"Cat1Mult", "RelFec", "Rmax"};
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(ParseScenarioParameter(names[i], runner.Base(), parameters[std::size_t(i)], error));
+  for (std::size_t i = 0; i < 3; ++i)
+    ASSERT_TRUE(ParseScenarioParameter(names[i], runner.Base(), parameters[i], error)) << error;
   const TSensitivityResult r = RunSensitivity(runner, parameters, 0.1, {});
   ASSERT_TRUE(r.Complete) << r.Error;
   ASSERT_EQ(r.Rows.size(), 3u);
