@@ -1,6 +1,7 @@
 #include "scenario/scenario_runner.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "config/capacity.h"
 #include "engine/preparation.h"
@@ -102,25 +103,22 @@ std::string TScenarioRunner::Apply(TDocument& document, const std::vector<TScena
     const std::string e = c.Scale ? ScaleParameter(m, *c.Parameter, c.Value) : SetParameter(m, *c.Parameter, c.Value);
     if (!e.empty()) return e;
   }
+  std::string what;
+  for (const TScenarioChange& c : changes) what += (what.empty() ? "" : ", ") + c.Text();
   // Prepared as a run prepares it: the stage matrices first (a repair there means a value the
   // matrix cannot hold), then the whole model.
   TCollectingReporter messages;
   try {
-    for (const TScenarioChange& c : changes) {
-      if (c.Parameter->Spec->Scope != TParameterScope::StageMatrix) continue;
-      for (int matrix : c.Parameter->Targets) CheckStage(m, matrix, messages);
-      if (!messages.Texts.empty()) return c.Text() + " is refused: " + messages.Joined();
-    }
+    for (const TScenarioChange& c : changes)
+      if (c.Parameter->Spec->Scope == TParameterScope::StageMatrix)
+        for (int matrix : c.Parameter->Targets) CheckStage(m, matrix, messages);
+    if (!messages.Texts.empty()) return what + " is refused: " + messages.Joined();
     Convert(m, m.Filename(), messages);
   } catch (const std::exception& e) {
     messages.Texts.push_back(e.what());
     m.State = StateType::NoData;
   }
-  if (m.State == StateType::NoData) {
-    std::string what;
-    for (const TScenarioChange& c : changes) what += (what.empty() ? "" : ", ") + c.Text();
-    return what + " is refused by model preparation: " + messages.Joined();
-  }
+  if (m.State == StateType::NoData) return what + " is refused by model preparation: " + messages.Joined();
   return {};
 }
 

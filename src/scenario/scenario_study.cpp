@@ -95,15 +95,27 @@ TSweepResult RunSweep(TScenarioRunner& runner, const std::vector<TSweepAxis>& ax
         return result;
       }
   // Every combination, the last axis fastest.
-  std::vector<std::size_t> at(axes.size(), 0);
-  for (int n = 1; n <= result.Total; ++n) {
+  auto combination = [&](int n) {
     std::vector<TScenarioChange> changes;
+    for (std::size_t a = axes.size(); a-- > 0; n /= axes[a].Count)
+      changes.insert(changes.begin(), {&axes[a].Parameter, values[a][std::size_t(n % axes[a].Count)], false});
+    return changes;
+  };
+  // Values that pass alone may still clash together (two elements of one matrix column).
+  if (axes.size() > 1)
+    for (int n = 0; n < result.Total; ++n)
+      if (std::string e = runner.Check(combination(n)); !e.empty()) {
+        result.Error = e;
+        result.Refused = true;
+        return result;
+      }
+  for (int n = 1; n <= result.Total; ++n) {
+    const std::vector<TScenarioChange> changes = combination(n - 1);
     TScenarioRow row;
     std::string what;
-    for (std::size_t a = 0; a < axes.size(); ++a) {
-      changes.push_back({&axes[a].Parameter, values[a][at[a]], false});
-      row.Values.push_back(values[a][at[a]]);
-      what += (what.empty() ? "" : " ") + changes.back().Text();
+    for (const TScenarioChange& c : changes) {
+      row.Values.push_back(c.Value);
+      what += (what.empty() ? "" : " ") + c.Text();
     }
     std::string error;
     if (!runner.Run(changes, KeptModel(progress, "S" + std::to_string(n)), row.Measures, error)) {
@@ -112,10 +124,6 @@ TSweepResult RunSweep(TScenarioRunner& runner, const std::vector<TSweepAxis>& ax
     }
     result.Rows.push_back(row);
     if (!GoOn(progress, n, result.Total, what)) break;
-    for (std::size_t a = axes.size(); a-- > 0;) {
-      if (++at[a] < values[a].size()) break;
-      at[a] = 0;
-    }
   }
   return result;
 }

@@ -176,14 +176,22 @@ TEST(ScenarioRefusals, BadNamesTargetsAndValuesAreRefusedBeforeAnyRun) {
     EXPECT_NE(error.find(c.message), std::string::npos) << c.axis << ": " << error;
   }
   // Refused by model preparation (growth rate below 1 with this density dependence) or by
-  // the stage-matrix check (a survival above 1), before the first run: no row at all.
-  for (const Case& c : {Case{"Rmax=1.2:0.5:2", "Rmax@all=0.5 is refused by model preparation: Invalid input: Rmax (1)"},
-                        Case{"Matrix[2,1]=0.5:3:2", "Matrix[2,1]@all=3 is refused: Stage matrix 1"}}) {
+  // the stage-matrix check (a survival above 1; two survivals of a column that pass alone
+  // but sum above 1), before the first run: no row at all.
+  struct Sweep {
+    std::vector<std::string> axes;
+    const char* message;
+  };
+  for (const Sweep& c :
+       {Sweep{{"Rmax=1.2:0.5:2"}, "Rmax@all=0.5 is refused by model preparation: Invalid input: Rmax (1)"},
+        Sweep{{"Matrix[2,1]=0.5:3:2"}, "Matrix[2,1]@all=3 is refused: Stage matrix 1"},
+        Sweep{{"Matrix[2,1]=0.2:0.6:2", "Matrix[3,1]=0.6:0.6:1"},
+              "Matrix[2,1]@all=0.6, Matrix[3,1]@all=0.6 is refused: Stage matrix 1: For each column"}}) {
     TStudyProgress progress;
     int runs = 0;
     progress.Step = [&runs](int, int, const std::string&) { return ++runs > 0; };
-    const TSweepResult r = RunSweep(runner, Axes(runner, {c.axis}), progress);
-    EXPECT_TRUE(r.Refused) << c.axis;
+    const TSweepResult r = RunSweep(runner, Axes(runner, c.axes), progress);
+    EXPECT_TRUE(r.Refused) << c.message;
     EXPECT_TRUE(r.Rows.empty());
     EXPECT_EQ(runs, 0);
     EXPECT_NE(r.Error.find(c.message), std::string::npos) << r.Error;
