@@ -85,6 +85,20 @@ TEST(StudyTool, RefusalsExitBeforeAnyRunNamingTheParameter) {
   }
 }
 
+TEST(StudyTool, ProgressShowsTheScenariosDoneOnATerminalOnly) {
+  BatchHome home;
+  const std::string model = home.CopyExample("single_population.mp", 10);
+  ProgramStart terminal;
+  terminal.terminal = true;
+  const ProgramResult shown = home.Run({"--sweep", model, "K=400:800:2"}, terminal);
+  ASSERT_EQ(shown.exitCode, 0) << shown.output;
+  EXPECT_NE(shown.output.find("Scenario 1/2 done (K@all=400)"), std::string::npos) << shown.output;
+  EXPECT_NE(shown.output.find("Scenario 2/2 done (K@all=800)"), std::string::npos) << shown.output;
+  const ProgramResult quiet = home.Run({"--sweep", model, "K=400:800:2"});
+  ASSERT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.output.find("Scenario"), std::string::npos) << quiet.output;
+}
+
 TEST(StudyTool, CommandLineSplitsModelParametersAndOptions) {
   const ToolOptions sweep =
       ParseToolOptions({"--sweep", "frog.mp", "K=1:2:3", "-RAN=4", "N0@2=1:5:2", "--workers", "2", "--keep-models"});
