@@ -68,8 +68,10 @@ bool NumberText(const std::string& text, double& value) {
   return true;
 }
 
-// The text field of a population parameter; null for the catastrophe settings.
-std::string* PopulationText(TPopulation& p, const std::string& name) {
+// The text field of a population parameter (const or not, as the population); null for the
+// catastrophe settings.
+template <class Population>
+auto PopulationText(Population& p, const std::string& name) -> decltype(&p.K) {
   if (name == "N0") return &p.InitAbund;
   if (name == "K") return &p.K;
   if (name == "KSD") return &p.KSDStr;
@@ -101,7 +103,7 @@ std::string CatastropheText(const TVostrel& m, const std::string& name, int pop)
 
 std::string PopulationValueText(const TVostrel& m, const std::string& name, int pop) {
   if (name.starts_with("Cat")) return CatastropheText(m, name, pop);
-  return *PopulationText(const_cast<TPopulation&>(m.PopList.Item(pop)), name);
+  return *PopulationText(m.PopList.Item(pop), name);
 }
 
 TriFunctionType& DistanceFunction(TVostrel& m, const std::string& name) { return name[0] == 'D' ? m.Mig : m.Cor; }
