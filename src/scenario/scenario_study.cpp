@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "model/vostrel.h"
@@ -80,20 +81,27 @@ bool ParseSweepAxis(const std::string& text, const TVostrel& model, TSweepAxis& 
 
 TSweepResult RunSweep(TScenarioRunner& runner, const std::vector<TSweepAxis>& axes, const TStudyProgress& progress) {
   TSweepResult result;
+  auto refuse = [&result](const std::string& e) {
+    result.Error = e;
+    result.Refused = true;
+    return result;
+  };
   std::vector<std::vector<double>> values;
-  result.Total = 1;
-  for (const TSweepAxis& a : axes) {
-    values.push_back(a.Values());
-    result.Total *= a.Count;
+  int64_t total = 1;
+  for (std::size_t a = 0; a < axes.size(); ++a) {
+    for (std::size_t b = 0; b < a; ++b)
+      if (axes[b].Parameter.Text() == axes[a].Parameter.Text())
+        return refuse(axes[a].Parameter.Text() + " is swept twice");
+    values.push_back(axes[a].Values());
+    total = std::min<int64_t>(total * axes[a].Count, kMaxScenarios + 1);
   }
+  if (total > kMaxScenarios)
+    return refuse("more than " + std::to_string(kMaxScenarios) + " scenarios; sweep fewer values");
+  result.Total = int(total);
   // Each value on its own first: a refusal names the one value at fault.
   for (std::size_t a = 0; a < axes.size(); ++a)
     for (double v : values[a])
-      if (std::string e = runner.Check({{&axes[a].Parameter, v, false}}); !e.empty()) {
-        result.Error = e;
-        result.Refused = true;
-        return result;
-      }
+      if (std::string e = runner.Check({{&axes[a].Parameter, v, false}}); !e.empty()) return refuse(e);
   // Every combination, the last axis fastest.
   auto combination = [&](int n) {
     std::vector<TScenarioChange> changes;
@@ -104,11 +112,7 @@ TSweepResult RunSweep(TScenarioRunner& runner, const std::vector<TSweepAxis>& ax
   // Values that pass alone may still clash together (two elements of one matrix column).
   if (axes.size() > 1)
     for (int n = 0; n < result.Total; ++n)
-      if (std::string e = runner.Check(combination(n)); !e.empty()) {
-        result.Error = e;
-        result.Refused = true;
-        return result;
-      }
+      if (std::string e = runner.Check(combination(n)); !e.empty()) return refuse(e);
   for (int n = 1; n <= result.Total; ++n) {
     const std::vector<TScenarioChange> changes = combination(n - 1);
     TScenarioRow row;

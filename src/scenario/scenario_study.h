@@ -47,6 +47,11 @@ struct TSweepResult {
   bool Refused = false;            // Error is a refusal: nothing ran
 };
 
+// The most scenarios one sweep runs.
+inline constexpr int kMaxScenarios = 10000;
+
+// Refuses (Refused, nothing run) a parameter swept twice, more than kMaxScenarios scenarios,
+// and any value or combination of values that model preparation refuses.
 TSweepResult RunSweep(TScenarioRunner& runner, const std::vector<TSweepAxis>& axes, const TStudyProgress& progress);
 
 struct TSensitivityRow {
