@@ -35,6 +35,7 @@ std::vector<std::string> SaveSweepCharts(const std::vector<TSweepAxis>& axes, co
   if (axes.empty()) return written;
   const std::vector<std::string>& names = MeasureNames();
   for (std::size_t m = 0; m < names.size(); ++m) {
+    if (names[m] == "Threshold") continue;  // the model's own setting, the same in every row
     TLineChart chart;
     chart.Title = names[m] + " against " + axes[0].Parameter.Text();
     chart.XLabel = axes[0].Parameter.Text();

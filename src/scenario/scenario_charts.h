@@ -12,7 +12,8 @@
 
 namespace vostrel {
 
-// Writes PREFIX-MEASURE.svg for every measure some row has a value of; returns the paths.
+// Writes PREFIX-MEASURE.svg for every measure but the threshold that some row has a value of;
+// returns the paths.
 std::vector<std::string> SaveSweepCharts(const std::vector<TSweepAxis>& axes, const std::vector<TScenarioRow>& rows,
                                          const std::string& prefix, const TChartColors& colors);
 

@@ -3,6 +3,7 @@
 // and tornado chart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -94,9 +95,21 @@ TEST(StudyTool, ProgressShowsTheScenariosDoneOnATerminalOnly) {
   ASSERT_EQ(shown.exitCode, 0) << shown.output;
   EXPECT_NE(shown.output.find("Scenario 1/2 done (K@all=400)"), std::string::npos) << shown.output;
   EXPECT_NE(shown.output.find("Scenario 2/2 done (K@all=800)"), std::string::npos) << shown.output;
-  const ProgramResult quiet = home.Run({"--sweep", model, "K=400:800:2"});
+  const ProgramResult quiet = home.Run({"--sweep", model, "K=400:800:2", "-CHARTS=svg"});
   ASSERT_EQ(quiet.exitCode, 0);
   EXPECT_EQ(quiet.output.find("Scenario"), std::string::npos) << quiet.output;
+
+  // The charts of the measures the rows have (no harvest here), each against K.
+  std::vector<std::string> charts;
+  for (const auto& entry : fs::directory_iterator(home.Model("")))
+    if (entry.path().extension() == ".svg") charts.push_back(entry.path().filename().string());
+  std::sort(charts.begin(), charts.end());
+  const std::string p = "single_population-Sweep-";
+  EXPECT_EQ(charts, (std::vector<std::string>{p + "ExpectedMinimumAbundance.svg", p + "FinalAbundance.svg",
+                                              p + "FinalAbundanceHigh95.svg", p + "FinalAbundanceLow95.svg",
+                                              p + "IntervalExtinctionRisk.svg", p + "TerminalExtinctionRisk.svg"}));
+  EXPECT_NE(ReadFileBytes(home.Model(p + "FinalAbundance.svg")).find("<title>FinalAbundance against K@all</title>"),
+            std::string::npos);
 }
 
 TEST(StudyTool, CommandLineSplitsModelParametersAndOptions) {
