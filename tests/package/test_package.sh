@@ -32,8 +32,11 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = vostrel ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), project $version"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-field Depends | grep -q 'libc6' || fail "Depends not computed: $(field Depends)"
-field Description | grep -q 'metapopulation viability' || fail "Description: $(field Description)"
+# (Captured first: grep -q ends early, and with pipefail a pipe into it may fail.)
+depends=$(field Depends)
+[[ "$depends" == *libc6* ]] || fail "Depends not computed: $depends"
+description=$(field Description)
+[[ "$description" == *"metapopulation viability"* ]] || fail "Description: $description"
 
 step "contents"
 gui=$(sed -n 's/^VOSTREL_GUI:BOOL=//p' "$build/CMakeCache.txt")
@@ -62,7 +65,7 @@ while IFS= read -r -d '' f; do
   fi
 done < <(find "$root" -type f -print0)
 [ "$elves" -ge 2 ] || fail "only $elves binaries found"
-"$root/usr/bin/vostrel" --version | grep -qx "vostrel $version" || fail "unpacked vostrel --version"
+[ "$("$root/usr/bin/vostrel" --version)" = "vostrel $version" ] || fail "unpacked vostrel --version"
 
 if [ "$(id -u)" != 0 ] || [ "${VOSTREL_PACKAGE_INSTALL:-1}" = 0 ]; then
   echo "not root (or VOSTREL_PACKAGE_INSTALL=0): installing is not tried"
@@ -79,7 +82,7 @@ step "installing"
 installed=1
 dpkg -i "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "dpkg -i"; }
 [ "$(command -v vostrel)" = /usr/bin/vostrel ] || fail "vostrel is not on the PATH"
-vostrel --version | grep -qx "vostrel $version" || fail "vostrel --version"
+[ "$(vostrel --version)" = "vostrel $version" ] || fail "vostrel --version"
 
 step "a batch of an installed example"
 home="$work/home"
