@@ -3,6 +3,7 @@
 #   ./dev.sh run     build and run the example model
 #   ./dev.sh test    build and run the whole test suite
 #   ./dev.sh build   build only
+#   ./dev.sh package build the Debian package (build/vostrel_VERSION_ARCH.deb)
 # Environment: BUILD_DIR (default build), BUILD_TYPE (default Release), CMAKE_ARGS (extra).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -10,7 +11,8 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake make pkg-config ccache python3
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           qt6-base-dev
-          libopenmpi-dev openmpi-bin)
+          libopenmpi-dev openmpi-bin
+          dpkg-dev fakeroot desktop-file-utils xdg-utils shared-mime-info)
 BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-Release}
 JOBS=$(nproc 2>/dev/null || echo 2)
@@ -58,11 +60,15 @@ case "${1:-}" in
   build)
     install_deps && build
     ;;
+  package)
+    install_deps && build
+    (cd "$BUILD_DIR" && cpack -G DEB)
+    ;;
   deps)
     install_deps
     ;;
   *)
-    echo "usage: $0 run|test|build|deps" >&2
+    echo "usage: $0 run|test|build|package|deps" >&2
     exit 2
     ;;
 esac

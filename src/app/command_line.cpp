@@ -82,6 +82,31 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
       t.chartKind = value("--chart");
     } else if (a == "--summary") {
       setTool(Tool::Summary, a);
+    } else if (a == "--sweep" || a == "--sensitivity") {
+      setTool(a == "--sweep" ? Tool::Sweep : Tool::Sensitivity, a);
+      const std::string model = value(a.c_str());
+      if (!model.empty()) t.configArgs.push_back(model);
+    } else if (a == "--parameters") {
+      setTool(Tool::Parameters, a);
+    } else if (a == "--change") {
+      std::string text = value("--change");
+      if (!text.empty() && text.back() == '%') text.pop_back();
+      try {
+        std::size_t used = 0;
+        const double v = std::stod(text, &used);
+        if (used != text.size() || !(v > 0 && v < 100)) throw std::invalid_argument(text);
+        t.change = v / 100;
+      } catch (const std::exception&) {
+        t.error = "--change needs a percentage above 0 and below 100 (for example 10%)";
+      }
+    } else if (a == "--workers") {
+      long long v = 0;
+      if (!ParseWhole(value("--workers"), 0, 256, v)) t.error = "--workers needs a whole number from 0 to 256";
+      t.workers = uint32_t(v);
+    } else if (a == "--keep-models") {
+      t.keepModels = true;
+    } else if ((t.tool == Tool::Sweep || t.tool == Tool::Sensitivity) && !a.empty() && a[0] != '-' && a[0] != '/') {
+      t.studyParameters.push_back(a);
     } else if (a == "--out") {
       t.out = value("--out");
     } else if (a == "--pop") {
@@ -99,8 +124,14 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
     }
   }
   if (t.error.empty() && t.tool == Tool::Chart && t.out.empty()) t.error = "--chart needs --out FILE.svg";
-  if (t.error.empty() && !t.out.empty() && t.tool != Tool::Chart && t.tool != Tool::Summary)
-    t.error = "--out goes with --chart or --summary";
+  const bool study = t.tool == Tool::Sweep || t.tool == Tool::Sensitivity;
+  if (t.error.empty() && !t.out.empty() && t.tool != Tool::Chart && t.tool != Tool::Summary && !study)
+    t.error = "--out goes with --chart, --summary, --sweep or --sensitivity";
+  for (const char* option : {"--workers", "--keep-models"})
+    if (t.error.empty() && std::find(args.begin(), args.end(), option) != args.end() && !study)
+      t.error = std::string(option) + " goes with --sweep or --sensitivity";
+  if (t.error.empty() && std::find(args.begin(), args.end(), "--change") != args.end() && t.tool != Tool::Sensitivity)
+    t.error = "--change goes with --sensitivity";
   if (t.error.empty() && std::find(args.begin(), args.end(), "--steps") != args.end() && t.tool != Tool::StochasticGrowth)
     t.error = "--steps goes with --stochastic-growth";
   if (t.error.empty() && std::find(args.begin(), args.end(), "--seed") != args.end() && t.tool != Tool::StochasticGrowth)
@@ -133,6 +164,17 @@ Stage-structured metapopulation viability analysis.
                                               the chart of a result or display kind as SVG
   vostrel --summary MODEL.mp [--out FILE.htm] the model summary, an HTML page (default: beside
                                               the model, MODEL-Summary.htm)
+  vostrel --sweep MODEL.mp NAME=FROM:TO:COUNT [NAME=FROM:TO:COUNT ...] [study options]
+                                              run the model for every combination of the
+                                              values and write one table of risk measures
+  vostrel --sensitivity MODEL.mp [NAME ...] [--change 10%] [study options]
+                                              scale each parameter (default: the main ones the
+                                              model uses) down and up, one at a time, and rank
+                                              the effects on the expected minimum abundance
+  vostrel --parameters                        the parameters a study can vary (NAME@WHERE)
+    study options: --out FILE.csv (default MODEL-Sweep.csv or MODEL-Sensitivity.csv),
+      --csv (print the CSV), --keep-models (save each scenario with its results),
+      --workers N, RAN=seed (default 1), CHARTS=svg (charts beside the table)
   vostrel --help | --version
 
 A model may name a user density-dependence library (a shared library; loading it runs its

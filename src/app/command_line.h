@@ -1,7 +1,7 @@
 #pragma once
 // Splits the program's arguments into the tool options of this program (--help, --version,
 // --show-config, --check, --eigen, --stochastic-growth, --save-as, --report, --chart, --summary,
-// --allow-library and their values) and everything else, which goes to the configuration
+// --sweep, --sensitivity, --parameters, --allow-library and their values) and everything else, which goes to the configuration
 // (options and the model file).
 
 #include <cstdint>
@@ -10,7 +10,9 @@
 
 namespace vostrel {
 
-enum class Tool { None, ShowConfig, Check, Eigen, StochasticGrowth, SaveAs, Report, Chart, Summary };
+enum class Tool {
+  None, ShowConfig, Check, Eigen, StochasticGrowth, SaveAs, Report, Chart, Summary, Sweep, Sensitivity, Parameters
+};
 
 struct ToolOptions {
   bool help = false;
@@ -27,6 +29,11 @@ struct ToolOptions {
   int steps = 100000;      // --steps T (the stochastic growth rate's simulation)
   uint32_t seed = 1;       // --seed S
   bool allowLibrary = false;  // --allow-library: a tool loads the model's user library untrusted
+  // The studies: --sweep MODEL NAME=FROM:TO:COUNT ..., --sensitivity MODEL [NAME ...].
+  std::vector<std::string> studyParameters;  // the bare arguments after the model
+  double change = 0.1;        // --change P[%]: the sensitivity's relative change
+  uint32_t workers = 1;       // --workers N: replication workers of each scenario
+  bool keepModels = false;    // --keep-models: each scenario's model saved with its results
   std::vector<std::string> configArgs;  // options and model file, in order
   std::string error;                    // a usage error, empty when none
 };

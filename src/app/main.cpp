@@ -20,6 +20,7 @@
 #include "app/tool_report.h"
 #include "app/tool_save_as.h"
 #include "app/tool_stochastic_growth.h"
+#include "app/tool_study.h"
 #include "app/tool_summary.h"
 #include "batch/batch_driver.h"
 #include "batch/batch_failure_notice.h"
@@ -60,11 +61,28 @@ int StartDesktopProgram(int& argc, char** argv, TConfig& config) {
 #endif
 }
 
+TStudyToolOptions StudyOptions(const ToolOptions& tools, const TConfig& config) {
+  TStudyToolOptions o;
+  o.Sensitivity = tools.tool == Tool::Sensitivity;
+  o.Parameters = tools.studyParameters;
+  o.Change = tools.change;
+  o.Workers = tools.workers;
+  o.KeepModels = tools.keepModels;
+  o.Csv = tools.csv;
+  o.Out = tools.out;
+  // Scenarios share one seed so that they differ by their parameters alone, never by the clock.
+  o.Seed = config.Cfg.RandSeed.empty() || config.Cfg.RandSeed == "0" ? "1" : config.Cfg.RandSeed;
+  o.Charts = !config.ChartFormat.empty();
+  o.Colors = TChartColors::FromConfig(config);
+  return o;
+}
+
 // A tool option, or the batch run, or the desktop program.
 int RunTool(const ToolOptions& tools, TConfig& config, int& argc, char** argv) {
   const bool needsModel = tools.tool == Tool::Check || tools.tool == Tool::Eigen ||
                           tools.tool == Tool::StochasticGrowth || tools.tool == Tool::SaveAs ||
-                          tools.tool == Tool::Report || tools.tool == Tool::Chart || tools.tool == Tool::Summary;
+                          tools.tool == Tool::Report || tools.tool == Tool::Chart || tools.tool == Tool::Summary ||
+                          tools.tool == Tool::Sweep || tools.tool == Tool::Sensitivity;
   if (needsModel && !config.AutoLoad) {
     std::cerr << "vostrel: this tool needs a model file\n";
     return 2;
@@ -92,6 +110,11 @@ int RunTool(const ToolOptions& tools, TConfig& config, int& argc, char** argv) {
       return ChartTool(config.Filename, tools.chartKind, tools.index, tools.out, TChartColors::FromConfig(config));
     case Tool::Summary:
       return SummaryTool(config.Filename, tools.out);
+    case Tool::Sweep:
+    case Tool::Sensitivity:
+      return StudyTool(config.Filename, StudyOptions(tools, config), std::cout);
+    case Tool::Parameters:
+      return ParametersTool(std::cout);
     case Tool::None:
       break;
   }

@@ -1,0 +1,157 @@
+#include "app/tool_study.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "model/vostrel.h"
+#include "scenario/scenario_charts.h"
+#include "scenario/scenario_runner.h"
+#include "scenario/scenario_study.h"
+#include "scenario/scenario_table.h"
+#include "util/errors.h"
+#include "util/filenames.h"
+
+namespace vostrel {
+
+namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+
+extern "C" void OnInterrupt(int) { gInterrupted = 1; }
+
+// Ctrl-C asks the study to stop after the scenario in progress, while this lives.
+class TInterruptScope {
+ public:
+  TInterruptScope() {
+    gInterrupted = 0;
+    previous_ = std::signal(SIGINT, OnInterrupt);
+  }
+  ~TInterruptScope() { std::signal(SIGINT, previous_); }
+  TInterruptScope(const TInterruptScope&) = delete;
+  TInterruptScope& operator=(const TInterruptScope&) = delete;
+
+ private:
+  void (*previous_)(int) = SIG_DFL;
+};
+
+// "Scenario 3/12 done (K@all=400)" on standard error when it is a terminal.
+class TStudyProgressLine {
+ public:
+  TStudyProgressLine() : enabled_(isatty(STDERR_FILENO) == 1) {}
+  ~TStudyProgressLine() {
+    if (drawn_) std::fprintf(stderr, "\r\033[K");
+  }
+  TStudyProgressLine(const TStudyProgressLine&) = delete;
+  TStudyProgressLine& operator=(const TStudyProgressLine&) = delete;
+  bool operator()(int done, int total, const std::string& what) {
+    if (enabled_) {
+      std::fprintf(stderr, "\r\033[KScenario %d/%d done (%s)%s", done, total, what.c_str(),
+                   gInterrupted ? ", stopping" : "");
+      std::fflush(stderr);
+      drawn_ = true;
+    }
+    return gInterrupted == 0;
+  }
+
+ private:
+  bool enabled_;
+  bool drawn_ = false;
+};
+
+void WriteLines(const std::vector<std::string>& lines, std::ostream& out) {
+  for (const std::string& l : lines) out << l << '\n';
+}
+
+bool WriteCsv(const std::vector<std::string>& lines, const std::string& path) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  for (const std::string& l : lines) file << l << "\r\n";
+  file.close();
+  if (!file) std::cerr << "vostrel: cannot write " << path << '\n';
+  return bool(file);
+}
+
+int Refuse(const std::string& message) {
+  std::cerr << "vostrel: " << message << '\n';
+  return 2;
+}
+
+}  // namespace
+
+int ParametersTool(std::ostream& out) {
+  WriteLines(ParameterTableLines(), out);
+  return 0;
+}
+
+int StudyTool(const std::string& modelFile, const TStudyToolOptions& o, std::ostream& out) {
+  TScenarioRunner runner(modelFile, {o.Seed, o.Workers});
+  std::string error;
+  if (!runner.Load(error)) {
+    std::cerr << "vostrel: " << error << '\n';
+    return 1;
+  }
+  const std::string stem = ChangeFileExt(modelFile, "");
+  const std::string csvPath = !o.Out.empty() ? o.Out : stem + (o.Sensitivity ? "-Sensitivity.csv" : "-Sweep.csv");
+  const std::string prefix = ChangeFileExt(csvPath, "");
+  TStudyProgress progress;
+  TStudyProgressLine line;
+  progress.Step = [&line](int done, int total, const std::string& what) { return line(done, total, what); };
+  if (o.KeepModels) {
+    progress.KeepFolder = ExtractFilePath(csvPath);
+    progress.KeepBase = ExtractFileName(prefix);
+  }
+  TInterruptScope interrupt;
+
+  std::vector<std::string> csv, text;
+  bool complete = false;
+  try {
+    if (o.Sensitivity) {
+      std::vector<TScenarioParameter> parameters;
+      const std::vector<std::string> names =
+          o.Parameters.empty() ? DefaultSensitivityParameters(runner.Base()) : o.Parameters;
+      for (const std::string& n : names) {
+        parameters.emplace_back();
+        if (!ParseScenarioParameter(n, runner.Base(), parameters.back(), error)) return Refuse(error);
+      }
+      if (parameters.empty()) return Refuse("no parameter to vary");
+      const TSensitivityResult r = RunSensitivity(runner, parameters, o.Change, progress);
+      if (r.Refused) return Refuse(r.Error);
+      csv = SensitivityCsv(r);
+      text = SensitivityText(r);
+      if (o.Charts && !r.Rows.empty()) SaveTornadoChart(r, prefix + "-Tornado.svg", o.Colors);
+      complete = r.Complete;
+      error = r.Error;
+    } else {
+      if (o.Parameters.empty()) return Refuse("--sweep needs at least one NAME=FROM:TO:COUNT");
+      std::vector<TSweepAxis> axes(o.Parameters.size());
+      for (std::size_t i = 0; i < axes.size(); ++i)
+        if (!ParseSweepAxis(o.Parameters[i], runner.Base(), axes[i], error)) return Refuse(error);
+      const TSweepResult r = RunSweep(runner, axes, progress);
+      if (r.Refused) return Refuse(r.Error);
+      csv = SweepCsv(axes, r.Rows);
+      text = SweepText(axes, r.Rows);
+      if (o.Charts) SaveSweepCharts(axes, r.Rows, prefix, o.Colors);
+      complete = int(r.Rows.size()) == r.Total;
+      error = r.Error;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "vostrel: " << e.what() << '\n';
+    return 1;
+  }
+  WriteLines(o.Csv ? csv : text, out);
+  const bool written = WriteCsv(csv, csvPath);
+  if (!error.empty()) {
+    std::cerr << "vostrel: " << error << '\n';
+    return 1;
+  }
+  if (!complete) {
+    std::cerr << "vostrel: interrupted; the table holds the scenarios finished\n";
+    return 130;
+  }
+  return written ? 0 : 1;
+}
+
+}  // namespace vostrel

@@ -1,0 +1,82 @@
+#include "scenario/scenario_charts.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "report/chart_file.h"
+#include "report/line_chart.h"
+#include "report/svg_canvas.h"
+#include "report/tornado_chart.h"
+
+namespace vostrel {
+
+namespace {
+
+std::string Short(double v) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.6g", v);
+  return buffer;
+}
+
+void Save(const std::string& title, const std::string& path, auto draw) {
+  TSvgCanvas svg(kChartFileWidth, kChartFileHeight);
+  svg.Fill(clWhite);
+  draw(svg, TRectD{0, 0, kChartFileWidth, kChartFileHeight});
+  svg.SetTitle(title, "QUARN Vostrel");
+  SaveSvgFile(svg, path);
+}
+
+}  // namespace
+
+std::vector<std::string> SaveSweepCharts(const std::vector<TSweepAxis>& axes, const std::vector<TScenarioRow>& rows,
+                                         const std::string& prefix, const TChartColors& colors) {
+  std::vector<std::string> written;
+  if (axes.empty()) return written;
+  const std::vector<std::string>& names = MeasureNames();
+  for (std::size_t m = 0; m < names.size(); ++m) {
+    if (names[m] == "Threshold") continue;  // the model's own setting, the same in every row
+    TLineChart chart;
+    chart.Title = names[m] + " against " + axes[0].Parameter.Text();
+    chart.XLabel = axes[0].Parameter.Text();
+    chart.YLabel = names[m];
+    // One line per combination of the other parameters, in the order the rows give them.
+    std::map<std::vector<double>, std::size_t> lineOf;
+    bool any = false;
+    for (const TScenarioRow& r : rows) {
+      const std::vector<double> others(r.Values.begin() + 1, r.Values.end());
+      auto [it, added] = lineOf.try_emplace(others, chart.Series.size());
+      if (added) {
+        TLineChartSeries s;
+        for (std::size_t a = 1; a < axes.size(); ++a)
+          s.Label += (a > 1 ? ", " : "") + axes[a].Parameter.Text() + "=" + Short(r.Values[a]);
+        chart.Series.push_back(s);
+      }
+      const double y = MeasureValues(r.Measures)[m];
+      any = any || std::isfinite(y);
+      chart.Series[it->second].X.push_back(r.Values[0]);
+      chart.Series[it->second].Y.push_back(y);
+    }
+    if (!any) continue;
+    const std::string path = prefix + "-" + names[m] + ".svg";
+    Save(chart.Title, path, [&](TCanvas& c, const TRectD& rect) { DrawLineChart(c, rect, chart, colors); });
+    written.push_back(path);
+  }
+  return written;
+}
+
+void SaveTornadoChart(const TSensitivityResult& result, const std::string& path, const TChartColors& colors) {
+  TTornadoChart chart;
+  chart.Title = "Sensitivity of the expected minimum abundance";
+  chart.XLabel = "Expected minimum abundance";
+  char pct[32];
+  std::snprintf(pct, sizeof pct, "%.4g%%", result.Change * 100);
+  chart.LowLegend = std::string("parameter -") + pct;
+  chart.HighLegend = std::string("parameter +") + pct;
+  chart.Base = result.Base.ExpectedMinimum;
+  for (const TSensitivityRow& r : result.Rows)
+    chart.Items.push_back({r.Parameter.Text(), r.Low.ExpectedMinimum, r.High.ExpectedMinimum});
+  Save(chart.Title, path, [&](TCanvas& c, const TRectD& rect) { DrawTornadoChart(c, rect, chart, colors); });
+}
+
+}  // namespace vostrel

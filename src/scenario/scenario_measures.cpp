@@ -1,0 +1,88 @@
+#include "scenario/scenario_measures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/vostrel.h"
+#include "report/kind_series.h"
+#include "results/plot_series.h"
+#include "results/scale_info.h"
+
+namespace vostrel {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The cumulative risk curve's probability at `threshold`: its value at the last point at or
+// below the threshold (0 before the first point).
+double CurveAt(const TPlotSeries& s, double threshold) {
+  double p = 0;
+  for (int k = 0; k < s.Count && s.X[std::size_t(k)] <= threshold; ++k) p = s.YMid[std::size_t(k)];
+  return p;
+}
+
+bool HasHarvest(const TVostrel& m) {
+  for (int i = 1; i <= m.NPopManage(); ++i) {
+    const TPopMan& a = m.PopManList.Item(i);
+    if (a.Active && a.Manage == PopManageKind::Harvest) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TScenarioMeasures MeasureResults(TVostrel& model, const TPlotSettings& settings) {
+  TPlotSettings work = settings;  // the kinds update their settings; the caller's stay as they are
+  TKindSeries data(model, work);
+  std::vector<std::string> none;
+  TScenarioMeasures r;
+  r.Threshold = model.DnLevel;
+  auto compute = [&](PlotKind kind, uint32_t index) {
+    TScaleInfo si = work[kind];
+    si.AutoScale = true;
+    si.Index = index;
+    return data.Compute(si, kind, 0, OutputKind::NoOutput, none, false);
+  };
+
+  if (compute(pIntExt, 0)) {
+    r.IntervalRisk = CurveAt(data.Series(), r.Threshold);
+    r.ExpectedMinimum = data.Series().YUpp[0];
+  } else {
+    r.IntervalRisk = r.ExpectedMinimum = kNaN;
+  }
+  r.TerminalRisk = compute(pTerExt, 0) ? CurveAt(data.Series(), r.Threshold) : kNaN;
+
+  r.FinalMean = r.FinalLow = r.FinalHigh = kNaN;
+  if (compute(pTraj, 0) && data.Series().Count > 0) {
+    const TPlotSeries& s = data.Series();
+    const std::size_t last = std::size_t(s.Count - 1);
+    r.FinalMean = s.YMid[last];
+    // The summary's band is one standard deviation; the mean's 95% limits are 1.96 standard
+    // errors.
+    const double sd = s.PlusMinus ? s.YUpp[last] - s.YMid[last] : 0.0;
+    const double half = model.Replication > 0 ? 1.96 * sd / std::sqrt(double(model.Replication)) : 0.0;
+    r.FinalLow = std::max(0.0, r.FinalMean - half);  // an abundance is never negative
+    r.FinalHigh = r.FinalMean + half;
+  }
+
+  r.MedianTime = compute(pTimExt, 1) && data.Series().YBot[1] > 0 ? data.Series().YBot[1] : kNaN;
+  r.MeanHarvest = HasHarvest(model) ? double(model.SumHarv) : kNaN;
+  return r;
+}
+
+const std::vector<std::string>& MeasureNames() {
+  static const std::vector<std::string> names = {
+      "Threshold",      "IntervalExtinctionRisk", "TerminalExtinctionRisk", "ExpectedMinimumAbundance",
+      "FinalAbundance", "FinalAbundanceLow95",    "FinalAbundanceHigh95",   "MedianTimeToQuasiExtinction",
+      "MeanHarvest"};
+  return names;
+}
+
+std::vector<double> MeasureValues(const TScenarioMeasures& m) {
+  return {m.Threshold, m.IntervalRisk, m.TerminalRisk, m.ExpectedMinimum, m.FinalMean,
+          m.FinalLow,  m.FinalHigh,    m.MedianTime,   m.MeanHarvest};
+}
+
+}  // namespace vostrel

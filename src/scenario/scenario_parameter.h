@@ -1,0 +1,63 @@
+#pragma once
+// The parameters a scenario may vary, written NAME@WHERE on the command line: one table of
+// names (carrying capacity, initial abundance, relative vital rates and their variability,
+// catastrophe probabilities and multipliers, distance-function parameters, management amounts,
+// stage-matrix elements), each with what WHERE selects (populations, stage matrices,
+// management actions, or the model as a whole) and the range of values it takes. A parsed
+// parameter resolves its targets in a given model and reads, sets or scales their values
+// there; each value is checked against the table's range before it is stored, so a value the
+// model cannot hold is refused with a message naming the parameter.
+
+#include <string>
+#include <vector>
+
+namespace vostrel {
+
+class TVostrel;
+
+// What WHERE selects.
+enum class TParameterScope { Population, Model, Harvest, Introduction, StageMatrix };
+
+struct TParameterSpec {
+  const char* Name;
+  TParameterScope Scope;
+  double Min, Max;
+  bool Whole;           // whole numbers only (rounded values are refused)
+  const char* Meaning;  // for the table printed by --parameters
+};
+
+// The documented table, in the order --parameters prints it.
+const std::vector<TParameterSpec>& ParameterTable();
+// The table as text lines (name, WHERE, range, meaning).
+std::vector<std::string> ParameterTableLines();
+
+struct TScenarioParameter {
+  const TParameterSpec* Spec = nullptr;
+  int Row = 0, Column = 0;    // of a stage-matrix element
+  std::string Where = "all";  // as written
+  std::vector<int> Targets;   // populations, matrices or actions; empty for the model scope
+
+  // "K@all", "Matrix[2,1]@1".
+  std::string Text() const;
+};
+
+// Parses NAME@WHERE (WHERE defaults to all) and resolves its targets in `model`. False with
+// the message in `error` for an unknown name, a target that does not exist, or a value that
+// comes from a data file and so cannot be varied.
+bool ParseScenarioParameter(const std::string& text, const TVostrel& model, TScenarioParameter& parameter,
+                            std::string& error);
+
+// The values of the targets now, in the order of Targets (one value for the model scope).
+std::vector<double> ParameterValues(const TVostrel& model, const TScenarioParameter& parameter);
+
+// Sets every target to `value`; or multiplies every target's value by `factor`. Returns the
+// message of a value outside the parameter's range (nothing is changed then), else empty.
+// The model is marked for preparation (its changed flags, a distance-function matrix
+// recomputed); run model preparation before a simulation.
+std::string SetParameter(TVostrel& model, const TScenarioParameter& parameter, double value);
+std::string ScaleParameter(TVostrel& model, const TScenarioParameter& parameter, double factor);
+
+// The message for `value` outside the range of `parameter`, else empty.
+std::string ParameterRangeError(const TScenarioParameter& parameter, double value);
+
+}  // namespace vostrel

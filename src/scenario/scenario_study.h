@@ -1,0 +1,83 @@
+#pragma once
+// The two studies over a model: a sweep (every combination of the values of one or more
+// parameters, each given as NAME=FROM:TO:COUNT) and a sensitivity analysis (each parameter
+// scaled down and up by a relative change, one at a time, ranked by its effect on the expected
+// minimum abundance, then on the extinction risk). Every scenario is checked before the first
+// one runs; the runs go one after another, and the caller's progress callback, called after
+// each, may end the study early, keeping the scenarios finished.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "scenario/scenario_measures.h"
+#include "scenario/scenario_parameter.h"
+
+namespace vostrel {
+
+class TScenarioRunner;
+
+struct TSweepAxis {
+  TScenarioParameter Parameter;
+  double From = 0, To = 0;
+  int Count = 1;
+  // Count values evenly from From to To (From alone when Count is 1).
+  std::vector<double> Values() const;
+};
+
+// Parses NAME=FROM:TO:COUNT against the model; false with the message.
+bool ParseSweepAxis(const std::string& text, const TVostrel& model, TSweepAxis& axis, std::string& error);
+
+struct TScenarioRow {
+  std::vector<double> Values;  // of the parameters, in axis order
+  TScenarioMeasures Measures;
+};
+
+struct TStudyProgress {
+  // Called after every scenario with (done, total, what ran); returning false ends the study.
+  std::function<bool(int done, int total, const std::string& scenario)> Step;
+  // With a folder: each scenario's model is saved there with its results (NAME-S1.mp, ...).
+  std::string KeepFolder, KeepBase;
+};
+
+struct TSweepResult {
+  std::vector<TScenarioRow> Rows;  // the first axis varies slowest
+  int Total = 0;                   // scenarios asked for
+  std::string Error;               // a refusal before the runs, or a failed run
+  bool Refused = false;            // Error is a refusal: nothing ran
+};
+
+// The most scenarios one sweep runs.
+inline constexpr int kMaxScenarios = 10000;
+
+// Refuses (Refused, nothing run) a parameter swept twice, more than kMaxScenarios scenarios,
+// and any value or combination of values that model preparation refuses.
+TSweepResult RunSweep(TScenarioRunner& runner, const std::vector<TSweepAxis>& axes, const TStudyProgress& progress);
+
+struct TSensitivityRow {
+  TScenarioParameter Parameter;
+  TScenarioMeasures Low, High;  // scaled by 1 - change and 1 + change
+  double MinimumEffect = 0;     // High.ExpectedMinimum - Low.ExpectedMinimum
+  double RiskEffect = 0;        // High.IntervalRisk - Low.IntervalRisk
+};
+
+struct TSensitivityResult {
+  double Change = 0.1;
+  TScenarioMeasures Base;
+  std::vector<TSensitivityRow> Rows;  // ranked, largest effect first
+  bool Complete = false;              // every parameter ran
+  std::string Error;                  // a refusal before the runs, or a failed run
+  bool Refused = false;               // Error is a refusal: nothing ran
+};
+
+// The parameters a sensitivity analysis varies when none are named: those the model uses.
+std::vector<std::string> DefaultSensitivityParameters(const TVostrel& model);
+
+TSensitivityResult RunSensitivity(TScenarioRunner& runner, const std::vector<TScenarioParameter>& parameters,
+                                  double change, const TStudyProgress& progress);
+
+// Ranks rows by the size of their effect on the expected minimum abundance, then on the risk;
+// equal effects keep their order.
+void RankSensitivity(std::vector<TSensitivityRow>& rows);
+
+}  // namespace vostrel
