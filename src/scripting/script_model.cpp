@@ -108,10 +108,14 @@ std::vector<std::string> TScriptModel::Prepare() {
 void TScriptModel::Change(const std::function<void()>& change, const std::function<void()>& undo) {
   const bool wasReady = Ready();
   const StateType before = model_->State;  // preparation keeps results; a failure drops them
+  // Preparation fits the initial stage abundances to a changed initial abundance, even when it
+  // then fails.
+  const MatrixX stagesBefore = model_->StInit;
   change();
   std::vector<std::string> messages = Prepare();
   if (wasReady && !Ready()) {
     undo();
+    model_->StInit = stagesBefore;
     Prepare();
     model_->State = before;
     throw EScriptError(TScriptErrorKind::Value, "The value is not valid", std::move(messages));

@@ -1,6 +1,8 @@
 #include "scripting/script_parameters.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 #include "model/pop_man.h"
@@ -62,9 +64,22 @@ int WholeNumber(const TScriptValue& value, const std::string& name) {
   return int(d);
 }
 
+std::string Shortest(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
 void CheckRange(double value, double low, double high) {
-  if (value < low || value > high)
-    ValueError("This value must be between " + InternalFullFloatToStr(low) + " and " + InternalFullFloatToStr(high));
+  if (value < low || value > high) ValueError("This value must be between " + Shortest(low) + " and " + Shortest(high));
+}
+
+// A value stored in single precision as the shortest decimal that reads back as it (0.1, not
+// 0.10000000149).
+double Decimal(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+  *end = '\0';
+  return std::strtod(text, nullptr);
 }
 
 // A text field of a population: a number or the name of a data file.
@@ -154,15 +169,15 @@ TScriptValue GetScriptParameter(const TScriptModel& model, const std::string& na
     const TPopMan& action = m.PopManList.Items(index[0]);
     if (name == "management_kind") return std::string(PopManageCaption[action.Manage]);
     if (action.Amount == PopManAmountKind::ManNumb) return int64_t(action.Number);
-    return double(action.Prop);
+    return Decimal(action.Prop);
   }
   if (name == "stage_matrix" || name == "sd_matrix") return MatrixElement(m, name == "sd_matrix", index);
   if (name == "dispersal") {
     CheckPair(m, index, "You cannot specify dispersal to the same population");
-    return double(m.RMig[std::size_t(index[0])][index[1]]);
+    return Decimal(m.RMig[std::size_t(index[0])][index[1]]);
   }
   CheckPair(m, index, "You cannot specify correlation with the same population");
-  return double(CorrelationElement(m, index));
+  return Decimal(CorrelationElement(m, index));
 }
 
 void SetScriptParameter(TScriptModel& model, const std::string& name, const std::vector<int>& index,
@@ -185,13 +200,23 @@ void SetScriptParameter(TScriptModel& model, const std::string& name, const std:
   } else if (name == "management_amount") {
     CheckIndex(index[0], m.PopManList.Count(), "Management action", "management actions");
     TPopMan& action = m.PopManList.Items(index[0]);
-    if (action.Amount == PopManAmountKind::ManNumb) Assign(model, action.Number, int32_t(WholeNumber(value, name)));
-    else Assign(model, action.Prop, float(Number(value, name)));
+    // Preparation would only ignore an action with a bad amount; the dialog refuses it.
+    if (action.Amount == PopManAmountKind::ManNumb) {
+      const int v = WholeNumber(value, name);
+      CheckRange(v, 0, 2147483647);
+      Assign(model, action.Number, int32_t(v));
+    } else {
+      const double v = Number(value, name);
+      CheckRange(v, 0, 1);
+      Assign(model, action.Prop, float(v));
+    }
   } else if (name == "stage_matrix" || name == "sd_matrix") {
     const double v = Number(value, name);
     double& element = MatrixElement(m, name == "sd_matrix", index);
-    Assign(model, element, v);
-    m.MatrixChanged[std::size_t(index[0])] = true;
+    const double old = element;
+    // Preparation checks a stage matrix again only when it is marked as changed.
+    bool& changed = m.MatrixChanged[std::size_t(index[0])];
+    model.Change([&] { element = v; changed = true; }, [&] { element = old; changed = true; });
   } else if (name == "dispersal") {
     CheckPair(m, index, "You cannot specify dispersal to the same population");
     const double v = Number(value, name);
@@ -229,8 +254,8 @@ std::vector<std::vector<double>> GetScriptMatrix(const TScriptModel& model, TScr
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n; ++j) {
       double v = 0.0;
-      if (which == TScriptMatrix::Dispersal) v = i == j ? 0.0 : m.RMig[std::size_t(i)][j];
-      else v = i == j ? 1.0 : m.Corr[std::size_t(std::max(i, j))][std::min(i, j)];
+      if (which == TScriptMatrix::Dispersal) v = i == j ? 0.0 : Decimal(m.RMig[std::size_t(i)][j]);
+      else v = i == j ? 1.0 : Decimal(m.Corr[std::size_t(std::max(i, j))][std::min(i, j)]);
       rows[std::size_t(i - 1)][std::size_t(j - 1)] = v;
     }
   return rows;
