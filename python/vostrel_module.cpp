@@ -281,7 +281,7 @@ Populations, matrices, stages and management actions are numbered from 1, as in 
            py::arg("progress") = py::none(),
            R"(Runs the simulation and returns its results as a dict of numpy arrays.
 
-seed: the run seed (1 to 2**32-1); None or 0 takes one from the clock (reported as results["seed"]).
+seed: the run seed (1 to 2**31-1); None or 0 takes one from the clock (reported as results["seed"]).
 workers: threads simulating replications (None: 1; 0: one per core); results do not depend on it.
 progress: called as progress(done, total) about 20 times a second; returning False stops the run
     at the end of the replication in progress (results["interrupted"] is then True).

@@ -20,8 +20,12 @@ namespace vostrel {
 namespace {
 
 uint32_t RunSeed(const std::optional<uint32_t>& seed) {
+  if (seed && *seed > kMaxScriptSeed) {
+    const std::string text = "The seed must be between 1 and " + std::to_string(kMaxScriptSeed);
+    throw EScriptError(TScriptErrorKind::Value, text, {text});
+  }
   if (seed && *seed != 0) return *seed;
-  return std::max<uint32_t>(ClockSeed(), 1);
+  return std::max<uint32_t>(ClockSeed() & kMaxScriptSeed, 1);
 }
 
 // The run on its own thread, and what the caller's thread reads of it while it waits.

@@ -26,8 +26,13 @@ class TScriptModel;
 inline constexpr std::chrono::milliseconds kScriptProgressInterval{50};
 using TScriptProgress = std::function<bool(int done, int total)>;
 
+// The largest seed the configuration's seed option (RAN) takes, so that a batch run can repeat
+// any seed a script used.
+inline constexpr uint32_t kMaxScriptSeed = 2147483647;
+
 struct TScriptRunOptions {
-  // The run seed (1 to 2^32 - 1); none or 0: a seed from the clock, reported in the results.
+  // The run seed (1 to kMaxScriptSeed); none or 0: a seed from the clock, reported in the
+  // results. Larger seeds raise EScriptError (Value).
   std::optional<uint32_t> Seed;
   uint32_t Workers = 1;  // threads simulating replications; 0: one per core
   TScriptProgress Progress;
