@@ -15,7 +15,9 @@ for _name in ("HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG
     os.environ[_name] = _HOME
 
 EXE = Path(os.environ.get("VOSTREL_EXE", "build/bin/vostrel")).resolve()
-EXAMPLES = Path(os.environ.get("VOSTREL_EXAMPLES", Path(__file__).resolve().parents[2] / "examples"))
+SOURCE = Path(os.environ.get("VOSTREL_SOURCE", Path(__file__).resolve().parents[2]))
+EXAMPLES = SOURCE / "examples"
+FIXTURES = SOURCE / "tests" / "fixtures"
 
 
 @pytest.fixture
