@@ -9,7 +9,8 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake make pkg-config ccache python3
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-          qt6-base-dev)
+          qt6-base-dev
+          python3-dev python3-pybind11 python3-numpy python3-pytest)
 BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-Release}
 JOBS=$(nproc 2>/dev/null || echo 2)
