@@ -146,7 +146,7 @@ py::dict GrowthDict(const TStochasticGrowth& g) {
   d["high"] = s.High;
   d["lambda_s"] = g.LambdaS;
   d["difference"] = g.Difference;
-  d["doubling_time"] = DoublingTime(s.LogLambdaS);
+  d["doubling_time"] = SignedDoublingTime(g);
   d["disagree"] = g.Disagree;
   d["steps"] = s.Steps;
   d["burn_in"] = s.BurnIn;

@@ -87,6 +87,7 @@ def test_stochastic_growth_equals_the_tools_report(name, pop, steps, seed):
     g = vostrel.load(str(path)).stochastic_growth(pop, steps=steps, seed=seed)
     for key, column in [("lambda1", "Lambda1"), ("tau2", "Tau2"), ("log_lambda_s_approximation", "LogLambdaSApprox"),
                         ("log_lambda_s", "LogLambdaS"), ("low", "Low95"), ("high", "High95"),
-                        ("lambda_s", "LambdaS")]:
-        assert g[key] == pytest.approx(float(row[column]), rel=1e-8, abs=1e-12), key
+                        ("lambda_s", "LambdaS"), ("doubling_time", "DoublingTime")]:
+        # The tool prints the doubling time with 6 digits.
+        assert g[key] == pytest.approx(float(row[column]), rel=1e-5 if key == "doubling_time" else 1e-8, abs=1e-12), key
     assert (g["steps"], g["burn_in"], g["disagree"]) == (steps, int(row["BurnIn"]), row["Disagree"] == "1")

@@ -83,4 +83,9 @@ TStochasticGrowth ScriptStochasticGrowth(const TScriptModel& model, int populati
   }
 }
 
+double SignedDoublingTime(const TStochasticGrowth& growth) {
+  const double r = growth.Simulation.LogLambdaS;
+  return r < 0.0 ? -DoublingTime(r) : DoublingTime(r);
+}
+
 }  // namespace vostrel

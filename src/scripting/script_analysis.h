@@ -33,4 +33,8 @@ TScriptEigen ScriptEigen(const TScriptModel& model, int population);
 TStochasticGrowth ScriptStochasticGrowth(const TScriptModel& model, int population, int steps = 100000,
                                          uint32_t seed = 1);
 
+// Time steps for the population to double at the simulation's log lambda_s; negative: to
+// halve (the tool's CSV column).
+double SignedDoublingTime(const TStochasticGrowth& growth);
+
 }  // namespace vostrel

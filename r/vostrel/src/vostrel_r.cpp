@@ -267,7 +267,7 @@ SEXP vs_stochastic_growth(SEXP model, int population, int steps, double seed) {
                           _["tau2"] = g.Tau2, _["log_lambda_s_approximation"] = g.LogLambdaSApprox,
                           _["log_lambda_s"] = s.LogLambdaS, _["low"] = s.Low, _["high"] = s.High,
                           _["lambda_s"] = g.LambdaS, _["difference"] = g.Difference,
-                          _["doubling_time"] = vostrel::DoublingTime(s.LogLambdaS), _["disagree"] = g.Disagree,
+                          _["doubling_time"] = vostrel::SignedDoublingTime(g), _["disagree"] = g.Disagree,
                           _["steps"] = s.Steps, _["burn_in"] = s.BurnIn);
     r.push_back(s.TruncatedSteps, "truncated_steps");
     return r;
