@@ -103,13 +103,15 @@ std::string ValueText(const TScriptValue& value, const std::string& name) {
   return InternalFullFloatToStr(Number(value, name));
 }
 
-double& MatrixElement(TVostrel& m, bool stdDev, const std::vector<int>& index) {
+// Model is TVostrel or const TVostrel: the element is writable or not with it.
+template <class Model>
+auto& MatrixElement(Model& m, bool stdDev, const std::vector<int>& index) {
   const int mats = stdDev ? m.SDMats : m.SMats;
   CheckIndex(index[0], mats, stdDev ? "Standard deviation matrix" : "Stage matrix",
              stdDev ? "standard deviation matrices" : "stage matrices");
   CheckIndex(index[1], m.Stages(), "Stage", "stages");
   CheckIndex(index[2], m.Stages(), "Stage", "stages");
-  MatrixX& matrix = (stdDev ? m.SDevMat : m.StMat)[std::size_t(index[0])];
+  auto& matrix = (stdDev ? m.SDevMat : m.StMat)[std::size_t(index[0])];
   return matrix(std::size_t(index[1]), std::size_t(index[2]));
 }
 
@@ -119,7 +121,8 @@ void CheckPair(const TVostrel& m, const std::vector<int>& index, const char* sam
   if (index[0] == index[1]) ValueError(sameText);
 }
 
-float& CorrelationElement(TVostrel& m, const std::vector<int>& index) {
+template <class Model>
+auto& CorrelationElement(Model& m, const std::vector<int>& index) {
   const int i = std::max(index[0], index[1]), j = std::min(index[0], index[1]);
   return m.Corr[std::size_t(i)][j];
 }
@@ -154,8 +157,7 @@ const std::vector<TScriptParameterInfo>& ScriptParameters() {
 
 TScriptValue GetScriptParameter(const TScriptModel& model, const std::string& name, const std::vector<int>& index) {
   CheckArity(Info(name), index);
-  // The accessors below only read; the index checks share the writable overloads.
-  TVostrel& m = const_cast<TScriptModel&>(model).Model();
+  const TVostrel& m = model.Model();
   if (name == "replications") return int64_t(m.MaxRep);
   if (name == "duration") return int64_t(m.MaxDur);
   if (name == "population_name" || TextField(name)) {
@@ -166,7 +168,7 @@ TScriptValue GetScriptParameter(const TScriptModel& model, const std::string& na
   }
   if (name == "management_kind" || name == "management_amount") {
     CheckIndex(index[0], m.PopManList.Count(), "Management action", "management actions");
-    const TPopMan& action = m.PopManList.Items(index[0]);
+    const TPopMan& action = m.PopManList.Item(index[0]);
     if (name == "management_kind") return std::string(PopManageCaption[action.Manage]);
     if (action.Amount == PopManAmountKind::ManNumb) return int64_t(action.Number);
     return Decimal(action.Prop);
