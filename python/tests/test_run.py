@@ -5,6 +5,8 @@ import signal
 import subprocess
 import sys
 import textwrap
+import threading
+import time
 
 import numpy as np
 import pytest
@@ -103,6 +105,22 @@ def test_progress_returning_false_stops_the_run(example):
     assert r["interrupted"]
     assert calls and calls[0][1] == 10000
     assert 1 <= r["replications"] < 10000
+
+
+def test_other_threads_run_while_the_simulation_does(example):
+    model = vostrel.load(str(example("metapopulation_dispersal.mp")))
+    model.replications = 10000
+    model.duration = 500
+    ticks = []
+    out = {}
+    # The run stops once the main thread has ticked: it could not tick if the run held the lock.
+    worker = threading.Thread(target=lambda: out.update(model.run(seed=2, progress=lambda d, t: len(ticks) < 5)))
+    worker.start()
+    while worker.is_alive():
+        ticks.append(1)
+        time.sleep(0.002)
+    worker.join()
+    assert out["interrupted"]
 
 
 def test_an_error_in_progress_stops_the_run_and_raises(example):

@@ -37,7 +37,11 @@ class TBackgroundRun {
     thread_ = std::thread([this] {
       try {
         ended_ = simulation_.Execute(popSums_, [this](uint32_t replication, uint32_t) {
-          done_.store(int(replication) - 1, std::memory_order_relaxed);
+          // Workers report replications out of order: keep the highest.
+          const int done = int(replication) - 1;
+          int seen = done_.load(std::memory_order_relaxed);
+          while (seen < done && !done_.compare_exchange_weak(seen, done, std::memory_order_relaxed)) {
+          }
           return !stop_.load(std::memory_order_relaxed);
         });
       } catch (...) {
