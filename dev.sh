@@ -12,14 +12,22 @@ PACKAGES=(build-essential cmake make pkg-config ccache python3
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           qt6-base-dev
           libopenmpi-dev openmpi-bin
-          dpkg-dev fakeroot desktop-file-utils xdg-utils shared-mime-info)
+          dpkg-dev fakeroot desktop-file-utils xdg-utils shared-mime-info
+          python3-dev python3-pybind11 python3-numpy python3-pytest)
+# The R package's build and tests, installed for the test path only and without recommended
+# packages (36 packages, about 30 s).
+R_PACKAGES=(r-base-core r-cran-rcpp r-cran-testthat)
 BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-Release}
 JOBS=$(nproc 2>/dev/null || echo 2)
 
+# install_deps [APT-GET INSTALL OPTION...] [-- PACKAGE...]: the packages (default PACKAGES) that
+# are missing.
 install_deps() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
+  local options=() wanted=("${PACKAGES[@]}") missing=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+  [ $# -gt 0 ] && shift && wanted=("$@")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -27,7 +35,7 @@ install_deps() {
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${options[@]}" "${missing[@]}"
 }
 
 build() {
@@ -54,7 +62,7 @@ case "${1:-}" in
     exit $rc
     ;;
   test)
-    install_deps && build
+    install_deps && install_deps --no-install-recommends -- "${R_PACKAGES[@]}" && build
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
     ;;
   build)

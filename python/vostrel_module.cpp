@@ -1,0 +1,339 @@
+// The Python module `vostrel`: binds the scripting surface (src/scripting) and converts its
+// plain structs into numpy arrays. Everything a script can do is done there; this file only
+// translates types, errors and the interpreter lock.
+
+#include <pybind11/functional.h>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scripting/script_analysis.h"
+#include "scripting/script_error.h"
+#include "scripting/script_model.h"
+#include "scripting/script_parameters.h"
+#include "scripting/script_results.h"
+#include "scripting/script_run.h"
+
+namespace py = pybind11;
+using namespace vostrel;
+
+namespace {
+
+py::array_t<double> Array(const std::vector<double>& v) { return py::array_t<double>(py::ssize_t(v.size()), v.data()); }
+
+py::array_t<double> Array(const std::vector<std::vector<double>>& rows) {
+  const auto n = py::ssize_t(rows.size());
+  const py::ssize_t m = rows.empty() ? 0 : py::ssize_t(rows.front().size());
+  py::array_t<double> a({n, m});
+  auto w = a.mutable_unchecked<2>();
+  for (py::ssize_t i = 0; i < n; ++i)
+    for (py::ssize_t j = 0; j < m; ++j) w(i, j) = rows[std::size_t(i)][std::size_t(j)];
+  return a;
+}
+
+py::object Value(const TScriptValue& v) {
+  if (const double* d = std::get_if<double>(&v)) return py::float_(*d);
+  if (const int64_t* i = std::get_if<int64_t>(&v)) return py::int_(*i);
+  return py::str(std::get<std::string>(v));
+}
+
+// "name" or ("name", index, ...).
+std::pair<std::string, std::vector<int>> Key(const py::object& key) {
+  if (py::isinstance<py::str>(key)) return {key.cast<std::string>(), {}};
+  const auto items = key.cast<py::tuple>();
+  if (items.empty()) throw py::key_error("a parameter name is needed");
+  std::vector<int> index;
+  for (std::size_t i = 1; i < items.size(); ++i) index.push_back(items[i].cast<int>());
+  return {items[0].cast<std::string>(), index};
+}
+
+TScriptValue ScriptValue(const py::object& value) {
+  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+  if (py::isinstance<py::int_>(value)) return value.cast<int64_t>();
+  return value.cast<double>();
+}
+
+template <class T>
+py::dict SummaryDict(const T& s) {
+  py::dict d;
+  d["x"] = Array(s.X);
+  d["mean"] = Array(s.Mean);
+  d["sd"] = Array(s.SD);
+  d["minimum"] = Array(s.Minimum);
+  d["maximum"] = Array(s.Maximum);
+  return d;
+}
+
+py::dict RiskDict(const TScriptRiskCurve& c) {
+  py::dict d;
+  d["threshold"] = Array(c.Threshold);
+  d["probability"] = Array(c.Probability);
+  d["lower"] = Array(c.Lower);
+  d["upper"] = Array(c.Upper);
+  return d;
+}
+
+py::dict TimeDict(const TScriptTimeCurve& c) {
+  py::dict d;
+  d["time"] = Array(c.Time);
+  d["probability"] = Array(c.Probability);
+  d["cumulative"] = Array(c.Cumulative);
+  d["lower"] = Array(c.Lower);
+  d["upper"] = Array(c.Upper);
+  d["median"] = c.Median;
+  d["level"] = c.Level;
+  return d;
+}
+
+py::dict ResultsDict(const TScriptResults& r) {
+  py::dict d;
+  d["replications"] = r.Replications;
+  d["duration"] = r.Duration;
+  d["seed"] = r.Seed;
+  d["interrupted"] = r.Interrupted;
+  d["trajectory"] = SummaryDict(r.Trajectory);
+  d["occupancy"] = SummaryDict(r.Occupancy);
+  d["harvest"] = SummaryDict(r.Harvest);
+  py::dict total;
+  total["mean"] = r.TotalHarvest[0];
+  total["sd"] = r.TotalHarvest[1];
+  total["minimum"] = r.TotalHarvest[2];
+  total["maximum"] = r.TotalHarvest[3];
+  d["total_harvest"] = total;
+  d["final_abundance_percentiles"] = Array(r.FinalAbundancePercentiles);
+  d["interval_extinction"] = RiskDict(r.IntervalExtinction);
+  d["terminal_extinction"] = RiskDict(r.TerminalExtinction);
+  d["interval_explosion"] = RiskDict(r.IntervalExplosion);
+  d["terminal_explosion"] = RiskDict(r.TerminalExplosion);
+  d["quasi_extinction_time"] = TimeDict(r.QuasiExtinction);
+  d["quasi_explosion_time"] = TimeDict(r.QuasiExplosion);
+  py::list stages;
+  for (const TScriptSummary& s : r.FinalStages) stages.append(SummaryDict(s));
+  d["final_stages"] = stages;
+  d["messages"] = r.Messages;
+  return d;
+}
+
+py::dict EigenDict(const TScriptEigen& e) {
+  py::dict d;
+  d["population"] = e.Population;
+  d["matrix_index"] = e.MatrixIndex;
+  d["lambda"] = e.Lambda;
+  d["stable_distribution"] = Array(e.StableDistribution);
+  d["reproductive_values"] = Array(e.ReproductiveValue);
+  d["initial_distribution"] = Array(e.InitialDistribution);
+  d["residence_times"] = Array(e.ResidenceTime);
+  d["matrix"] = Array(e.Matrix);
+  d["sensitivities"] = Array(e.Sensitivity);
+  d["elasticities"] = Array(e.Elasticity);
+  return d;
+}
+
+py::dict GrowthDict(const TStochasticGrowth& g) {
+  const TGrowthSimulation& s = g.Simulation;
+  py::dict d;
+  d["population"] = g.Pop;
+  d["lambda1"] = g.Lambda1;
+  d["log_lambda1"] = g.LogLambda1;
+  d["tau2"] = g.Tau2;
+  d["log_lambda_s_approximation"] = g.LogLambdaSApprox;
+  d["log_lambda_s"] = s.LogLambdaS;
+  d["low"] = s.Low;
+  d["high"] = s.High;
+  d["lambda_s"] = g.LambdaS;
+  d["difference"] = g.Difference;
+  d["doubling_time"] = SignedDoublingTime(g);
+  d["disagree"] = g.Disagree;
+  d["steps"] = s.Steps;
+  d["burn_in"] = s.BurnIn;
+  d["truncated_steps"] = s.TruncatedSteps;
+  return d;
+}
+
+py::object RunModel(TScriptModel& model, std::optional<uint32_t> seed, std::optional<uint32_t> workers,
+                    const py::object& progress) {
+  TScriptRunOptions options;
+  options.Seed = seed;
+  options.Workers = workers.value_or(1);
+  std::optional<py::error_already_set> pending;  // Ctrl-C, or an error of the callback
+  options.Progress = [&](int done, int total) {
+    const py::gil_scoped_acquire gil;
+    if (PyErr_CheckSignals() != 0) {
+      pending.emplace();
+      return false;
+    }
+    if (progress.is_none()) return true;
+    try {
+      const py::object going = progress(done, total);
+      return going.is_none() || going.cast<bool>();
+    } catch (py::error_already_set& e) {
+      pending.emplace(std::move(e));
+      return false;
+    }
+  };
+  TScriptResults results;
+  {
+    const py::gil_scoped_release release;
+    results = RunScriptModel(model, options);
+  }
+  if (pending) throw std::move(*pending);
+  return ResultsDict(results);
+}
+
+// Exceptions with the reader's or writer's code and the program's messages.
+PyObject* ModelFileError = nullptr;
+PyObject* RunError = nullptr;
+
+void Raise(PyObject* type, const EScriptError& e) {
+  py::object error = py::reinterpret_borrow<py::object>(type)(e.what());
+  error.attr("code") = e.Code();
+  error.attr("messages") = py::cast(e.Messages());
+  PyErr_SetObject(type, error.ptr());
+}
+
+}  // namespace
+
+PYBIND11_MODULE(vostrel, m) {
+  m.doc() = R"(Stage-structured metapopulation viability analysis: the Vostrel engine.
+
+    model = vostrel.load("examples/single_population.mp")
+    model["carrying_capacity", 1] = 400
+    results = model.run(seed=7)
+    results["terminal_extinction"]["probability"]
+
+Populations, matrices, stages and management actions are numbered from 1, as in the program.)";
+
+  static py::exception<EScriptError> fileError(m, "ModelFileError", PyExc_OSError);
+  static py::exception<EScriptError> runError(m, "RunError", PyExc_RuntimeError);
+  ModelFileError = fileError.ptr();
+  RunError = runError.ptr();
+  fileError.doc() = "A model file could not be read or written; `code` is the program's result code and "
+                    "`messages` its messages.";
+  runError.doc() = "The model could not be run; `messages` holds the run's messages.";
+  py::register_exception_translator([](std::exception_ptr p) {
+    try {
+      if (p) std::rethrow_exception(p);
+    } catch (const EScriptError& e) {
+      switch (e.Kind()) {
+        case TScriptErrorKind::Read:
+        case TScriptErrorKind::Save: Raise(ModelFileError, e); break;
+        case TScriptErrorKind::Run: Raise(RunError, e); break;
+        case TScriptErrorKind::Index: PyErr_SetString(PyExc_IndexError, e.what()); break;
+        case TScriptErrorKind::Value: PyErr_SetString(PyExc_ValueError, e.what()); break;
+      }
+    }
+  });
+
+  py::class_<TScriptModel>(m, "Model", "A model file opened with vostrel.load().")
+      .def_property_readonly("filename", &TScriptModel::Filename, "The file the model was read from or saved to.")
+      .def_property_readonly("read_code", &TScriptModel::ReadCode,
+                             "The reader's result code: 0, or a code with which the model was kept.")
+      .def_property_readonly("ready", &TScriptModel::Ready, "True when preparation accepts the model.")
+      .def_property_readonly("messages", &TScriptModel::Messages, "The messages of the last call.")
+      .def(
+          "save", [](TScriptModel& self, const std::string& path, bool results) { self.Save(path, results); },
+          py::arg("path"), py::arg("results") = true,
+          "Writes the model file, with the results it holds unless results=False.")
+      .def_property(
+          "replications", [](const TScriptModel& self) { return Value(GetScriptParameter(self, "replications", {})); },
+          [](TScriptModel& self, const py::object& v) { SetScriptParameter(self, "replications", {}, ScriptValue(v)); },
+          "Replications (0 for a deterministic run).")
+      .def_property(
+          "duration", [](const TScriptModel& self) { return Value(GetScriptParameter(self, "duration", {})); },
+          [](TScriptModel& self, const py::object& v) { SetScriptParameter(self, "duration", {}, ScriptValue(v)); },
+          "Time steps to simulate.")
+      .def(
+          "__getitem__",
+          [](const TScriptModel& self, const py::object& key) {
+            const auto [name, index] = Key(key);
+            return Value(GetScriptParameter(self, name, index));
+          },
+          "model[name, index, ...]: a parameter (see vostrel.parameters()).")
+      .def(
+          "__setitem__",
+          [](TScriptModel& self, const py::object& key, const py::object& value) {
+            const auto [name, index] = Key(key);
+            SetScriptParameter(self, name, index, ScriptValue(value));
+          },
+          "model[name, index, ...] = value: changes a parameter; model preparation checks it and a value it "
+          "refuses raises ValueError with its messages (the model keeps the old value).")
+      .def(
+          "stage_matrix",
+          [](const TScriptModel& self, int k) { return Array(GetScriptMatrix(self, TScriptMatrix::Stage, k)); },
+          py::arg("matrix") = 1, "Stage matrix k as a Stages x Stages array.")
+      .def(
+          "sd_matrix",
+          [](const TScriptModel& self, int k) { return Array(GetScriptMatrix(self, TScriptMatrix::StdDev, k)); },
+          py::arg("matrix") = 1, "Standard deviation matrix k as a Stages x Stages array.")
+      .def(
+          "dispersal_matrix",
+          [](const TScriptModel& self) { return Array(GetScriptMatrix(self, TScriptMatrix::Dispersal)); },
+          "Dispersal rates, from (rows) to (columns).")
+      .def(
+          "correlation_matrix",
+          [](const TScriptModel& self) { return Array(GetScriptMatrix(self, TScriptMatrix::Correlation)); },
+          "Correlations between populations (symmetric, 1 on the diagonal).")
+      .def("run", &RunModel, py::arg("seed") = py::none(), py::arg("workers") = py::none(),
+           py::arg("progress") = py::none(),
+           R"(Runs the simulation and returns its results as a dict of numpy arrays.
+
+seed: the run seed (1 to 2**31-1); None or 0 takes one from the clock (reported as results["seed"]).
+workers: threads simulating replications (None: 1; 0: one per core); results do not depend on it.
+progress: called as progress(done, total) about 20 times a second; returning False stops the run
+    at the end of the replication in progress (results["interrupted"] is then True).
+The interpreter lock is released while the run lasts; Ctrl-C stops it at the end of a
+replication and raises KeyboardInterrupt. The same seed gives the same arrays as a batch run.)")
+      .def(
+          "results", [](const TScriptModel& self) { return ResultsDict(ScriptResults(self.Model())); },
+          "The results the model holds (of its last run, or read from its file).")
+      .def(
+          "eigen", [](const TScriptModel& self, int pop) { return EigenDict(ScriptEigen(self, pop)); },
+          py::arg("population") = 1,
+          "Eigen analysis of a population's matrix: lambda, stable distribution, reproductive values, "
+          "sensitivities and elasticities.")
+      .def(
+          "stochastic_growth",
+          [](const TScriptModel& self, int pop, int steps, uint32_t seed) {
+            return GrowthDict(ScriptStochasticGrowth(self, pop, steps, seed));
+          },
+          py::arg("population") = 1, py::arg("steps") = 100000, py::arg("seed") = 1,
+          "The stochastic growth rate log lambda_s of a population: the small-noise approximation and a "
+          "simulation estimate with its 95% interval.")
+      .def_property_readonly(
+          "populations",
+          [](const TScriptModel& self) {
+            std::vector<std::string> names;
+            for (int p = 1; p <= self.Populations(); ++p)
+              names.push_back(std::get<std::string>(GetScriptParameter(self, "population_name", {p})));
+            return names;
+          },
+          "The names of the populations, population 1 first.")
+      .def_property_readonly("stages", &TScriptModel::Stages, "The number of stages.");
+
+  m.def(
+      "load",
+      [](const std::string& path, bool allowLibrary) { return TScriptModel::Load(path, allowLibrary); },
+      py::arg("path"), py::arg("allow_library") = false,
+      "Reads a model file. A user library the model names is loaded only when it is trusted or "
+      "allow_library=True; without it the model is read and a run is refused. Raises ModelFileError "
+      "(with .code and .messages) when the file cannot be read.");
+  m.def(
+      "parameters",
+      [] {
+        py::list list;
+        for (const TScriptParameterInfo& p : ScriptParameters()) {
+          py::dict d;
+          d["name"] = p.Name;
+          d["indices"] = p.Indices;
+          d["read_only"] = p.ReadOnly;
+          d["description"] = p.Description;
+          list.append(d);
+        }
+        return list;
+      },
+      "The parameters model[name, ...] reads and changes, with their indices.");
+}

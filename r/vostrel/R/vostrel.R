@@ -1,0 +1,97 @@
+# The R side of the package: argument handling in R's idiom, conditions, and the print and
+# summary methods. The work is done by the engine's scripting surface through src/.
+
+# Turns a failure of the engine into an R condition of class
+# c("vostrel_<kind>_error", "vostrel_error", "error", "condition"), carrying the program's
+# messages and, for files, the reader's or writer's result code.
+.check <- function(result) {
+  if (inherits(result, "vostrel_failure")) {
+    cond <- structure(
+      class = c(paste0("vostrel_", result$kind, "_error"), "vostrel_error", "error", "condition"),
+      list(message = result$message, call = sys.call(-1), code = result$code, messages = result$messages)
+    )
+    stop(cond)
+  }
+  result
+}
+
+.index <- function(...) {
+  index <- c(...)
+  if (is.null(index)) return(integer(0))
+  if (!is.numeric(index) || any(index != round(index))) stop("indices must be whole numbers")
+  as.integer(index)
+}
+
+vostrel_load <- function(path, allow_library = FALSE) {
+  .check(.vs_load(path.expand(path), isTRUE(allow_library)))
+}
+
+vostrel_save <- function(model, path, results = TRUE) {
+  .check(.vs_save(model, path.expand(path), isTRUE(results)))
+  invisible(model)
+}
+
+vostrel_get <- function(model, name, ...) {
+  .check(.vs_get(model, name, .index(...)))
+}
+
+vostrel_set <- function(model, name, ..., value) {
+  .check(.vs_set(model, name, .index(...), value))
+  invisible(model)
+}
+
+vostrel_parameters <- function() .vs_parameters()
+
+vostrel_matrix <- function(model, which = c("stage", "sd", "dispersal", "correlation"), matrix = 1) {
+  which <- match.arg(which)
+  code <- match(which, c("stage", "sd", "dispersal", "correlation")) - 1L
+  .check(.vs_matrix(model, code, as.integer(matrix)))
+}
+
+vostrel_run <- function(model, seed = NULL, workers = 1L, progress = NULL) {
+  if (!is.null(progress) && !is.function(progress)) stop("progress must be a function or NULL")
+  .check(.vs_run(model, if (is.null(seed)) NULL else as.numeric(seed), as.integer(workers), progress))
+}
+
+vostrel_results <- function(model) .check(.vs_results(model))
+
+vostrel_eigen <- function(model, population = 1) {
+  .check(.vs_eigen(model, as.integer(population)))
+}
+
+vostrel_stochastic_growth <- function(model, population = 1, steps = 100000, seed = 1) {
+  .check(.vs_stochastic_growth(model, as.integer(population), as.integer(steps), as.numeric(seed)))
+}
+
+print.vostrel_model <- function(x, ...) {
+  info <- .check(.vs_info(x))
+  cat("Vostrel model", info$filename, "\n")
+  cat(" ", length(info$populations), "population(s),", info$stages, "stage(s),",
+      info$replications, "replications of", info$duration, "time steps\n")
+  cat(" ", if (info$ready) "ready to run" else "cannot be run as it stands",
+      if (info$has_results) "(holds results)" else "", "\n")
+  invisible(x)
+}
+
+summary.vostrel_model <- function(object, ...) {
+  info <- .check(.vs_info(object))
+  populations <- data.frame(
+    population = seq_along(info$populations), name = info$populations,
+    initial_abundance = vapply(seq_along(info$populations), function(p) {
+      format(vostrel_get(object, "initial_abundance", p))
+    }, ""),
+    carrying_capacity = vapply(seq_along(info$populations), function(p) {
+      format(vostrel_get(object, "carrying_capacity", p))
+    }, ""),
+    stringsAsFactors = FALSE
+  )
+  structure(c(info, list(table = populations)), class = "summary.vostrel_model")
+}
+
+print.summary.vostrel_model <- function(x, ...) {
+  cat("Vostrel model", x$filename, "\n")
+  cat("Replications:", x$replications, "  Duration:", x$duration, "  Stages:", x$stages, "\n")
+  print(x$table, row.names = FALSE)
+  if (length(x$messages)) cat("Messages:\n", paste0("  ", x$messages, "\n"), sep = "")
+  invisible(x)
+}

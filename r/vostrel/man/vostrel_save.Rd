@@ -1,0 +1,18 @@
+\name{vostrel_save}
+\alias{vostrel_save}
+\title{Write a model file}
+\description{Writes the model, with the results it holds unless \code{results = FALSE}.}
+\usage{vostrel_save(model, path, results = TRUE)}
+\arguments{
+  \item{model}{a model from \code{\link{vostrel_load}}.}
+  \item{path}{the file to write; an existing file is replaced only once the new one is complete.}
+  \item{results}{save the results of the last run (or those read from the file) too.}
+}
+\value{The model, invisibly. A file that cannot be written signals a \code{vostrel_save_error}.}
+\examples{
+\dontrun{
+model <- vostrel_load("examples/single_population.mp")
+vostrel_set(model, "replications", value = 200)
+vostrel_save(model, file.path(tempdir(), "scenario.mp"))
+}
+}

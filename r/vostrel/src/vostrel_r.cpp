@@ -1,0 +1,275 @@
+// The R package's entry points: bind the scripting surface (src/scripting of the Vostrel
+// sources) and convert its plain structs into R lists and data frames. Everything a script can
+// do is done there; this file only translates types, errors and interrupts. An error of the
+// surface is returned as a "vostrel_failure" list, which the R side turns into a condition.
+
+#include <Rcpp.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scripting/script_analysis.h"
+#include "scripting/script_error.h"
+#include "scripting/script_model.h"
+#include "scripting/script_parameters.h"
+#include "scripting/script_results.h"
+#include "scripting/script_run.h"
+
+using namespace Rcpp;
+using vostrel::TScriptModel;
+
+namespace {
+
+using ModelPtr = XPtr<TScriptModel>;
+
+const char* KindName(vostrel::TScriptErrorKind kind) {
+  switch (kind) {
+    case vostrel::TScriptErrorKind::Read: return "read";
+    case vostrel::TScriptErrorKind::Save: return "save";
+    case vostrel::TScriptErrorKind::Value: return "value";
+    case vostrel::TScriptErrorKind::Index: return "index";
+    case vostrel::TScriptErrorKind::Run: return "run";
+  }
+  return "run";
+}
+
+template <class F>
+SEXP Guard(F f) {
+  try {
+    return f();
+  } catch (const vostrel::EScriptError& e) {
+    List failure = List::create(_["kind"] = KindName(e.Kind()), _["message"] = std::string(e.what()),
+                                _["code"] = e.Code(), _["messages"] = wrap(e.Messages()));
+    failure.attr("class") = "vostrel_failure";
+    return failure;
+  }
+}
+
+TScriptModel& Model(SEXP model) {
+  ModelPtr p(model);
+  if (!p.get()) stop("the model is no longer valid (it was saved in an R session that has ended)");
+  return *p;
+}
+
+SEXP Value(const vostrel::TScriptValue& v) {
+  if (const double* d = std::get_if<double>(&v)) return wrap(*d);
+  if (const int64_t* i = std::get_if<int64_t>(&v)) return wrap(double(*i));
+  return wrap(std::get<std::string>(v));
+}
+
+vostrel::TScriptValue ScriptValue(SEXP value) {
+  if (TYPEOF(value) == STRSXP && Rf_length(value) == 1) return as<std::string>(value);
+  if ((TYPEOF(value) == INTSXP || TYPEOF(value) == REALSXP) && Rf_length(value) == 1) {
+    const double d = as<double>(value);
+    if (TYPEOF(value) == INTSXP) return int64_t(d);
+    return d;
+  }
+  stop("a value must be a single number or a single character string");
+}
+
+NumericMatrix RMatrix(const std::vector<std::vector<double>>& rows) {
+  const int n = int(rows.size()), m = rows.empty() ? 0 : int(rows.front().size());
+  NumericMatrix a(n, m);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < m; ++j) a(i, j) = rows[std::size_t(i)][std::size_t(j)];
+  return a;
+}
+
+DataFrame SummaryFrame(const vostrel::TScriptSummary& s, const char* x) {
+  return DataFrame::create(_[x] = s.X, _["mean"] = s.Mean, _["sd"] = s.SD, _["minimum"] = s.Minimum,
+                           _["maximum"] = s.Maximum);
+}
+
+DataFrame RiskFrame(const vostrel::TScriptRiskCurve& c) {
+  return DataFrame::create(_["threshold"] = c.Threshold, _["probability"] = c.Probability, _["lower"] = c.Lower,
+                           _["upper"] = c.Upper);
+}
+
+DataFrame TimeFrame(const vostrel::TScriptTimeCurve& c) {
+  DataFrame d = DataFrame::create(_["time"] = c.Time, _["probability"] = c.Probability,
+                                  _["cumulative"] = c.Cumulative, _["lower"] = c.Lower, _["upper"] = c.Upper);
+  d.attr("median") = c.Median;
+  d.attr("level") = c.Level;
+  return d;
+}
+
+DataFrame FinalStages(const std::vector<vostrel::TScriptSummary>& pops) {
+  std::vector<int> pop;
+  vostrel::TScriptSummary all;
+  for (std::size_t p = 0; p < pops.size(); ++p) {
+    const vostrel::TScriptSummary& s = pops[p];
+    pop.insert(pop.end(), s.X.size(), int(p) + 1);
+    all.X.insert(all.X.end(), s.X.begin(), s.X.end());
+    all.Mean.insert(all.Mean.end(), s.Mean.begin(), s.Mean.end());
+    all.SD.insert(all.SD.end(), s.SD.begin(), s.SD.end());
+    all.Minimum.insert(all.Minimum.end(), s.Minimum.begin(), s.Minimum.end());
+    all.Maximum.insert(all.Maximum.end(), s.Maximum.begin(), s.Maximum.end());
+  }
+  return DataFrame::create(_["population"] = pop, _["stage"] = all.X, _["mean"] = all.Mean, _["sd"] = all.SD,
+                           _["minimum"] = all.Minimum, _["maximum"] = all.Maximum);
+}
+
+List Results(const vostrel::TScriptResults& r) {
+  const auto& h = r.TotalHarvest;
+  return List::create(
+      _["trajectory"] = SummaryFrame(r.Trajectory, "time"), _["occupancy"] = SummaryFrame(r.Occupancy, "time"),
+      _["harvest"] = SummaryFrame(r.Harvest, "time"),
+      _["total_harvest"] = NumericVector::create(_["mean"] = h[0], _["sd"] = h[1], _["minimum"] = h[2],
+                                                 _["maximum"] = h[3]),
+      _["final_abundance_percentiles"] = r.FinalAbundancePercentiles,
+      _["interval_extinction"] = RiskFrame(r.IntervalExtinction),
+      _["terminal_extinction"] = RiskFrame(r.TerminalExtinction),
+      _["interval_explosion"] = RiskFrame(r.IntervalExplosion),
+      _["terminal_explosion"] = RiskFrame(r.TerminalExplosion),
+      _["quasi_extinction_time"] = TimeFrame(r.QuasiExtinction),
+      _["quasi_explosion_time"] = TimeFrame(r.QuasiExplosion), _["final_stages"] = FinalStages(r.FinalStages),
+      _["replications"] = r.Replications, _["duration"] = r.Duration, _["seed"] = double(r.Seed),
+      _["interrupted"] = r.Interrupted, _["messages"] = wrap(r.Messages));
+}
+
+void CheckInterrupt(void*) { R_CheckUserInterrupt(); }
+
+// True when the user pressed Ctrl-C (or the process had SIGINT); R_CheckUserInterrupt would
+// jump out of this C++ code, so it runs at a top level of its own.
+bool InterruptPending() { return !R_ToplevelExec(CheckInterrupt, nullptr); }
+
+}  // namespace
+
+// [[Rcpp::export(name = ".vs_load")]]
+SEXP vs_load(std::string path, bool allowLibrary) {
+  return Guard([&]() -> SEXP {
+    ModelPtr p(TScriptModel::Load(path, allowLibrary).release(), true);
+    p.attr("class") = CharacterVector::create("vostrel_model");
+    return p;
+  });
+}
+
+// [[Rcpp::export(name = ".vs_save")]]
+SEXP vs_save(SEXP model, std::string path, bool results) {
+  return Guard([&]() -> SEXP {
+    Model(model).Save(path, results);
+    return R_NilValue;
+  });
+}
+
+// [[Rcpp::export(name = ".vs_info")]]
+SEXP vs_info(SEXP model) {
+  return Guard([&]() -> SEXP {
+    const TScriptModel& m = Model(model);
+    std::vector<std::string> names;
+    for (int p = 1; p <= m.Populations(); ++p)
+      names.push_back(std::get<std::string>(vostrel::GetScriptParameter(m, "population_name", {p})));
+    return List::create(_["filename"] = m.Filename(), _["read_code"] = m.ReadCode(), _["ready"] = m.Ready(),
+                        _["populations"] = wrap(names), _["stages"] = m.Stages(),
+                        _["replications"] = Value(vostrel::GetScriptParameter(m, "replications", {})),
+                        _["duration"] = Value(vostrel::GetScriptParameter(m, "duration", {})),
+                        _["has_results"] = vostrel::HasScriptResults(m.Model()), _["messages"] = wrap(m.Messages()));
+  });
+}
+
+// [[Rcpp::export(name = ".vs_get")]]
+SEXP vs_get(SEXP model, std::string name, std::vector<int> index) {
+  return Guard([&]() -> SEXP { return Value(vostrel::GetScriptParameter(Model(model), name, index)); });
+}
+
+// [[Rcpp::export(name = ".vs_set")]]
+SEXP vs_set(SEXP model, std::string name, std::vector<int> index, SEXP value) {
+  return Guard([&]() -> SEXP {
+    vostrel::SetScriptParameter(Model(model), name, index, ScriptValue(value));
+    return R_NilValue;
+  });
+}
+
+// [[Rcpp::export(name = ".vs_parameters")]]
+DataFrame vs_parameters() {
+  std::vector<std::string> names, indices, descriptions;
+  std::vector<bool> readOnly;
+  for (const vostrel::TScriptParameterInfo& p : vostrel::ScriptParameters()) {
+    std::string list;
+    for (const std::string& i : p.Indices) list += (list.empty() ? "" : ", ") + i;
+    names.push_back(p.Name);
+    indices.push_back(list);
+    readOnly.push_back(p.ReadOnly);
+    descriptions.push_back(p.Description);
+  }
+  return DataFrame::create(_["name"] = names, _["indices"] = indices, _["read_only"] = readOnly,
+                           _["description"] = descriptions, _["stringsAsFactors"] = false);
+}
+
+// [[Rcpp::export(name = ".vs_matrix")]]
+SEXP vs_matrix(SEXP model, int which, int matrix) {
+  return Guard([&]() -> SEXP {
+    return RMatrix(vostrel::GetScriptMatrix(Model(model), vostrel::TScriptMatrix(which), matrix));
+  });
+}
+
+// [[Rcpp::export(name = ".vs_run")]]
+SEXP vs_run(SEXP model, Nullable<double> seed, int workers, Nullable<Function> progress) {
+  bool interrupted = false;
+  std::optional<std::string> callbackError;
+  SEXP result = Guard([&]() -> SEXP {
+    vostrel::TScriptRunOptions options;
+    if (seed.isNotNull()) {
+      const double s = as<double>(seed.get());
+      if (s < 0 || s > 4294967295.0 || s != double(uint32_t(s))) stop("the seed must be a whole number");
+      options.Seed = uint32_t(s);
+    }
+    if (workers < 0) stop("workers must be 0 or more");
+    options.Workers = uint32_t(workers);
+    options.Progress = [&](int done, int total) {
+      if (InterruptPending()) {
+        interrupted = true;
+        return false;
+      }
+      if (progress.isNull()) return true;
+      try {
+        const SEXP going = Function(progress.get())(done, total);
+        return Rf_isNull(going) || as<bool>(going);
+      } catch (const std::exception& e) {
+        callbackError = e.what();
+        return false;
+      }
+    };
+    return Results(vostrel::RunScriptModel(Model(model), options));
+  });
+  if (interrupted) throw internal::InterruptedException();
+  if (callbackError) stop(*callbackError);
+  return result;
+}
+
+// [[Rcpp::export(name = ".vs_results")]]
+SEXP vs_results(SEXP model) {
+  return Guard([&]() -> SEXP { return Results(vostrel::ScriptResults(Model(model).Model())); });
+}
+
+// [[Rcpp::export(name = ".vs_eigen")]]
+SEXP vs_eigen(SEXP model, int population) {
+  return Guard([&]() -> SEXP {
+    const vostrel::TScriptEigen e = vostrel::ScriptEigen(Model(model), population);
+    return List::create(_["population"] = e.Population, _["matrix_index"] = e.MatrixIndex, _["lambda"] = e.Lambda,
+                        _["stable_distribution"] = e.StableDistribution,
+                        _["reproductive_values"] = e.ReproductiveValue,
+                        _["initial_distribution"] = e.InitialDistribution, _["residence_times"] = e.ResidenceTime,
+                        _["matrix"] = RMatrix(e.Matrix), _["sensitivities"] = RMatrix(e.Sensitivity),
+                        _["elasticities"] = RMatrix(e.Elasticity));
+  });
+}
+
+// [[Rcpp::export(name = ".vs_stochastic_growth")]]
+SEXP vs_stochastic_growth(SEXP model, int population, int steps, double seed) {
+  return Guard([&]() -> SEXP {
+    if (seed < 0 || seed > 4294967295.0) stop("the seed must be a whole number");
+    const vostrel::TStochasticGrowth g =
+        vostrel::ScriptStochasticGrowth(Model(model), population, steps, uint32_t(seed));
+    const vostrel::TGrowthSimulation& s = g.Simulation;
+    List r = List::create(_["population"] = g.Pop, _["lambda1"] = g.Lambda1, _["log_lambda1"] = g.LogLambda1,
+                          _["tau2"] = g.Tau2, _["log_lambda_s_approximation"] = g.LogLambdaSApprox,
+                          _["log_lambda_s"] = s.LogLambdaS, _["low"] = s.Low, _["high"] = s.High,
+                          _["lambda_s"] = g.LambdaS, _["difference"] = g.Difference,
+                          _["doubling_time"] = vostrel::SignedDoublingTime(g), _["disagree"] = g.Disagree,
+                          _["steps"] = s.Steps, _["burn_in"] = s.BurnIn);
+    r.push_back(s.TruncatedSteps, "truncated_steps");
+    return r;
+  });
+}

@@ -1,0 +1,31 @@
+# Where the tests find the example models and the program: the Vostrel source tree and build
+# folder named by the environment (the build's test sets them); tests that need them skip
+# without them.
+source_dir <- function() Sys.getenv("VOSTREL_SOURCE_DIR")
+program <- function() {
+  exe <- file.path(Sys.getenv("VOSTREL_BUILD_DIR"), "bin", "vostrel")
+  if (!nzchar(Sys.getenv("VOSTREL_BUILD_DIR")) || !file.exists(exe)) skip("the vostrel program is not built")
+  exe
+}
+examples_dir <- function() {
+  dir <- file.path(source_dir(), "examples")
+  if (!nzchar(source_dir()) || !dir.exists(dir)) skip("the example models are not at hand")
+  dir
+}
+
+# Copies an example model and the data files beside it into a fresh folder; returns its path.
+example_copy <- function(name) {
+  from <- examples_dir()
+  to <- tempfile("vostrel-")
+  dir.create(to)
+  files <- list.files(from, full.names = TRUE)
+  file.copy(files[!dir.exists(files)], to)
+  file.path(to, name)
+}
+
+run_program <- function(...) {
+  out <- suppressWarnings(system2(program(), c(...), stdout = TRUE, stderr = TRUE))
+  status <- attr(out, "status")
+  expect_true(is.null(status) || status == 0, info = paste(out, collapse = "\n"))
+  out
+}

@@ -1,0 +1,51 @@
+test_that("a run saves what a batch run of the same seed saves", {
+  for (name in c("single_population.mp", "management.mp")) {
+    path <- example_copy(name)
+    run_program(path, "-RUN=YES", "-RAN=4321", paste0("-DAT=", dirname(path)))
+    from_batch <- vostrel_results(vostrel_load(path))
+
+    ours <- vostrel_load(file.path(examples_dir(), name))
+    results <- vostrel_run(ours, seed = 4321)
+    expect_equal(results$seed, 4321)
+    saved <- file.path(dirname(path), "ours.mp")
+    vostrel_save(ours, saved)
+    again <- vostrel_results(vostrel_load(saved))
+    for (part in c("trajectory", "occupancy", "harvest", "interval_extinction", "terminal_extinction",
+                   "interval_explosion", "terminal_explosion", "quasi_extinction_time", "final_stages",
+                   "total_harvest", "final_abundance_percentiles")) {
+      expect_identical(again[[part]], from_batch[[part]], info = paste(name, part))
+    }
+  }
+})
+
+test_that("results do not depend on the number of workers", {
+  path <- file.path(examples_dir(), "metapopulation_dispersal.mp")
+  one <- vostrel_run(vostrel_load(path), seed = 99, workers = 1)
+  two <- vostrel_run(vostrel_load(path), seed = 99, workers = 2)
+  expect_identical(one$trajectory, two$trajectory)
+  expect_identical(one$terminal_extinction, two$terminal_extinction)
+})
+
+test_that("an interrupt ends a long run at the end of a replication", {
+  model <- vostrel_load(file.path(examples_dir(), "metapopulation_dispersal.mp"))
+  vostrel_set(model, "replications", value = 10000)
+  vostrel_set(model, "duration", value = 500)
+  # The first call of the progress function interrupts the process, as Ctrl-C does.
+  progress <- function(done, total) {
+    tools::pskill(Sys.getpid(), tools::SIGINT)
+    TRUE
+  }
+  outcome <- tryCatch(vostrel_run(model, seed = 5, progress = progress), interrupt = function(e) "interrupted")
+  expect_identical(outcome, "interrupted")
+  done <- vostrel_results(model)$replications
+  expect_true(done >= 1 && done < 10000)
+})
+
+test_that("progress returning FALSE stops the run", {
+  model <- vostrel_load(file.path(examples_dir(), "metapopulation_dispersal.mp"))
+  vostrel_set(model, "replications", value = 10000)
+  vostrel_set(model, "duration", value = 500)
+  r <- vostrel_run(model, seed = 3, progress = function(done, total) FALSE)
+  expect_true(r$interrupted)
+  expect_true(r$replications < 10000)
+})

@@ -1,0 +1,127 @@
+#include "scripting/script_model.h"
+
+#include <exception>
+#include <optional>
+
+#include "config/capacity.h"
+#include "engine/preparation.h"
+#include "engine/user_library_run.h"
+#include "model/user_library_consent.h"
+#include "model/vostrel.h"
+#include "modelfile/document.h"
+#include "modelfile/model_reader.h"
+#include "modelfile/model_writer.h"
+#include "modelfile/result_codes.h"
+#include "scripting/script_error.h"
+#include "scripting/script_messages.h"
+
+namespace vostrel {
+
+namespace {
+
+// Codes with which nothing usable of the model was read.
+bool NotRead(int code) {
+  return code == kReadEmptyName || code == kReadCannotOpen || code == kReadNotModelFile || code == kReadModelError;
+}
+
+// Codes with which the reader kept the model but did not prepare it.
+bool ReadWithWarning(int code) {
+  return code == kReadTooManyPopulations || code == kReadTooManyStageMatrices || code == kReadTooManyStdDevMatrices;
+}
+
+}  // namespace
+
+TScriptModel::TScriptModel()
+    : model_(std::make_unique<TVostrel>(CurrentCapacity())), document_(std::make_unique<TDocument>(*model_)) {}
+
+TScriptModel::~TScriptModel() = default;
+
+std::unique_ptr<TScriptModel> TScriptModel::Load(const std::string& path, bool allowLibrary) {
+  std::unique_ptr<TScriptModel> result(new TScriptModel());
+  TVostrel& m = result->Model();
+  TScriptMessages messages;
+  int code = kReadOk;
+  {
+    const TMessageRoute route(messages);
+    std::optional<TUntrustedUserLibrariesAllowed> consent;
+    if (allowLibrary) consent.emplace();
+    try {
+      code = Input_Data(result->Document(), path, false, std::string(), true);
+      if (ReadWithWarning(code)) Convert(m, m.Filename());
+      if (!NotRead(code) && allowLibrary && m.HasUserDefinedDensityDependence() && !m.DllLoaded()) {
+        LoadUserLibraryOnRequest(m);
+        Convert(m, m.Filename());
+      }
+    } catch (const std::exception& e) {
+      m.State = StateType::NoData;
+      messages.Add(e.what());
+      code = kReadModelError;
+    }
+  }
+  if (NotRead(code))
+    throw EScriptError(TScriptErrorKind::Read, path.empty() ? "No file name given" : "Cannot read " + path,
+                       messages.Take(), code);
+  result->readCode_ = code;
+  result->messages_ = messages.Take();
+  return result;
+}
+
+const std::string& TScriptModel::Filename() const { return document_->Filename(); }
+
+int TScriptModel::Populations() const { return model_->Pops; }
+
+int TScriptModel::Stages() const { return model_->Stages(); }
+
+bool TScriptModel::Ready() const { return model_->State != StateType::NoData; }
+
+void TScriptModel::Save(const std::string& path, bool results) {
+  TScriptMessages messages;
+  int code = kWriteOk;
+  {
+    const TMessageRoute route(messages);
+    try {
+      code = Output_Data(*document_, path, results ? TYesNoPrompt::tyYes : TYesNoPrompt::tyNo, true);
+    } catch (const std::exception& e) {
+      messages.Add(e.what());
+      code = kWriteError;
+    }
+  }
+  if (code != kWriteOk && code != kWriteResultsLeftOut)
+    throw EScriptError(TScriptErrorKind::Save, "Cannot save " + path, messages.Take(), code);
+  messages_ = messages.Take();
+}
+
+std::vector<std::string> TScriptModel::Prepare() {
+  TScriptMessages messages;
+  {
+    const TMessageRoute route(messages);
+    try {
+      Convert(*model_, model_->Filename(), messages);
+    } catch (const std::exception& e) {
+      model_->State = StateType::NoData;
+      messages.Add(e.what());
+    }
+  }
+  return messages.Take();
+}
+
+void TScriptModel::Change(const std::function<void()>& change, const std::function<void()>& undo) {
+  const bool wasReady = Ready();
+  const StateType before = model_->State;  // preparation keeps results; a failure drops them
+  // Preparation fits the initial stage abundances to a changed initial abundance, even when it
+  // then fails.
+  const MatrixX stagesBefore = model_->StInit;
+  change();
+  std::vector<std::string> messages = Prepare();
+  if (wasReady && !Ready()) {
+    undo();
+    model_->StInit = stagesBefore;
+    Prepare();
+    model_->State = before;
+    throw EScriptError(TScriptErrorKind::Value, "The value is not valid", std::move(messages));
+  }
+  model_->InputChanged = true;
+  messages_ = std::move(messages);
+}
+
+}  // namespace vostrel

@@ -1,0 +1,67 @@
+#pragma once
+// TScriptModel: a model file opened by a script. It owns the model record and the document
+// around it (the map file and chart settings go from the reading to the saving, as in the
+// program), reads the file as the program does, saves it with or without its results, and
+// applies the changes a script makes with the checks of model preparation: a change after
+// which a model that could be simulated no longer can is undone, and the error carries
+// preparation's messages.
+//
+// The messages of the last call that succeeded (the reader's warnings, say) are kept for the
+// script to read. The bindings wrap this object; they hold no logic of their own.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vostrel {
+
+class TVostrel;
+class TDocument;
+
+class TScriptModel {
+ public:
+  // Reads a model file. A user library the model names is loaded when it is trusted, or when
+  // `allowLibrary` is set (the user's consent); otherwise the model is read without it and a
+  // run is refused. Raises EScriptError (Read, with the reader's code and messages) when
+  // nothing usable was read.
+  static std::unique_ptr<TScriptModel> Load(const std::string& path, bool allowLibrary);
+  ~TScriptModel();
+  TScriptModel(const TScriptModel&) = delete;
+  TScriptModel& operator=(const TScriptModel&) = delete;
+
+  // Writes the model file, with the results of the last run or of the file when `results`
+  // is set and the model holds some. Raises EScriptError (Save, with the writer's code).
+  void Save(const std::string& path, bool results);
+
+  TVostrel& Model() { return *model_; }
+  const TVostrel& Model() const { return *model_; }
+  TDocument& Document() { return *document_; }
+  const std::string& Filename() const;
+  int Populations() const;
+  int Stages() const;
+  // The reader's result code (0, or a code with which the model was kept).
+  int ReadCode() const { return readCode_; }
+  // Preparation found no error: the model can be simulated.
+  bool Ready() const;
+  // The messages of the last call that succeeded.
+  const std::vector<std::string>& Messages() const { return messages_; }
+  void SetMessages(std::vector<std::string> messages) { messages_ = std::move(messages); }
+
+  // Applies `change` and prepares the model. When the model was ready before and is not
+  // afterwards, `undo` restores the old value, the model is prepared again and EScriptError
+  // (Value) carries preparation's messages. The results of an earlier run stay.
+  void Change(const std::function<void()>& change, const std::function<void()>& undo);
+  // Prepares the model again (its verdict in Ready()); returns preparation's messages.
+  std::vector<std::string> Prepare();
+
+ private:
+  TScriptModel();
+
+  std::unique_ptr<TVostrel> model_;
+  std::unique_ptr<TDocument> document_;
+  int readCode_ = 0;
+  std::vector<std::string> messages_;
+};
+
+}  // namespace vostrel

@@ -1,0 +1,55 @@
+#pragma once
+// The parameters a script reads and changes by name: the ones users vary in scenario and
+// sensitivity studies. Each has a fixed number of 1-based indices (a population, an action,
+// a matrix with its row and column, a pair of populations), as the program numbers them. A
+// change goes through TScriptModel::Change, so model preparation checks it; the few checks
+// that the model dialogs make before preparation (ranges, the diagonal of the dispersal and
+// correlation matrices) are made here with the dialogs' texts. Bad names and indices raise
+// EScriptError (Index), bad values EScriptError (Value).
+//
+//   replications                          whole number, 0 (deterministic) to the capacity
+//   duration                              time steps, 1 to the capacity
+//   population_name            (pop)      read only
+//   initial_abundance          (pop)      a number or the name of a data file, as typed
+//   carrying_capacity          (pop)        in the program's population dialog
+//   relative_fecundity         (pop)
+//   relative_survival          (pop)
+//   management_kind            (action)   read only: "Harvest", "Introduce" or "Translocate"
+//   management_amount          (action)   a number of individuals or a proportion, as the
+//                                           action is defined
+//   stage_matrix               (matrix, row, column)
+//   sd_matrix                  (matrix, row, column)   standard deviations
+//   dispersal                  (from, to)  a rate between 0 and 1
+//   correlation                (pop, pop)  between -1 and 1; the matrix is symmetric
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vostrel {
+
+class TScriptModel;
+
+// A number (whole for counts), or a text (a population's name, the name of a data file).
+using TScriptValue = std::variant<double, std::string, int64_t>;
+
+struct TScriptParameterInfo {
+  std::string Name;
+  std::vector<std::string> Indices;  // what each index numbers
+  bool ReadOnly = false;
+  std::string Description;
+};
+
+const std::vector<TScriptParameterInfo>& ScriptParameters();
+
+TScriptValue GetScriptParameter(const TScriptModel& model, const std::string& name, const std::vector<int>& index);
+void SetScriptParameter(TScriptModel& model, const std::string& name, const std::vector<int>& index,
+                        const TScriptValue& value);
+
+// A whole matrix, rows first: the stage matrix or the standard-deviation matrix `matrix`
+// (Stages x Stages), the dispersal matrix (from x to) or the correlation matrix (Pops x Pops).
+enum class TScriptMatrix { Stage, StdDev, Dispersal, Correlation };
+std::vector<std::vector<double>> GetScriptMatrix(const TScriptModel& model, TScriptMatrix which, int matrix = 1);
+
+}  // namespace vostrel

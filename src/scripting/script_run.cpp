@@ -1,0 +1,129 @@
+#include "scripting/script_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/random_seed.h"
+#include "engine/simulation.h"
+#include "model/vostrel.h"
+#include "scripting/script_error.h"
+#include "scripting/script_messages.h"
+#include "scripting/script_model.h"
+
+namespace vostrel {
+
+namespace {
+
+uint32_t RunSeed(const std::optional<uint32_t>& seed) {
+  if (seed && *seed > kMaxScriptSeed) {
+    const std::string text = "The seed must be between 1 and " + std::to_string(kMaxScriptSeed);
+    throw EScriptError(TScriptErrorKind::Value, text, {text});
+  }
+  if (seed && *seed != 0) return *seed;
+  return std::max<uint32_t>(ClockSeed() & kMaxScriptSeed, 1);
+}
+
+// The run on its own thread, and what the caller's thread reads of it while it waits.
+class TBackgroundRun {
+ public:
+  TBackgroundRun(TVostrel& model, const TRunOptions& options) : simulation_(model, options) {}
+
+  void Start() {
+    thread_ = std::thread([this] {
+      try {
+        ended_ = simulation_.Execute(popSums_, [this](uint32_t replication, uint32_t) {
+          // Workers report replications out of order: keep the highest.
+          const int done = int(replication) - 1;
+          int seen = done_.load(std::memory_order_relaxed);
+          while (seen < done && !done_.compare_exchange_weak(seen, done, std::memory_order_relaxed)) {
+          }
+          return !stop_.load(std::memory_order_relaxed);
+        });
+      } catch (...) {
+        error_ = std::current_exception();
+      }
+      const std::lock_guard lock(mutex_);
+      finished_ = true;
+      changed_.notify_all();
+    });
+  }
+
+  // Waits until the run ends, calling `progress` every interval; false from it stops the run.
+  void Wait(const TScriptProgress& progress, int total) {
+    std::unique_lock lock(mutex_);
+    while (!finished_) {
+      changed_.wait_for(lock, kScriptProgressInterval);
+      if (finished_ || !progress || stop_) continue;
+      lock.unlock();
+      bool going = false;
+      try {
+        going = progress(done_.load(std::memory_order_relaxed), total);
+      } catch (...) {
+        // The run must end before the error leaves: it uses what the caller owns.
+        if (!error_) callbackError_ = std::current_exception();
+      }
+      if (!going) {
+        stop_ = true;
+        stopped_ = true;
+      }
+      lock.lock();
+    }
+    lock.unlock();
+    thread_.join();
+    if (callbackError_) std::rethrow_exception(callbackError_);
+    if (error_) std::rethrow_exception(error_);
+  }
+
+  bool Ended() const { return ended_; }
+  bool Stopped() const { return stopped_; }
+  void SetPopSums(int duration) { popSums_ = Vec1<float>(std::size_t(std::max(duration, 1))); }
+
+ private:
+  TSimulation simulation_;
+  Vec1<float> popSums_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::atomic<int> done_{0};
+  std::atomic<bool> stop_{false};
+  bool finished_ = false;
+  bool ended_ = false;
+  bool stopped_ = false;
+  std::exception_ptr error_, callbackError_;
+};
+
+}  // namespace
+
+TScriptResults RunScriptModel(TScriptModel& model, const TScriptRunOptions& options) {
+  TVostrel& m = model.Model();
+  TScriptMessages messages;
+  TRunOptions run;
+  const uint32_t seed = RunSeed(options.Seed);
+  run.RandSeed = std::to_string(seed);
+  run.Workers = options.Workers;
+  run.Reporter = &messages;
+
+  TBackgroundRun background(m, run);
+  background.SetPopSums(m.MaxDur);
+  {
+    // Preparation and the user library report through the program-wide routines too.
+    const TMessageRoute route(messages);
+    background.Start();
+    background.Wait(options.Progress, std::max(m.MaxRep, 1));
+  }
+  if (!background.Ended() || !HasScriptResults(m))
+    throw EScriptError(TScriptErrorKind::Run, "The simulation did not complete", messages.Take());
+  TScriptResults results = ScriptResults(m);
+  results.Seed = seed;
+  results.Interrupted = background.Stopped() && m.Replication < std::max(m.MaxRep, 1);
+  results.Messages = messages.Take();
+  model.SetMessages(results.Messages);
+  return results;
+}
+
+}  // namespace vostrel
