@@ -1,5 +1,7 @@
 #include "control/rpc_response.h"
 
+#include <algorithm>
+
 #include "control/json_rpc_client.h"
 #include "control/json_rpc_errors.h"
 
@@ -41,8 +43,17 @@ void CheckResponse(const json& response, uint32_t expectedId) {
 
 void ReadRpcResponse(const std::string& text, uint32_t expectedId, std::optional<json>& result) {
   result.reset();
-  json response = json::parse(text, nullptr, false);  // discarded when it is no JSON
-  if (!response.is_object())
+  // Writing a value out (the error text, the log) recurses into it: a response nested deeper
+  // than any record of the protocol is refused before it could exhaust the stack.
+  int deepest = 0;
+  json response = json::parse(
+      text,
+      [&deepest](int depth, json::parse_event_t, json&) {
+        deepest = std::max(deepest, depth);
+        return true;
+      },
+      false);  // discarded when it is no JSON
+  if (!response.is_object() || deepest > kMaxResponseDepth)
     throw TJsonRpc::EInvalidResponse("Expected a JSON object as response, got \"" + Quoted(text) + "\"");
   CheckResponse(response, expectedId);
   const auto member = response.find("result");

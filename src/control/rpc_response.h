@@ -11,7 +11,12 @@
 
 namespace vostrel {
 
-// Raises TJsonRpc::EInvalidResponse, EVersion, EId or EResultError; otherwise `result` holds
+// The deepest nesting of arrays and objects a response may have; the records of the protocol
+// need a handful of levels.
+inline constexpr int kMaxResponseDepth = 64;
+
+// Raises TJsonRpc::EInvalidResponse (also for a response nested deeper than
+// kMaxResponseDepth), EVersion, EId or EResultError; otherwise `result` holds
 // the "result" member, or nothing when the response has none.
 void ReadRpcResponse(const std::string& text, uint32_t expectedId, std::optional<nlohmann::json>& result);
 
