@@ -3,6 +3,7 @@
 #   ./dev.sh run     build and run the example model
 #   ./dev.sh test    build and run the whole test suite
 #   ./dev.sh build   build only
+#   ./dev.sh fuzz [SECONDS]  build the fuzz targets (clang) and run each briefly
 #   ./dev.sh package build the Debian package (build/vostrel_VERSION_ARCH.deb)
 # Environment: BUILD_DIR (default build), BUILD_TYPE (default Release), CMAKE_ARGS (extra).
 set -euo pipefail
@@ -17,6 +18,8 @@ PACKAGES=(build-essential cmake make pkg-config ccache python3
 # The R package's build and tests, installed for the test path only and without recommended
 # packages (36 packages, about 30 s).
 R_PACKAGES=(r-base-core r-cran-rcpp r-cran-testthat)
+# The fuzz targets' compiler and runtime (./dev.sh fuzz).
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-Release}
 JOBS=$(nproc 2>/dev/null || echo 2)
@@ -67,6 +70,10 @@ case "${1:-}" in
     ;;
   build)
     install_deps && build
+    ;;
+  fuzz)
+    install_deps -- "${FUZZ_PACKAGES[@]}"
+    ./fuzz/run_fuzzers.sh "${2:-5}"
     ;;
   package)
     install_deps && build

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -155,6 +157,9 @@ int RunBatchProgram(TConfig& config) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write beyond the file-size limit then fails like a full disk, and the save says so,
+  // instead of the signal ending the program in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   ToolOptions tools = ParseToolOptions(args);
   if (!tools.error.empty()) {

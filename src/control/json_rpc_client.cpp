@@ -4,6 +4,7 @@
 #include <random>
 
 #include "control/pipe_name.h"
+#include "control/rpc_response.h"
 #include "util/logger.h"
 
 namespace vostrel {
@@ -11,14 +12,6 @@ namespace vostrel {
 namespace {
 
 using json = nlohmann::json;
-
-// A response that is no JSON object is quoted in the error, cut to this length.
-constexpr std::size_t kQuotedResponseLength = 200;
-
-std::string Quoted(const std::string& text) {
-  if (text.size() <= kQuotedResponseLength) return text;
-  return text.substr(0, kQuotedResponseLength) + "...";
-}
 
 uint32_t RandomFirstId() {
   std::random_device device;
@@ -92,24 +85,6 @@ void TJsonRpcClient::WaitForResponse() {
   FLastResponse = message.empty() ? std::string("<empty response>") : std::move(message);
 }
 
-void TJsonRpcClient::CheckResponse(const json& response) const {
-  const auto version = response.find("jsonrpc");
-  if (version == response.end() || !version->is_string() || version->get<std::string>() != "2.0")
-    throw TJsonRpc::EVersion("Expected response version \"2.0\", got \"" +
-                             (version == response.end() ? std::string() : TextForm(*version)) + "\"");
-  const auto id = response.find("id");
-  // The parser reads every whole number from 0 up as unsigned.
-  const bool sameId = id != response.end() && id->is_number_unsigned() && id->get<uint64_t>() == FLastId;
-  if (!sameId)
-    throw TJsonRpc::EId("Expected response id \"" + std::to_string(FLastId) + "\", got \"" +
-                        (id == response.end() ? std::string() : TextForm(*id)) + "\"");
-  const auto error = response.find("error");
-  if (error != response.end()) {
-    const std::string text = TextForm(*error);
-    if (!text.empty()) throw TJsonRpc::EResultError("Response indicates error \"" + text + "\"");
-  }
-}
-
 void TJsonRpcClient::DoRPC(const std::string& method, const std::vector<std::string>& paramNames,
                            const std::vector<TRpcArg>& args, std::optional<json>& result) {
   result.reset();
@@ -125,18 +100,9 @@ void TJsonRpcClient::DoRPC(const std::string& method, const std::vector<std::str
   WaitForResponse();
   Logger().Log("RESPONSE: " + FLastResponse);
 
-  json response = json::parse(FLastResponse, nullptr, false);  // discarded when it is no JSON
-  if (!response.is_object())
-    throw TJsonRpc::EInvalidResponse("Expected a JSON object as response, got \"" + Quoted(FLastResponse) + "\"");
-  CheckResponse(response);
-
-  const auto member = response.find("result");
-  if (member == response.end()) {
-    Logger().Log("SUCCESS: received no result!");
-    return;
-  }
-  result = std::move(*member);
-  Logger().Log("SUCCESS: received result " + TextForm(*result));
+  ReadRpcResponse(FLastResponse, FLastId, result);
+  if (!result) Logger().Log("SUCCESS: received no result!");
+  else Logger().Log("SUCCESS: received result " + TextForm(*result));
 }
 
 }  // namespace vostrel

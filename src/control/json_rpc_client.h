@@ -89,7 +89,6 @@ class TJsonRpcClient {
   const std::string& Request(const std::string& method, const std::vector<std::string>& paramNames,
                              const std::vector<TRpcArg>& args);
   void WaitForResponse();
-  void CheckResponse(const nlohmann::json& response) const;
 
   TSeqPacketConnection FPipeClient;
   std::string FPipeName;

@@ -62,7 +62,7 @@ bool TMessageJoiner::Add(std::string_view message, std::string& whole) {
       break;
   }
   if (inParts_) {
-    parts_.append(message);
+    if (parts_.size() < maxSize_) parts_.append(message.substr(0, maxSize_ - parts_.size()));
     return false;
   }
   whole.assign(message);

@@ -25,8 +25,15 @@ std::string MakeBlock(TBlockKind kind);  // kind Start or End
 // parts and end block. The views point into `message`, the blocks into static storage.
 std::vector<std::string_view> SplitMessage(std::string_view message);
 
+// The longest message a joiner gathers from parts. A peer that sends parts without end could
+// otherwise fill the memory before the response time-out; the parts beyond are dropped, so
+// the message delivered is cut short (and fails as a response that is no JSON).
+inline constexpr std::size_t kMaxJoinedSize = std::size_t(256) << 20;
+
 class TMessageJoiner {
  public:
+  explicit TMessageJoiner(std::size_t maxSize = kMaxJoinedSize) : maxSize_(maxSize) {}
+
   // Takes one received message. True when `whole` now holds a complete message: a message
   // outside a start/end pair, or the parts since the last start block when the end block
   // arrives. A second start block drops the parts gathered so far; an end block without a
@@ -35,6 +42,7 @@ class TMessageJoiner {
   void Reset();
 
  private:
+  std::size_t maxSize_;
   bool inParts_ = false;
   std::string parts_;
 };

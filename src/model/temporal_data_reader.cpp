@@ -99,8 +99,8 @@ std::size_t TemporalTableColumns(const std::vector<std::string>& lines, const st
   return cols;
 }
 
-void ParseTemporalTableRow(const std::string& line, std::size_t r, std::size_t cols,
-                           const std::string& filename, bool& KFSerror, std::vector<double>& row) {
+std::size_t ParseTemporalTableRow(const std::string& line, std::size_t r, const std::string& filename,
+                                  bool& KFSerror, std::vector<double>& row) {
   std::string rest = line;
   if (Trim(rest).empty()) throw EInOutError(Format("Row %d is empty in file %s", {r, filename}));
   std::size_t c = 0;
@@ -111,7 +111,7 @@ void ParseTemporalTableRow(const std::string& line, std::size_t r, std::size_t c
       throw EInOutError(Format("Cannot read data at row %d, column %d in file %s", {r, c, filename}));
     row[c] = CorrectTemporalValue(value, 0.0, KFSerror);
   }
-  for (++c; c <= cols; ++c) row[c] = row[c - 1];
+  return c;
 }
 
 }  // namespace vostrel::temporal_detail

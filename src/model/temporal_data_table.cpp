@@ -1,5 +1,7 @@
 #include "model/temporal_data_table.h"
 
+#include <algorithm>
+
 #include "model/temporal_data_reader.h"
 #include "util/errors.h"
 #include "util/filenames.h"
@@ -31,21 +33,13 @@ bool TTemporalChangeData::LoadFromFile(const std::string& filename, bool& KFSerr
 }
 
 bool TTemporalChangeData::AllNotEqualTo(float value) const {
-  for (std::size_t r = 1; r <= FData.rows(); ++r) {
-    const float* row = FData[r];
-    for (std::size_t c = 1; c <= FData.cols(); ++c)
-      if (row[c] == value) return false;
-  }
-  return true;
+  const std::vector<float>& values = FData.Values();
+  return std::find(values.begin(), values.end(), value) == values.end();
 }
 
 bool TTemporalChangeData::AllZero() const {
-  for (std::size_t r = 1; r <= FData.rows(); ++r) {
-    const float* row = FData[r];
-    for (std::size_t c = 1; c <= FData.cols(); ++c)
-      if (row[c] != 0.0f) return false;
-  }
-  return true;
+  const std::vector<float>& values = FData.Values();
+  return std::all_of(values.begin(), values.end(), [](float v) { return v == 0.0f; });
 }
 
 bool TTemporalChangeDataI::LoadFromFile(const std::string& filename, bool& KFSerror) {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "model/temporal_data_file.h"
-#include "util/indexed_arrays.h"
+#include "model/temporal_rows.h"
 
 namespace vostrel {
 
@@ -50,7 +50,7 @@ class TTemporalChangeData : public TTemporalFileData {
   bool AllNotEqualTo(float value) const;    // no cell equals value
 
  private:
-  MatrixR FData;  // rows = time steps, columns as read; every row has all columns
+  TTemporalRows<float> FData;  // rows = time steps, columns as read
 };
 
 class TTemporalChangeDataI {
@@ -79,7 +79,7 @@ class TTemporalChangeDataI {
 
  private:
   std::string FFilename;
-  MatrixI FData;
+  TTemporalRows<int32_t> FData;
 };
 
 }  // namespace vostrel

@@ -1,7 +1,10 @@
 #include "util/textfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <fstream>
@@ -155,20 +158,42 @@ void KeepOwnershipAndMode(const std::string& tmp, const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+FileWriteProc& WriteProc() {
+  static FileWriteProc proc;
+  return proc;
+}
+
+// Writes all bytes, retrying after interruptions and short writes. False on the first
+// failure (a full disk, a file-size limit, an input/output error).
+bool WriteAllBytes(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const long n = WriteProc() ? WriteProc()(fd, bytes.data() + done, bytes.size() - done)
+                               : long(::write(fd, bytes.data() + done, bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += std::size_t(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetFileWriteProc(FileWriteProc proc) { WriteProc() = std::move(proc); }
+
 void SafeWriteFile(const std::string& requested, const std::string& bytes) {
   const std::string path = FollowLinks(requested);
   std::string dir = ExtractFilePath(path);
   std::string tmp = (dir.empty() ? std::string() : dir) + "." + ExtractFileName(path) + ".tmp-" + std::to_string(getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw EInOutError("Cannot create file \"" + requested + "\"");
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(tmp.c_str());
-      throw EInOutError("Cannot write file \"" + requested + "\"");
-    }
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw EInOutError("Cannot create file \"" + requested + "\"");
+  const bool written = WriteAllBytes(fd, bytes);
+  // close reports what a delayed write (a network file system, a quota) could not store.
+  if (::close(fd) != 0 || !written) {
+    std::remove(tmp.c_str());
+    throw EInOutError("Cannot write file \"" + requested + "\"");
   }
   KeepOwnershipAndMode(tmp, path);
   if (std::rename(tmp.c_str(), path.c_str()) != 0) {

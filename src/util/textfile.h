@@ -3,7 +3,9 @@
 // program text is UTF-8; a character Windows-1252 cannot hold is written as "?". Readers
 // accept CR LF and LF.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,5 +58,11 @@ class TextFileWriter {
 // followed (the link stays, its target gets the bytes); the file keeps its permissions and,
 // where the user may keep it, its group. Raises EInOutError.
 void SafeWriteFile(const std::string& path, const std::string& bytes);
+
+// The system call that stores the bytes of a save, a seam for tests that need a disk that
+// fills up: it takes (fd, data, size) and returns what write(2) returns, setting errno on
+// failure. An empty function restores write(2).
+using FileWriteProc = std::function<long(int fd, const char* data, std::size_t size)>;
+void SetFileWriteProc(FileWriteProc proc);
 
 }  // namespace vostrel

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,10 @@ std::string BatchHome::CopyExample(const std::string& example, int replications,
 }
 
 ProgramResult BatchHome::Run(const std::vector<std::string>& args, const ProgramStart& start) const {
+  return Wait(Start(args, start));
+}
+
+BatchHome::Started BatchHome::Start(const std::vector<std::string>& args, const ProgramStart& start) const {
   const std::string home = dir_.path();
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
@@ -71,7 +76,8 @@ ProgramResult BatchHome::Run(const std::vector<std::string>& args, const Program
   int master = -1, slave = -1;
   if (start.terminal && ::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
     throw std::runtime_error("cannot open a pseudo-terminal");
-  const std::string outFile = home + "program-output.txt";
+  static int runs = 0;
+  const std::string outFile = home + "program-output-" + std::to_string(++runs) + ".txt";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -85,13 +91,28 @@ ProgramResult BatchHome::Run(const std::vector<std::string>& args, const Program
   }
   posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
   pid_t pid = 0;
+  // The file-size limit is inherited: set for the start, then restored here.
+  struct rlimit oldLimit {};
+  ::getrlimit(RLIMIT_FSIZE, &oldLimit);
+  if (start.fileSizeBytes > 0) {
+    struct rlimit limit = oldLimit;
+    limit.rlim_cur = rlim_t(start.fileSizeBytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
   int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargv.data(), cenv.data());
+  if (start.fileSizeBytes > 0) ::setrlimit(RLIMIT_FSIZE, &oldLimit);
   posix_spawn_file_actions_destroy(&actions);
   if (slave >= 0) ::close(slave);
   if (rc != 0) {
     if (master >= 0) ::close(master);
     throw std::runtime_error("cannot start " + argv[0]);
   }
+  return Started{pid, master, outFile};
+}
+
+ProgramResult BatchHome::Wait(const Started& started) const {
+  const pid_t pid = started.pid;
+  const int master = started.terminal;
   // What the terminal shows, read while the program runs so that it never waits for us.
   std::string shown;
   if (master >= 0) {
@@ -109,7 +130,7 @@ ProgramResult BatchHome::Run(const std::vector<std::string>& args, const Program
     if (errno != EINTR) throw std::runtime_error("waitpid failed");
   ProgramResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.output = ReadFileBytes(outFile) + shown;
+  result.output = ReadFileBytes(started.outFile) + shown;
   return result;
 }
 

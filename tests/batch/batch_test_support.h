@@ -18,6 +18,7 @@ struct ProgramResult {
 struct ProgramStart {
   bool terminal = false;        // standard error on a pseudo-terminal (standard output stays a file)
   long addressSpaceKb = 0;      // a limit of the program's address space (0: none)
+  long fileSizeBytes = 0;       // a limit of the size of every file the program writes (0: none)
 };
 
 class BatchHome {
@@ -35,6 +36,14 @@ class BatchHome {
   // display. With a terminal, `output` is what standard error showed there (line ends as the
   // terminal sends them) after what standard output wrote.
   ProgramResult Run(const std::vector<std::string>& args, const ProgramStart& start = {}) const;
+  // Run in two halves, so that several programs can run at once.
+  struct Started {
+    int pid = -1;
+    int terminal = -1;    // the pseudo-terminal's side of the test, or -1
+    std::string outFile;  // where standard output goes
+  };
+  Started Start(const std::vector<std::string>& args, const ProgramStart& start = {}) const;
+  ProgramResult Wait(const Started& started) const;
 
  private:
   TempDir dir_;

@@ -3,7 +3,9 @@
 // program can end a run.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <random>
 #include <memory>
 
 #include "control/rpc_test_server.h"
@@ -26,6 +28,8 @@ struct TScript {
   std::string method;
   int step = 0;
   std::function<std::string(const json& request)> answer;
+  // In place of `answer`: the raw messages of the own answer.
+  std::function<std::vector<std::string>(const json& request)> messages = nullptr;
 };
 
 TTestRpcServer::Handler ScriptHandler(TScript script) {
@@ -36,6 +40,7 @@ TTestRpcServer::Handler ScriptHandler(TScript script) {
     if (method == "StopTimeStep") step = *lastYear = r.at("params").at("VostrelStateVarsPop").at("currentYear");
     if (method == "StartTimeStep") step = *lastYear + 1;
     const bool own = method == script.method && step == script.step;
+    if (own && script.messages) return script.messages(r);
     if (own && script.answer) return std::vector<std::string>{script.answer(r)};
     if (method == "StartTimeStep") {
       auto it = script.modifiers.find(step);
@@ -53,12 +58,13 @@ std::unique_ptr<TVostrel> GrowingModel(int pops, int duration) {
   return model;
 }
 
-bool RunCoupled(TVostrel& model, const TTestRpcServer& server, uint32_t clientId = 0) {
+bool RunCoupled(TVostrel& model, const TTestRpcServer& server, uint32_t clientId = 0, uint32_t responseTimeout = 5) {
   TRunOptions options;
   options.RandSeed = "12345";
   options.RpcPipename = server.Path();
   options.RpcID = clientId;
-  options.RpcConnectTimeout = options.RpcResponseTimeout = 5;
+  options.RpcConnectTimeout = 5;
+  options.RpcResponseTimeout = responseTimeout;
   Vec1<float> popSums(std::size_t(model.MaxDur) + 1);
   return Execute(model, options, popSums, nullptr);
 }
@@ -127,6 +133,73 @@ TEST(CoupledRun, EveryRefusalAndErrorEndsTheRunWithoutResults) {
     EXPECT_EQ(server.Methods(), c.methods);
     EXPECT_NE(model->State, StateType::SimResult);
     EXPECT_EQ(model->Tot0Time[1], 0.0f);  // no results stored
+  }
+}
+
+// A modifier program that misbehaves at one call of the protocol: the run ends at once with
+// the client's error for what it received, never waits beyond the response time-out (0: one
+// second) and keeps no results.
+TEST(CoupledRun, AModifierProgramThatMisbehavesAtAnyCallEndsTheRunWithItsError) {
+  std::mt19937 random(99);
+  std::string noise(300, ' ');
+  for (char& c : noise) c = char(random());
+  const std::string reply = R"({"jsonrpc":"2.0","result":true,"id":)";
+  struct Fault {
+    const char* name;
+    std::function<std::vector<std::string>(const json& request)> answer;
+    std::string error;
+  };
+  const std::vector<Fault> faults = {
+      {"random bytes", [&](const json&) { return std::vector<std::string>{noise}; },
+       "Expected a JSON object as response, got \""},
+      {"an empty message", [](const json&) { return std::vector<std::string>{""}; },
+       "Expected a JSON object as response, got \"<empty response>\""},
+      {"a block cut short",
+       [&](const json&) {
+         return std::vector<std::string>{TTestRpcServer::StartBlock(), reply.substr(0, 20), TTestRpcServer::EndBlock()};
+       },
+       "Expected a JSON object as response, got \"{\"jsonrpc\":\"2.0\",\"re\""},
+      {"a message longer than a part",
+       [](const json&) { return std::vector<std::string>{std::string(70000, '[')}; },
+       "Expected a JSON object as response, got \"[[[["},
+      {"a wrong id",
+       [](const json& r) { return std::vector<std::string>{json{{"jsonrpc", "2.0"}, {"id", r.at("id").get<uint32_t>() + 7}, {"result", true}}.dump()}; },
+       "Expected response id"},
+      {"no id", [](const json&) { return std::vector<std::string>{R"({"jsonrpc":"2.0","result":true})"}; },
+       "Expected response id"},
+      {"closing in the middle of the answer",
+       [&](const json&) {
+         return std::vector<std::string>{TTestRpcServer::StartBlock(), reply, TTestRpcServer::kClose};
+       },
+       "Timed out waiting for response!"},
+      {"closing without an answer", [](const json&) { return std::vector<std::string>{TTestRpcServer::kClose}; },
+       "Timed out waiting for response!"},
+      {"never answering", [](const json&) { return std::vector<std::string>{}; }, "Timed out waiting for response!"},
+  };
+  struct Call {
+    const char* method;
+    int step;
+    const char* prefix;
+    bool completed;  // the run was over before the call: its results stay
+  } calls[] = {{"StartSimulation", 0, "Simulation Prep: ", false},
+               {"StopTimeStep", 0, "Simulation: ", false},
+               {"StartTimeStep", 1, "Simulation: ", false},
+               {"StopTimeStep", 1, "Simulation: ", false},
+               {"StopSimulation", 0, "Simulation: ", true}};
+  for (const Fault& fault : faults) {
+    for (const Call& call : calls) {
+      SCOPED_TRACE(std::string(fault.name) + " at " + call.method + " " + std::to_string(call.step));
+      auto model = GrowingModel(1, 2);
+      TTestRpcServer server(ScriptHandler({{}, call.method, call.step, nullptr, fault.answer}));
+      RunCapture capture;
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(RunCoupled(*model, server, 0, 0), call.completed);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+      ASSERT_FALSE(capture.messages.empty());
+      EXPECT_EQ(capture.messages[0].rfind(call.prefix + fault.error, 0), 0u) << capture.messages[0];
+      EXPECT_EQ(server.Methods().back(), "StopSimulation");
+      EXPECT_EQ(model->State == StateType::SimResult, call.completed);
+    }
   }
 }
 

@@ -86,9 +86,10 @@ bool TTestRpcServer::Serve(int conn) {
   }
   const json parsed = json::parse(request, nullptr, false);
   const std::vector<std::string> replies = handler_(parsed.is_discarded() ? json() : parsed);
-  if (replies.size() == 1 && replies[0] == kClose) return true;
-  for (const std::string& reply : replies)
+  for (const std::string& reply : replies) {
+    if (reply == kClose) return true;
     if (::send(conn, reply.data(), reply.size(), MSG_NOSIGNAL) != ssize_t(reply.size())) return true;
+  }
   // Keep the connection until the client closes it (or gives up waiting).
   while (WaitReadable(conn, stop_[0]))
     if (::recv(conn, buffer.data(), buffer.size(), 0) <= 0) return true;

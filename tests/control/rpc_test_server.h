@@ -22,7 +22,8 @@ class TTestRpcServer {
  public:
   using json = nlohmann::json;
   // Returns the messages to send for one request (json null when the request is no JSON).
-  // The single message kClose closes the connection without an answer.
+  // The message kClose closes the connection there: alone, without an answer; after other
+  // messages, in the middle of the answer.
   using Handler = std::function<std::vector<std::string>(const json& request)>;
   static inline const std::string kClose = "<close the connection>";
 

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include "results/text_result_files.h"
 #include "results_test_support.h"
 #include "support/test_env.h"
+#include "support/write_faults.h"
 #include "util/filenames.h"
+#include "util/errors.h"
 #include "util/textfile.h"
 
 namespace vostrel::test {
@@ -82,6 +87,42 @@ TEST(TextResultFiles, KindsThatCannotBeShownGiveEmptyFiles) {
     EXPECT_EQ(MyFileSize(dir.file(name)), 0) << name;
   EXPECT_GT(MyFileSize(dir.file("Abund.txt")), 0);
   EXPECT_TRUE(capture.messages.empty()) << capture.messages[0];
+}
+
+TEST(TextResultFiles, AFullDiskKeepsEachPreviousFileOrWritesItWhole) {
+  TempDir fresh, dir;
+  RunCapture capture;
+  auto m = ThreePopulationRun(5);
+  TPlotSettings settings;
+  SaveTextResultFiles(*m, settings, fresh.path());
+  std::size_t total = 0;
+  for (const char* name : kFiles) total += ReadFileBytes(fresh.file(name)).size();
+  for (std::size_t budget = 0; budget < total; budget += 1 + total / 23) {
+    SCOPED_TRACE("disk full after " + std::to_string(budget) + " bytes");
+    for (const char* name : kFiles) WriteFileBytes(dir.file(name), "previous");
+    std::string error;
+    try {
+      FullDisk disk(budget);
+      TPlotSettings again;
+      SaveTextResultFiles(*m, again, dir.path());
+    } catch (const EInOutError& e) {
+      error = e.what();
+    }
+    // The files before the failing one are new and whole, it and the rest as they were.
+    bool failed = false;
+    for (const char* name : kFiles) {
+      const std::string bytes = ReadFileBytes(dir.file(name));
+      if (!failed && bytes != ReadFileBytes(fresh.file(name))) {
+        failed = true;
+        EXPECT_EQ(error, "Cannot write file \"" + dir.file(name) + "\"");
+      }
+      if (failed) {
+        EXPECT_EQ(bytes, "previous") << name;
+      }
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), std::ptrdiff_t(std::size(kFiles)));
+  }
 }
 
 }  // namespace

@@ -36,6 +36,34 @@ TEST(TemporalChangeData, ShortRowsArePaddedAndLookupsClampToTheLastRowAndColumn)
   EXPECT_FALSE(t.AllNotEqualTo(30.0f));
 }
 
+// Padded to the longest row, 20000 one-value rows and one row of 20000 values would take 400
+// million cells (1.6 GB) for a file of 130 kB; the table keeps only what was read.
+TEST(TemporalChangeData, ManyShortRowsBesideOneLongRowCostOnlyTheirOwnValues) {
+  TempDir dir;
+  constexpr int kLong = 20000;
+  std::string text;
+  for (int c = 1; c <= kLong; ++c) text += std::to_string(c) + " ";
+  text += "\r\n";
+  for (int r = 2; r <= kLong; ++r) text += std::to_string(r % 7) + "\r\n";
+  const std::string path = dir.file("wide.kch");
+  WriteDataFile(path, text);
+  bool kfs = false;
+  TTemporalChangeData reals;
+  ASSERT_TRUE(reals.LoadFromFile(path, kfs));
+  TTemporalChangeDataI whole;
+  ASSERT_TRUE(whole.LoadFromFile(path, kfs));
+  EXPECT_EQ(reals.GetLastTimestep(), uint32_t(kLong));
+  EXPECT_EQ(reals.GetLastStage(), uint32_t(kLong));
+  EXPECT_EQ(whole.GetLastStage(), uint32_t(kLong));
+  EXPECT_EQ(reals.GetTimeStageValue(1, kLong), float(kLong));
+  EXPECT_EQ(reals.GetTimeStageValue(1, kLong + 5), float(kLong));
+  EXPECT_EQ(reals.GetTimeStageValue(9, 1), 2.0f);
+  EXPECT_EQ(reals.GetTimeStageValue(9, kLong), 2.0f);
+  EXPECT_EQ(whole.GetTimeStageValue(kLong, 3), kLong % 7);
+  EXPECT_TRUE(reals.AllNotEqualTo(float(kLong + 1)));
+  EXPECT_FALSE(reals.AllZero());
+}
+
 TEST(TemporalChangeData, WhiteSpaceLineEndsAndByteOrderMarks) {
   TempDir dir;
   struct Case {

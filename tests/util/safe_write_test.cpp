@@ -1,13 +1,18 @@
 // Saving through a temporary file and a rename: a symbolic link stays a link and the file it
-// points to gets the new content; the file keeps its permissions and its group.
+// points to gets the new content; the file keeps its permissions and its group; a write that
+// fails at any byte leaves the old file as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "support/test_env.h"
+#include "support/write_faults.h"
+#include "util/errors.h"
 #include "util/textfile.h"
 
 namespace vostrel::test {
@@ -108,6 +113,33 @@ TEST(SafeWrite, GroupIsKeptWhereAllowed) {
   SafeWriteFile(path, "new");
   EXPECT_EQ(StatOf(path).st_gid, other);
   EXPECT_EQ(ReadFileBytes(path), "new");
+}
+
+TEST(SafeWrite, AWriteThatFailsAtAnyByteKeepsTheOldFile) {
+  TempDir dir;
+  const std::string path = dir.file("model.mp");
+  std::string content;
+  for (int i = 0; i < 300; ++i) content += char('a' + i % 26);
+  for (int error : {ENOSPC, EFBIG, EIO, EDQUOT}) {
+    for (std::size_t budget = 0; budget < content.size(); budget += 13) {
+      SCOPED_TRACE(std::to_string(error) + " after " + std::to_string(budget) + " bytes");
+      WriteFileBytes(path, "old");
+      try {
+        FullDisk disk(budget, error);
+        SafeWriteFile(path, content);
+        ADD_FAILURE() << "no error raised";
+      } catch (const EInOutError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + path + "\"");
+      }
+      EXPECT_EQ(ReadFileBytes(path), "old");
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    }
+  }
+  // Short writes that go on to the end make the whole file.
+  FullDisk roomy(content.size());
+  SafeWriteFile(path, content);
+  EXPECT_EQ(ReadFileBytes(path), content);
+  EXPECT_EQ(roomy.Written(), content.size());
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// The configuration file and the command line on any bytes. The lines up to the first empty
+// line are the configuration file (beside the model); the lines after it are the program's
+// arguments, which the tool options and then the configuration take.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "config/config.h"
+#include "fuzz_support.h"
+#include "util/errors.h"
+
+using namespace vostrel;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::FuzzInit();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::size_t split = bytes.find("\n\n");
+  if (split == std::string_view::npos) split = bytes.size();
+  fuzz::WriteInput("QUARNGIS.CFG", bytes.substr(0, split));
+  std::vector<std::string> args;
+  for (std::size_t pos = split + 2; pos < bytes.size();) {
+    std::size_t end = bytes.find('\n', pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    args.emplace_back(bytes.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  try {
+    const ToolOptions tools = ParseToolOptions(args);
+    TConfig config(tools.configArgs);
+    config.Initialize();
+    (void)config.Capacity();
+    (void)config.RawDataFilename();
+  } catch (const EAssertionFailed&) {
+    throw;
+  } catch (const std::exception&) {
+  } catch (const EAbort&) {
+  }
+  fuzz::RestoreProcessState();
+  return 0;
+}
