@@ -114,7 +114,13 @@ void DrawPopulationMap(TCanvas& canvas, const TRectD& view, const std::vector<TM
       if (style.ZeroKStyle == 1) continue;
       if (style.ZeroKStyle == 0) label = style.ZeroKText;
     }
-    canvas.Text(l.Position[i], label, text);
+    // A white halo keeps the label readable on a dark (nearly empty) circle.
+    TTextStyle halo = text;
+    halo.Color = clWhite;
+    const TPointD at = l.Position[i];
+    for (const TPointD d : {TPointD{-1, 0}, TPointD{1, 0}, TPointD{0, -1}, TPointD{0, 1}})
+      canvas.Text(TPointD{at.x + d.x, at.y + d.y}, label, halo);
+    canvas.Text(at, label, text);
   }
 }
 

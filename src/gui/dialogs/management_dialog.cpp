@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <climits>
 
+#include "gui/dialogs/common/item_list_panel.h"
 #include "gui/dialogs/common/number_field.h"
 #include "model/vostrel.h"
 #include "util/output.h"
@@ -36,24 +37,14 @@ QSpinBox* WholeNumberBox(QWidget* parent, int min, int max) {
 TManagementDialog::TManagementDialog(QWidget* parent, TVostrel& model)
     : TModelDialog(parent, "Population Management", "population-management"), FModel(model), FEdit(model) {
   auto* row = new QHBoxLayout;
-  auto* left = new QVBoxLayout;
-  FList = new QListWidget(this);
-  FList->setMinimumWidth(230);
-  left->addWidget(FList, 1);
-  auto* buttons = new QGridLayout;
-  FAdd = new QPushButton("&Add", this);
-  FDelete = new QPushButton("De&lete", this);
-  FUp = new QPushButton("Move &Up", this);
-  FDown = new QPushButton("Move Do&wn", this);
-  FDuplicate = new QPushButton("Duplica&te", this);
-  buttons->addWidget(FAdd, 0, 0);
-  buttons->addWidget(FDelete, 0, 1);
-  buttons->addWidget(FDuplicate, 0, 2);
-  buttons->addWidget(FUp, 1, 0);
-  buttons->addWidget(FDown, 1, 1);
-  for (QPushButton* b : {FAdd, FDelete, FUp, FDown, FDuplicate}) b->setAutoDefault(false);
-  left->addLayout(buttons);
-  row->addLayout(left);
+  const TItemListPanel panel = MakeItemListPanel(this, 230);
+  FList = panel.List;
+  FAdd = panel.Add;
+  FDelete = panel.Delete;
+  FUp = panel.Up;
+  FDown = panel.Down;
+  FDuplicate = panel.Duplicate;
+  row->addLayout(panel.Layout);
 
   auto* right = new QVBoxLayout;
   FPages = new QTabWidget(this);

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "gui/results/result_windows.h"
+#include "gui/dialogs/common/item_list_panel.h"
 #include "gui/dialogs/common/number_field.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
@@ -44,22 +45,14 @@ TPopulationsDialog::TPopulationsDialog(QWidget* parent, TDocument& document)
       FModel(document.Model()),
       FEdit(document.Model()) {
   auto* row = new QHBoxLayout;
-  auto* left = new QVBoxLayout;
-  FList = new QListWidget(this);
-  FList->setMinimumWidth(180);
-  left->addWidget(FList, 1);
-  auto* buttons = new QGridLayout;
-  FAdd = new QPushButton("&Add", this);
-  FDelete = new QPushButton("De&lete", this);
-  FUp = new QPushButton("Move &Up", this);
-  FDown = new QPushButton("Move Do&wn", this);
-  FDuplicate = new QPushButton("Duplica&te", this);
-  buttons->addWidget(FAdd, 0, 0);
-  buttons->addWidget(FDelete, 0, 1);
-  buttons->addWidget(FUp, 1, 0);
-  buttons->addWidget(FDown, 1, 1);
-  buttons->addWidget(FDuplicate, 2, 0, 1, 2);
-  left->addLayout(buttons);
+  const TItemListPanel panel = MakeItemListPanel(this, 180);
+  FList = panel.List;
+  FAdd = panel.Add;
+  FDelete = panel.Delete;
+  FUp = panel.Up;
+  FDown = panel.Down;
+  FDuplicate = panel.Duplicate;
+  QVBoxLayout* left = panel.Layout;
   row->addLayout(left);
 
   FPages = new QTabWidget(this);
