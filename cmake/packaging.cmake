@@ -7,11 +7,9 @@
 # packages that own them (shared-mime-info, desktop-file-utils), so the package needs no
 # maintainer scripts and removing it leaves nothing behind.
 
-foreach(mpi_target vostrel-mpi vostrel_mpi)
-  if(TARGET ${mpi_target})
-    install(TARGETS ${mpi_target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+if(TARGET vostrel-mpi)
+  install(TARGETS vostrel-mpi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # Writing a user library: the header, and the example library with its model. The built
 # example lies beside the model, where the model looks for it.
