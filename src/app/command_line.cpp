@@ -174,7 +174,8 @@ Stage-structured metapopulation viability analysis.
   vostrel --parameters                        the parameters a study can vary (NAME@WHERE)
     study options: --out FILE.csv (default MODEL-Sweep.csv or MODEL-Sensitivity.csv),
       --csv (print the CSV), --keep-models (save each scenario with its results),
-      --workers N, RAN=seed (default 1), CHARTS=svg (charts beside the table)
+      --workers N (default 0: one per core), RAN=seed (default 1), CHARTS=svg (charts beside
+      the table)
   vostrel --help | --version
 
 A model may name a user density-dependence library (a shared library; loading it runs its

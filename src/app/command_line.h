@@ -32,7 +32,7 @@ struct ToolOptions {
   // The studies: --sweep MODEL NAME=FROM:TO:COUNT ..., --sensitivity MODEL [NAME ...].
   std::vector<std::string> studyParameters;  // the bare arguments after the model
   double change = 0.1;        // --change P[%]: the sensitivity's relative change
-  uint32_t workers = 1;       // --workers N: replication workers of each scenario
+  uint32_t workers = 0;       // --workers N: replication workers of each scenario (0: one per core)
   bool keepModels = false;    // --keep-models: each scenario's model saved with its results
   std::vector<std::string> configArgs;  // options and model file, in order
   std::string error;                    // a usage error, empty when none
