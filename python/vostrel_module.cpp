@@ -17,6 +17,7 @@
 #include "scripting/script_parameters.h"
 #include "scripting/script_results.h"
 #include "scripting/script_run.h"
+#include "scripting/script_study.h"
 
 namespace py = pybind11;
 using namespace vostrel;
@@ -184,6 +185,59 @@ py::object RunModel(TScriptModel& model, std::optional<uint32_t> seed, std::opti
   return ResultsDict(results);
 }
 
+// A study table as {column: numpy array}, the Parameter column of a sensitivity as a list of
+// str; pandas.DataFrame(table) gives the tools' CSV table.
+py::dict TableDict(const TStudyTable& table) {
+  py::dict d;
+  for (const TStudyColumn& c : table.Columns) {
+    if (c.IsText) d[py::str(c.Name)] = py::cast(c.Texts);
+    else d[py::str(c.Name)] = Array(c.Numbers);
+  }
+  return d;
+}
+
+// Runs a study with the interpreter lock released; Ctrl-C ends it after the scenario in
+// progress and raises KeyboardInterrupt.
+template <class Study>
+py::dict RunStudy(std::optional<uint32_t> seed, std::optional<uint32_t> workers, const Study& study) {
+  TScriptStudyOptions options;
+  options.Seed = seed.value_or(1);
+  options.Workers = workers.value_or(0);
+  std::optional<py::error_already_set> pending;
+  options.Progress = [&pending](int, int) {
+    const py::gil_scoped_acquire gil;
+    if (PyErr_CheckSignals() == 0) return true;
+    pending.emplace();
+    return false;
+  };
+  TScriptStudy result;
+  {
+    const py::gil_scoped_release release;
+    result = study(options);
+  }
+  if (pending) throw std::move(*pending);
+  return TableDict(result.Table);
+}
+
+py::dict Sweep(const std::string& path, const py::dict& parameters, std::optional<uint32_t> seed,
+               std::optional<uint32_t> workers) {
+  std::vector<TScriptSweepAxis> axes;
+  for (const auto& [name, range] : parameters) {
+    const auto values = range.cast<py::sequence>();
+    if (values.size() != 3) throw py::value_error("each parameter takes (FROM, TO, COUNT)");
+    axes.push_back({name.cast<std::string>(), values[0].cast<double>(), values[1].cast<double>(),
+                    values[2].cast<double>()});
+  }
+  return RunStudy(seed, workers, [&](const TScriptStudyOptions& o) { return ScriptSweep(path, axes, o); });
+}
+
+py::dict Sensitivity(const std::string& path, const std::optional<std::vector<std::string>>& names, double change,
+                     std::optional<uint32_t> seed, std::optional<uint32_t> workers) {
+  const std::vector<std::string> list = names.value_or(std::vector<std::string>{});
+  return RunStudy(seed, workers,
+                  [&](const TScriptStudyOptions& o) { return ScriptSensitivity(path, list, change, o); });
+}
+
 // Exceptions with the reader's or writer's code and the program's messages.
 PyObject* ModelFileError = nullptr;
 PyObject* RunError = nullptr;
@@ -336,4 +390,26 @@ replication and raises KeyboardInterrupt. The same seed gives the same arrays as
         return list;
       },
       "The parameters model[name, ...] reads and changes, with their indices.");
+  m.def("sweep", &Sweep, py::arg("path"), py::arg("parameters"), py::arg("seed") = 1,
+        py::arg("workers") = py::none(),
+        R"(Runs the model file once for every combination of the parameters' values.
+
+parameters: {"NAME@WHERE": (FROM, TO, COUNT), ...}, e.g. {"K@1": (100, 1000, 5)}; COUNT values
+    evenly from FROM to TO, the first parameter varying slowest (`vostrel --parameters` lists
+    the names).
+seed: the run seed of every scenario (default 1); workers: replication workers of each run
+    (None: one per core); the table depends on neither the workers nor the machine.
+Returns {column: numpy array}: the parameters' values, then the measures, a row per scenario,
+the numbers of the CSV `vostrel --sweep` writes (NaN for an empty cell); pandas.DataFrame()
+takes it as it is. A bad name or value raises ValueError with the program's message before
+any run; ModelFileError when the file cannot be read; RunError when a run fails.)");
+  m.def("sensitivity", &Sensitivity, py::arg("path"), py::arg("names") = py::none(), py::arg("change") = 0.1,
+        py::arg("seed") = 1, py::arg("workers") = py::none(),
+        R"(Scales each named parameter (None: the main ones the model uses) by 1 - change and
+1 + change, one at a time, and ranks them by their effect on the expected minimum abundance,
+then on the interval extinction risk.
+
+Returns {column: numpy array} as `vostrel --sensitivity` writes its CSV: Rank (0 for the model
+as saved), Parameter (a list of str), Change, and the low, high and effect of ExpectedMinimum
+and IntervalExtinctionRisk. Errors as for sweep().)");
 }

@@ -110,13 +110,7 @@ int StudyTool(const std::string& modelFile, const TStudyToolOptions& o, std::ost
   try {
     if (o.Sensitivity) {
       std::vector<TScenarioParameter> parameters;
-      const std::vector<std::string> names =
-          o.Parameters.empty() ? DefaultSensitivityParameters(runner.Base()) : o.Parameters;
-      for (const std::string& n : names) {
-        parameters.emplace_back();
-        if (!ParseScenarioParameter(n, runner.Base(), parameters.back(), error)) return Refuse(error);
-      }
-      if (parameters.empty()) return Refuse("no parameter to vary");
+      if (!ParseSensitivityParameters(o.Parameters, runner.Base(), parameters, error)) return Refuse(error);
       const TSensitivityResult r = RunSensitivity(runner, parameters, o.Change, progress);
       if (r.Refused) return Refuse(r.Error);
       csv = SensitivityCsv(r);
@@ -126,9 +120,8 @@ int StudyTool(const std::string& modelFile, const TStudyToolOptions& o, std::ost
       error = r.Error;
     } else {
       if (o.Parameters.empty()) return Refuse("--sweep needs at least one NAME=FROM:TO:COUNT");
-      std::vector<TSweepAxis> axes(o.Parameters.size());
-      for (std::size_t i = 0; i < axes.size(); ++i)
-        if (!ParseSweepAxis(o.Parameters[i], runner.Base(), axes[i], error)) return Refuse(error);
+      std::vector<TSweepAxis> axes;
+      if (!ParseSweepAxes(o.Parameters, runner.Base(), axes, error)) return Refuse(error);
       const TSweepResult r = RunSweep(runner, axes, progress);
       if (r.Refused) return Refuse(r.Error);
       csv = SweepCsv(axes, r.Rows);

@@ -79,6 +79,14 @@ bool ParseSweepAxis(const std::string& text, const TVostrel& model, TSweepAxis& 
   return true;
 }
 
+bool ParseSweepAxes(const std::vector<std::string>& texts, const TVostrel& model, std::vector<TSweepAxis>& axes,
+                    std::string& error) {
+  axes.assign(texts.size(), {});
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    if (!ParseSweepAxis(texts[i], model, axes[i], error)) return false;
+  return true;
+}
+
 TSweepResult RunSweep(TScenarioRunner& runner, const std::vector<TSweepAxis>& axes, const TStudyProgress& progress) {
   TSweepResult result;
   auto refuse = [&result](const std::string& e) {
@@ -163,6 +171,20 @@ std::vector<std::string> DefaultSensitivityParameters(const TVostrel& m) {
     if (ParseScenarioParameter(n, m, p, error)) usable.push_back(n);
   }
   return usable;
+}
+
+bool ParseSensitivityParameters(const std::vector<std::string>& names, const TVostrel& model,
+                                std::vector<TScenarioParameter>& parameters, std::string& error) {
+  parameters.clear();
+  for (const std::string& n : names.empty() ? DefaultSensitivityParameters(model) : names) {
+    parameters.emplace_back();
+    if (!ParseScenarioParameter(n, model, parameters.back(), error)) return false;
+  }
+  if (parameters.empty()) {
+    error = "no parameter to vary";
+    return false;
+  }
+  return true;
 }
 
 void RankSensitivity(std::vector<TSensitivityRow>& rows) {

@@ -27,6 +27,9 @@ struct TSweepAxis {
 
 // Parses NAME=FROM:TO:COUNT against the model; false with the message.
 bool ParseSweepAxis(const std::string& text, const TVostrel& model, TSweepAxis& axis, std::string& error);
+// Each of `texts` as ParseSweepAxis parses it; false with the first refusal.
+bool ParseSweepAxes(const std::vector<std::string>& texts, const TVostrel& model, std::vector<TSweepAxis>& axes,
+                    std::string& error);
 
 struct TScenarioRow {
   std::vector<double> Values;  // of the parameters, in axis order
@@ -72,6 +75,10 @@ struct TSensitivityResult {
 
 // The parameters a sensitivity analysis varies when none are named: those the model uses.
 std::vector<std::string> DefaultSensitivityParameters(const TVostrel& model);
+// The parameters named NAME@WHERE, or with no names the defaults above; false with the first
+// refusal, or when there is no parameter to vary.
+bool ParseSensitivityParameters(const std::vector<std::string>& names, const TVostrel& model,
+                                std::vector<TScenarioParameter>& parameters, std::string& error);
 
 TSensitivityResult RunSensitivity(TScenarioRunner& runner, const std::vector<TScenarioParameter>& parameters,
                                   double change, const TStudyProgress& progress);

@@ -45,15 +45,55 @@ std::string Join(const std::vector<std::string>& cells, const std::string& separ
 
 }  // namespace
 
-std::vector<std::string> SweepCsv(const std::vector<TSweepAxis>& axes, const std::vector<TScenarioRow>& rows) {
-  std::vector<std::string> head;
-  for (const TSweepAxis& a : axes) head.push_back(a.Parameter.Text());
-  for (const std::string& n : MeasureNames()) head.push_back(n);
-  std::vector<std::string> lines{Join(head, ",")};
+std::size_t TStudyTable::RowCount() const {
+  if (Columns.empty()) return 0;
+  return Columns.front().IsText ? Columns.front().Texts.size() : Columns.front().Numbers.size();
+}
+
+TStudyTable SweepTable(const std::vector<TSweepAxis>& axes, const std::vector<TScenarioRow>& rows) {
+  TStudyTable table;
+  for (const TSweepAxis& a : axes) table.Columns.push_back({a.Parameter.Text(), false, {}, {}});
+  for (const std::string& n : MeasureNames()) table.Columns.push_back({n, false, {}, {}});
   for (const TScenarioRow& r : rows) {
+    std::vector<double> cells = r.Values;
+    for (double v : MeasureValues(r.Measures)) cells.push_back(v);
+    for (std::size_t c = 0; c < cells.size(); ++c) table.Columns[c].Numbers.push_back(cells[c]);
+  }
+  return table;
+}
+
+std::vector<std::string> SweepCsv(const std::vector<TSweepAxis>& axes, const std::vector<TScenarioRow>& rows) {
+  return TableCsv(SweepTable(axes, rows));
+}
+
+TStudyTable SensitivityTable(const TSensitivityResult& r) {
+  TStudyTable table;
+  for (const char* name : {"Rank", "Parameter", "Change", "ExpectedMinimumLow", "ExpectedMinimumHigh",
+                           "ExpectedMinimumEffect", "IntervalExtinctionRiskLow", "IntervalExtinctionRiskHigh",
+                           "IntervalExtinctionRiskEffect"})
+    table.Columns.push_back({name, std::string(name) == "Parameter", {}, {}});
+  auto add = [&table](double rank, const std::string& parameter, const std::vector<double>& numbers) {
+    table.Columns[1].Texts.push_back(parameter);
+    table.Columns[0].Numbers.push_back(rank);
+    for (std::size_t i = 0; i < numbers.size(); ++i) table.Columns[i + 2].Numbers.push_back(numbers[i]);
+  };
+  add(0, "model as saved",
+      {0, r.Base.ExpectedMinimum, r.Base.ExpectedMinimum, 0, r.Base.IntervalRisk, r.Base.IntervalRisk, 0});
+  int rank = 0;
+  for (const TSensitivityRow& row : r.Rows)
+    add(++rank, row.Parameter.Text(),
+        {r.Change, row.Low.ExpectedMinimum, row.High.ExpectedMinimum, row.MinimumEffect, row.Low.IntervalRisk,
+         row.High.IntervalRisk, row.RiskEffect});
+  return table;
+}
+
+std::vector<std::string> TableCsv(const TStudyTable& table) {
+  std::vector<std::string> head;
+  for (const TStudyColumn& c : table.Columns) head.push_back(c.Name);
+  std::vector<std::string> lines{Join(head, ",")};
+  for (std::size_t r = 0; r < table.RowCount(); ++r) {
     std::vector<std::string> cells;
-    for (double v : r.Values) cells.push_back(Csv(v));
-    for (double v : MeasureValues(r.Measures)) cells.push_back(Csv(v));
+    for (const TStudyColumn& c : table.Columns) cells.push_back(c.IsText ? c.Texts[r] : Csv(c.Numbers[r]));
     lines.push_back(Join(cells, ","));
   }
   return lines;
@@ -77,19 +117,7 @@ std::vector<std::string> SweepText(const std::vector<TSweepAxis>& axes, const st
   return lines;
 }
 
-std::vector<std::string> SensitivityCsv(const TSensitivityResult& r) {
-  std::vector<std::string> lines{
-      "Rank,Parameter,Change,ExpectedMinimumLow,ExpectedMinimumHigh,ExpectedMinimumEffect,"
-      "IntervalExtinctionRiskLow,IntervalExtinctionRiskHigh,IntervalExtinctionRiskEffect"};
-  lines.push_back("0,model as saved,0," + Csv(r.Base.ExpectedMinimum) + "," + Csv(r.Base.ExpectedMinimum) + ",0," +
-                  Csv(r.Base.IntervalRisk) + "," + Csv(r.Base.IntervalRisk) + ",0");
-  int rank = 0;
-  for (const TSensitivityRow& row : r.Rows)
-    lines.push_back(std::to_string(++rank) + "," + row.Parameter.Text() + "," + Csv(r.Change) + "," +
-                    Csv(row.Low.ExpectedMinimum) + "," + Csv(row.High.ExpectedMinimum) + "," + Csv(row.MinimumEffect) +
-                    "," + Csv(row.Low.IntervalRisk) + "," + Csv(row.High.IntervalRisk) + "," + Csv(row.RiskEffect));
-  return lines;
-}
+std::vector<std::string> SensitivityCsv(const TSensitivityResult& r) { return TableCsv(SensitivityTable(r)); }
 
 std::vector<std::string> SensitivityText(const TSensitivityResult& r) {
   char buffer[160];

@@ -1,0 +1,88 @@
+"""Sweeps and sensitivity studies: the table the --sweep tool writes, and its refusals."""
+
+import csv
+import math
+
+import pytest
+import vostrel
+
+from conftest import run_program
+
+
+def small_model(example):
+    path = example("single_population.mp")
+    model = vostrel.load(str(path))
+    model.replications = 60
+    model.save(str(path), results=False)
+    return path
+
+
+def same_cell(value, cell):
+    return math.isnan(value) if cell == "" else value == pytest.approx(float(cell), rel=1e-8)
+
+
+def test_a_sweep_gives_the_table_the_sweep_tool_writes(example):
+    path = small_model(example)
+    table = vostrel.sweep(str(path), {"K@1": (100, 400, 3), "N0": (50, 80, 2)}, seed=7, workers=2)
+    out = path.parent / "tool.csv"
+    done = run_program("--sweep", path, "K@1=100:400:3", "N0=50:80:2", "--out", out, "-RAN=7", cwd=path.parent)
+    assert done.returncode == 0, done.stderr
+    with open(out, newline="") as f:
+        heading, *rows = list(csv.reader(f))
+    assert list(table) == heading
+    assert len(rows) == 6
+    for i, row in enumerate(rows):
+        for name, cell in zip(heading, row):
+            assert same_cell(table[name][i], cell), (i, name)
+    assert list(table["K@1"]) == [100, 100, 250, 250, 400, 400]
+    assert len(set(table["ExpectedMinimumAbundance"])) == 6
+
+
+def test_a_sensitivity_study_gives_the_table_the_sensitivity_tool_writes(example):
+    path = small_model(example)
+    table = vostrel.sensitivity(str(path), ["K", "RelSur"], change=0.2, seed=3, workers=1)
+    out = path.parent / "tool.csv"
+    done = run_program("--sensitivity", path, "K", "RelSur", "--change", "20%", "--out", out, "-RAN=3", cwd=path.parent)
+    assert done.returncode == 0, done.stderr
+    with open(out, newline="") as f:
+        heading, *rows = list(csv.reader(f))
+    assert list(table) == heading
+    assert table["Parameter"] == [row[1] for row in rows]
+    assert sorted(table["Parameter"]) == ["K@all", "RelSur@all", "model as saved"]
+    for i, row in enumerate(rows):
+        for name, cell in zip(heading, row):
+            if name != "Parameter":
+                assert same_cell(table[name][i], cell), (i, name)
+
+
+@pytest.mark.parametrize(
+    "study, message",
+    [
+        (lambda p: vostrel.sweep(p, {"Kx@1": (1, 2, 2)}), "Kx"),
+        (lambda p: vostrel.sweep(p, {"K@9": (100, 200, 2)}), "no population 9"),
+        (lambda p: vostrel.sweep(p, {"K@1": (100, 200, 2.5)}), "COUNT"),
+        (lambda p: vostrel.sweep(p, {"K@1": (-5, 200, 2)}), "K@1"),
+        (lambda p: vostrel.sweep(p, {}), "at least one parameter"),
+        (lambda p: vostrel.sensitivity(p, ["RelFec@7"]), "no population 7"),
+        (lambda p: vostrel.sensitivity(p, change=1.5), "change"),
+        (lambda p: vostrel.sweep(p, {"K": (100, 200, 2)}, seed=0), "seed"),
+    ],
+)
+def test_a_bad_argument_raises_value_error_with_the_message(example, study, message):
+    path = small_model(example)
+    with pytest.raises(ValueError, match=message):
+        study(str(path))
+
+
+def test_a_refusal_says_what_the_tool_says(example):
+    path = small_model(example)
+    done = run_program("--sweep", path, "K@1=-5:200:2", cwd=path.parent)
+    assert done.returncode == 2
+    with pytest.raises(ValueError) as raised:
+        vostrel.sweep(str(path), {"K@1": (-5, 200, 2)})
+    assert str(raised.value) in done.stderr
+
+
+def test_a_file_that_cannot_be_read_raises_model_file_error(tmp_path):
+    with pytest.raises(vostrel.ModelFileError):
+        vostrel.sweep(str(tmp_path / "missing.mp"), {"K": (1, 2, 2)})

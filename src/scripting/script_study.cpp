@@ -1,0 +1,76 @@
+#include "scripting/script_study.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "scenario/scenario_runner.h"
+#include "scenario/scenario_study.h"
+#include "scripting/script_error.h"
+#include "scripting/script_run.h"
+
+namespace vostrel {
+
+namespace {
+
+[[noreturn]] void Raise(TScriptErrorKind kind, const std::string& text) { throw EScriptError(kind, text, {text}); }
+
+std::unique_ptr<TScenarioRunner> LoadRunner(const std::string& path, const TScriptStudyOptions& options) {
+  if (options.Seed < 1 || options.Seed > kMaxScriptSeed)
+    Raise(TScriptErrorKind::Value, "The seed must be between 1 and " + std::to_string(kMaxScriptSeed));
+  auto runner = std::make_unique<TScenarioRunner>(path, TScenarioOptions{std::to_string(options.Seed), options.Workers});
+  std::string error;
+  if (!runner->Load(error)) Raise(TScriptErrorKind::Read, error);
+  return runner;
+}
+
+TStudyProgress Progress(const TScriptStudyOptions& options, bool& interrupted) {
+  TStudyProgress progress;
+  progress.Step = [&options, &interrupted](int done, int total, const std::string&) {
+    if (options.Progress && !options.Progress(done, total)) interrupted = true;
+    return !interrupted;
+  };
+  return progress;
+}
+
+// Written as the command line writes it, so that the tools' parser and its messages apply;
+// 17 digits give back the same double.
+std::string AxisText(const TScriptSweepAxis& a) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "=%.17g:%.17g:%.17g", a.From, a.To, a.Count);
+  return a.Name + buffer;
+}
+
+}  // namespace
+
+TScriptStudy ScriptSweep(const std::string& path, const std::vector<TScriptSweepAxis>& axes,
+                         const TScriptStudyOptions& options) {
+  if (axes.empty()) Raise(TScriptErrorKind::Value, "A sweep needs at least one parameter");
+  const std::unique_ptr<TScenarioRunner> runner = LoadRunner(path, options);
+  std::vector<std::string> texts;
+  for (const TScriptSweepAxis& a : axes) texts.push_back(AxisText(a));
+  std::vector<TSweepAxis> parsed;
+  std::string error;
+  if (!ParseSweepAxes(texts, runner->Base(), parsed, error)) Raise(TScriptErrorKind::Value, error);
+  TScriptStudy study;
+  const TSweepResult r = RunSweep(*runner, parsed, Progress(options, study.Interrupted));
+  if (!r.Error.empty()) Raise(r.Refused ? TScriptErrorKind::Value : TScriptErrorKind::Run, r.Error);
+  study.Table = SweepTable(parsed, r.Rows);
+  return study;
+}
+
+TScriptStudy ScriptSensitivity(const std::string& path, const std::vector<std::string>& names, double change,
+                               const TScriptStudyOptions& options) {
+  if (!(change > 0 && change < 1))
+    Raise(TScriptErrorKind::Value, "The change must be above 0 and below 1 (0.1 for 10%)");
+  const std::unique_ptr<TScenarioRunner> runner = LoadRunner(path, options);
+  std::vector<TScenarioParameter> parameters;
+  std::string error;
+  if (!ParseSensitivityParameters(names, runner->Base(), parameters, error)) Raise(TScriptErrorKind::Value, error);
+  TScriptStudy study;
+  const TSensitivityResult r = RunSensitivity(*runner, parameters, change, Progress(options, study.Interrupted));
+  if (!r.Error.empty()) Raise(r.Refused ? TScriptErrorKind::Value : TScriptErrorKind::Run, r.Error);
+  study.Table = SensitivityTable(r);
+  return study;
+}
+
+}  // namespace vostrel
