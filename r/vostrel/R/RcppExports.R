@@ -45,3 +45,11 @@
     .Call(`_vostrel_vs_stochastic_growth`, model, population, steps, seed)
 }
 
+.vs_sweep <- function(path, names, from, to, count, seed, workers) {
+    .Call(`_vostrel_vs_sweep`, path, names, from, to, count, seed, workers)
+}
+
+.vs_sensitivity <- function(path, names, change, seed, workers) {
+    .Call(`_vostrel_vs_sensitivity`, path, names, change, seed, workers)
+}
+

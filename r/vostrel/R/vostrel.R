@@ -63,6 +63,23 @@ vostrel_stochastic_growth <- function(model, population = 1, steps = 100000, see
   .check(.vs_stochastic_growth(model, as.integer(population), as.integer(steps), as.numeric(seed)))
 }
 
+.table <- function(columns) data.frame(.check(columns), check.names = FALSE, stringsAsFactors = FALSE)
+
+vostrel_sweep <- function(path, params, seed = 1, workers = 0L) {
+  if (!is.list(params) || is.null(names(params)) || any(names(params) == "") ||
+      !all(vapply(params, function(p) is.numeric(p) && length(p) == 3, TRUE))) {
+    stop("params must be a named list of c(from, to, count), for example list(\"K@1\" = c(100, 1000, 5))")
+  }
+  .table(.vs_sweep(path.expand(path), names(params), vapply(params, `[`, 0, 1), vapply(params, `[`, 0, 2),
+                   vapply(params, `[`, 0, 3), as.numeric(seed), as.integer(workers)))
+}
+
+vostrel_sensitivity <- function(path, names = NULL, change = 0.1, seed = 1, workers = 0L) {
+  if (!is.null(names) && !is.character(names)) stop("names must be a character vector or NULL")
+  .table(.vs_sensitivity(path.expand(path), as.character(names), as.numeric(change), as.numeric(seed),
+                         as.integer(workers)))
+}
+
 print.vostrel_model <- function(x, ...) {
   info <- .check(.vs_info(x))
   cat("Vostrel model", info$filename, "\n")

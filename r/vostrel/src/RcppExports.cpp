@@ -147,6 +147,38 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
+// vs_sweep
+SEXP vs_sweep(std::string path, CharacterVector names, NumericVector from, NumericVector to, NumericVector count, double seed, int workers);
+RcppExport SEXP _vostrel_vs_sweep(SEXP pathSEXP, SEXP namesSEXP, SEXP fromSEXP, SEXP toSEXP, SEXP countSEXP, SEXP seedSEXP, SEXP workersSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< std::string >::type path(pathSEXP);
+    Rcpp::traits::input_parameter< CharacterVector >::type names(namesSEXP);
+    Rcpp::traits::input_parameter< NumericVector >::type from(fromSEXP);
+    Rcpp::traits::input_parameter< NumericVector >::type to(toSEXP);
+    Rcpp::traits::input_parameter< NumericVector >::type count(countSEXP);
+    Rcpp::traits::input_parameter< double >::type seed(seedSEXP);
+    Rcpp::traits::input_parameter< int >::type workers(workersSEXP);
+    rcpp_result_gen = Rcpp::wrap(vs_sweep(path, names, from, to, count, seed, workers));
+    return rcpp_result_gen;
+END_RCPP
+}
+// vs_sensitivity
+SEXP vs_sensitivity(std::string path, std::vector<std::string> names, double change, double seed, int workers);
+RcppExport SEXP _vostrel_vs_sensitivity(SEXP pathSEXP, SEXP namesSEXP, SEXP changeSEXP, SEXP seedSEXP, SEXP workersSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< std::string >::type path(pathSEXP);
+    Rcpp::traits::input_parameter< std::vector<std::string> >::type names(namesSEXP);
+    Rcpp::traits::input_parameter< double >::type change(changeSEXP);
+    Rcpp::traits::input_parameter< double >::type seed(seedSEXP);
+    Rcpp::traits::input_parameter< int >::type workers(workersSEXP);
+    rcpp_result_gen = Rcpp::wrap(vs_sensitivity(path, names, change, seed, workers));
+    return rcpp_result_gen;
+END_RCPP
+}
 
 static const R_CallMethodDef CallEntries[] = {
     {"_vostrel_vs_load", (DL_FUNC) &_vostrel_vs_load, 2},
@@ -160,6 +192,8 @@ static const R_CallMethodDef CallEntries[] = {
     {"_vostrel_vs_results", (DL_FUNC) &_vostrel_vs_results, 1},
     {"_vostrel_vs_eigen", (DL_FUNC) &_vostrel_vs_eigen, 2},
     {"_vostrel_vs_stochastic_growth", (DL_FUNC) &_vostrel_vs_stochastic_growth, 4},
+    {"_vostrel_vs_sweep", (DL_FUNC) &_vostrel_vs_sweep, 7},
+    {"_vostrel_vs_sensitivity", (DL_FUNC) &_vostrel_vs_sensitivity, 5},
     {NULL, NULL, 0}
 };
 

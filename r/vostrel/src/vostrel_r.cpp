@@ -5,6 +5,7 @@
 
 #include <Rcpp.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "scripting/script_parameters.h"
 #include "scripting/script_results.h"
 #include "scripting/script_run.h"
+#include "scripting/script_study.h"
 
 using namespace Rcpp;
 using vostrel::TScriptModel;
@@ -271,5 +273,64 @@ SEXP vs_stochastic_growth(SEXP model, int population, int steps, double seed) {
                           _["steps"] = s.Steps, _["burn_in"] = s.BurnIn);
     r.push_back(s.TruncatedSteps, "truncated_steps");
     return r;
+  });
+}
+
+namespace {
+
+// The study's options; a Ctrl-C ends the study after the scenario in progress.
+vostrel::TScriptStudyOptions StudyOptions(double seed, int workers, bool& interrupted) {
+  if (seed < 0 || seed > 4294967295.0 || seed != double(uint32_t(seed))) stop("the seed must be a whole number");
+  if (workers < 0) stop("workers must be 0 or more");
+  vostrel::TScriptStudyOptions options;
+  options.Seed = uint32_t(seed);
+  options.Workers = uint32_t(workers);
+  options.Progress = [&interrupted](int, int) {
+    interrupted = interrupted || InterruptPending();
+    return !interrupted;
+  };
+  return options;
+}
+
+// The table as a named list of columns (numbers, or character for the Parameter column); the
+// R side makes it a data frame. A measure a run could not give is NA, as read.csv reads the
+// tool's empty cell.
+List TableColumns(const vostrel::TStudyTable& table) {
+  List columns;
+  for (const vostrel::TStudyColumn& c : table.Columns) {
+    if (c.IsText) columns.push_back(wrap(c.Texts), c.Name);
+    else {
+      NumericVector numbers = wrap(c.Numbers);
+      for (double& v : numbers)
+        if (std::isnan(v)) v = NA_REAL;
+      columns.push_back(numbers, c.Name);
+    }
+  }
+  return columns;
+}
+
+template <class Study>
+SEXP RunStudy(double seed, int workers, const Study& study) {
+  bool interrupted = false;
+  SEXP result = Guard([&]() -> SEXP { return TableColumns(study(StudyOptions(seed, workers, interrupted)).Table); });
+  if (interrupted) throw internal::InterruptedException();
+  return result;
+}
+
+}  // namespace
+
+// [[Rcpp::export(name = ".vs_sweep")]]
+SEXP vs_sweep(std::string path, CharacterVector names, NumericVector from, NumericVector to, NumericVector count,
+              double seed, int workers) {
+  std::vector<vostrel::TScriptSweepAxis> axes;
+  for (R_xlen_t i = 0; i < names.size(); ++i)
+    axes.push_back({as<std::string>(names[i]), from[i], to[i], count[i]});
+  return RunStudy(seed, workers, [&](const vostrel::TScriptStudyOptions& o) { return vostrel::ScriptSweep(path, axes, o); });
+}
+
+// [[Rcpp::export(name = ".vs_sensitivity")]]
+SEXP vs_sensitivity(std::string path, std::vector<std::string> names, double change, double seed, int workers) {
+  return RunStudy(seed, workers, [&](const vostrel::TScriptStudyOptions& o) {
+    return vostrel::ScriptSensitivity(path, names, change, o);
   });
 }

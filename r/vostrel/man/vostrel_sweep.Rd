@@ -1,0 +1,51 @@
+\name{vostrel_sweep}
+\alias{vostrel_sweep}
+\alias{vostrel_sensitivity}
+\title{Scenario sweeps and sensitivity studies of a model file}
+\description{
+\code{vostrel_sweep} runs a model file once for every combination of the values of one or
+more parameters, as the program's \code{--sweep} does. \code{vostrel_sensitivity} scales
+each named parameter down and up by a relative change, one at a time, and ranks the
+parameters by their effect on the expected minimum abundance, then on the interval
+extinction risk, as \code{--sensitivity} does. Every scenario starts from the file as saved
+and uses the same seed, so scenarios differ by their parameters only.
+}
+\usage{
+vostrel_sweep(path, params, seed = 1, workers = 0L)
+vostrel_sensitivity(path, names = NULL, change = 0.1, seed = 1, workers = 0L)
+}
+\arguments{
+  \item{path}{the model file.}
+  \item{params}{a named list of \code{c(from, to, count)}, named \code{NAME@WHERE}, for
+    example \code{list("K@1" = c(100, 1000, 5))}: \code{count} values evenly from
+    \code{from} to \code{to}; the first parameter varies slowest.}
+  \item{names}{the parameters to vary (\code{NAME@WHERE}); \code{NULL}: the main ones the
+    model uses.}
+  \item{change}{the relative change, above 0 and below 1 (0.1 for 10\%).}
+  \item{seed}{the run seed of every scenario (1 to 2147483647).}
+  \item{workers}{replication workers of each run; 0: one per core. The table does not
+    depend on it.}
+}
+\value{
+A data frame with the columns of the CSV file the program's tool writes (the names kept as
+they are, such as \code{K@1}). \code{vostrel_sweep}: the parameters' values, then
+\code{Threshold}, \code{IntervalExtinctionRisk}, \code{TerminalExtinctionRisk},
+\code{ExpectedMinimumAbundance}, \code{FinalAbundance} with its 95\% limits,
+\code{MedianTimeToQuasiExtinction} and \code{MeanHarvest} (\code{NA} where a run cannot
+give a measure), a row per scenario. \code{vostrel_sensitivity}: \code{Rank} (0 for the
+model as saved), \code{Parameter}, \code{Change}, and the low, high and effect of the
+expected minimum abundance and of the interval extinction risk.
+
+A bad name or value is refused before any run with a \code{vostrel_value_error}
+condition carrying the program's message; a file that cannot be read gives a
+\code{vostrel_read_error} and a failed run a \code{vostrel_run_error}. Ctrl-C ends the
+study after the scenario in progress.
+}
+\examples{
+\dontrun{
+sweep <- vostrel_sweep("examples/single_population.mp", list("K@1" = c(100, 1000, 5)))
+plot(sweep[["K@1"]], sweep$IntervalExtinctionRisk, type = "b",
+     xlab = "Carrying capacity", ylab = "Extinction risk")
+vostrel_sensitivity("examples/single_population.mp", c("K", "RelSur"), change = 0.2)
+}
+}

@@ -1,0 +1,48 @@
+# A column of empty cells (a measure no run gave) is read as logical NA; the package gives numbers.
+read_tool_csv <- function(file) {
+  table <- read.csv(file, check.names = FALSE, stringsAsFactors = FALSE)
+  table[] <- lapply(table, function(column) if (is.logical(column)) as.numeric(column) else column)
+  table
+}
+
+test_that("a sweep gives the table the --sweep tool writes", {
+  path <- example_copy("single_population.mp")
+  out <- file.path(dirname(path), "tool.csv")
+  run_program("--sweep", path, "K@1=100:400:3", "N0=50:80:2", "--out", out, "-RAN=7")
+  sweep <- vostrel_sweep(path, list("K@1" = c(100, 400, 3), N0 = c(50, 80, 2)), seed = 7, workers = 2)
+  tool <- read_tool_csv(out)
+  expect_s3_class(sweep, "data.frame")
+  expect_identical(names(sweep), names(tool))
+  expect_equal(nrow(sweep), 6)
+  expect_equal(sweep, tool, tolerance = 1e-8, ignore_attr = TRUE)
+  expect_equal(sweep[["K@1"]], c(100, 100, 250, 250, 400, 400))
+})
+
+test_that("a sensitivity study gives the table the --sensitivity tool writes", {
+  path <- example_copy("single_population.mp")
+  out <- file.path(dirname(path), "tool.csv")
+  run_program("--sensitivity", path, "K", "RelSur", "--change", "20%", "--out", out, "-RAN=3")
+  study <- vostrel_sensitivity(path, c("K", "RelSur"), change = 0.2, seed = 3, workers = 1)
+  expect_equal(study, read_tool_csv(out), tolerance = 1e-8, ignore_attr = TRUE)
+  expect_setequal(study$Parameter, c("model as saved", "K@all", "RelSur@all"))
+})
+
+test_that("bad parameters are value errors with the program's message", {
+  path <- example_copy("single_population.mp")
+  tool <- suppressWarnings(system2(program(), c("--sweep", path, "K@1=-5:200:2"), stdout = TRUE, stderr = TRUE))
+  expect_equal(attr(tool, "status"), 2)
+  err <- tryCatch(vostrel_sweep(path, list("K@1" = c(-5, 200, 2))), vostrel_value_error = function(e) e)
+  expect_s3_class(err, "vostrel_value_error")
+  expect_true(any(grepl(conditionMessage(err), tool, fixed = TRUE)))
+  cases <- list(
+    list(function() vostrel_sweep(path, list("K@9" = c(100, 200, 2))), "no population 9"),
+    list(function() vostrel_sweep(path, list("Kx" = c(1, 2, 2))), "Kx"),
+    list(function() vostrel_sweep(path, list("K@1" = c(100, 200, 2.5))), "COUNT"),
+    list(function() vostrel_sensitivity(path, "RelFec@7"), "no population 7"),
+    list(function() vostrel_sensitivity(path, change = 1.5), "change")
+  )
+  for (case in cases) expect_error(case[[1]](), case[[2]], class = "vostrel_value_error")
+  expect_error(vostrel_sweep(file.path(dirname(path), "missing.mp"), list(K = c(1, 2, 2))),
+               class = "vostrel_read_error")
+  expect_error(vostrel_sweep(path, list(c(1, 2, 2))), "named list")
+})
