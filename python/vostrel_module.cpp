@@ -219,7 +219,12 @@ py::dict RunStudy(std::optional<uint32_t> seed, std::optional<uint32_t> workers,
   return TableDict(result.Table);
 }
 
-py::dict Sweep(const std::string& path, const py::dict& parameters, std::optional<uint32_t> seed,
+// A str or an os.PathLike (pathlib.Path) as the file's name.
+std::string FileName(const py::object& path) {
+  return py::module_::import("os").attr("fspath")(path).cast<std::string>();
+}
+
+py::dict Sweep(const py::object& file, const py::dict& parameters, std::optional<uint32_t> seed,
                std::optional<uint32_t> workers) {
   std::vector<TScriptSweepAxis> axes;
   for (const auto& [name, range] : parameters) {
@@ -228,11 +233,13 @@ py::dict Sweep(const std::string& path, const py::dict& parameters, std::optiona
     axes.push_back({name.cast<std::string>(), values[0].cast<double>(), values[1].cast<double>(),
                     values[2].cast<double>()});
   }
+  const std::string path = FileName(file);
   return RunStudy(seed, workers, [&](const TScriptStudyOptions& o) { return ScriptSweep(path, axes, o); });
 }
 
-py::dict Sensitivity(const std::string& path, const std::optional<std::vector<std::string>>& names, double change,
+py::dict Sensitivity(const py::object& file, const std::optional<std::vector<std::string>>& names, double change,
                      std::optional<uint32_t> seed, std::optional<uint32_t> workers) {
+  const std::string path = FileName(file);
   const std::vector<std::string> list = names.value_or(std::vector<std::string>{});
   return RunStudy(seed, workers,
                   [&](const TScriptStudyOptions& o) { return ScriptSensitivity(path, list, change, o); });

@@ -23,7 +23,7 @@ def same_cell(value, cell):
 
 def test_a_sweep_gives_the_table_the_sweep_tool_writes(example):
     path = small_model(example)
-    table = vostrel.sweep(str(path), {"K@1": (100, 400, 3), "N0": (50, 80, 2)}, seed=7, workers=2)
+    table = vostrel.sweep(path, {"K@1": (100, 400, 3), "N0": (50, 80, 2)}, seed=7, workers=2)
     out = path.parent / "tool.csv"
     done = run_program("--sweep", path, "K@1=100:400:3", "N0=50:80:2", "--out", out, "-RAN=7", cwd=path.parent)
     assert done.returncode == 0, done.stderr
