@@ -17,7 +17,8 @@ namespace {
 std::unique_ptr<TScenarioRunner> LoadRunner(const std::string& path, const TScriptStudyOptions& options) {
   if (options.Seed < 1 || options.Seed > kMaxScriptSeed)
     Raise(TScriptErrorKind::Value, "The seed must be between 1 and " + std::to_string(kMaxScriptSeed));
-  auto runner = std::make_unique<TScenarioRunner>(path, TScenarioOptions{std::to_string(options.Seed), options.Workers});
+  auto runner =
+      std::make_unique<TScenarioRunner>(path, TScenarioOptions{std::to_string(options.Seed), options.Workers});
   std::string error;
   if (!runner->Load(error)) Raise(TScriptErrorKind::Read, error);
   return runner;

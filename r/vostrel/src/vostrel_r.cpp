@@ -325,7 +325,8 @@ SEXP vs_sweep(std::string path, CharacterVector names, NumericVector from, Numer
   std::vector<vostrel::TScriptSweepAxis> axes;
   for (R_xlen_t i = 0; i < names.size(); ++i)
     axes.push_back({as<std::string>(names[i]), from[i], to[i], count[i]});
-  return RunStudy(seed, workers, [&](const vostrel::TScriptStudyOptions& o) { return vostrel::ScriptSweep(path, axes, o); });
+  return RunStudy(seed, workers,
+                  [&](const vostrel::TScriptStudyOptions& o) { return vostrel::ScriptSweep(path, axes, o); });
 }
 
 // [[Rcpp::export(name = ".vs_sensitivity")]]
