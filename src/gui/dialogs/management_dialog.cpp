@@ -58,40 +58,8 @@ TManagementDialog::TManagementDialog(QWidget* parent, TVostrel& model)
   row->addLayout(right, 1);
   Body()->addLayout(row, 1);
 
-  connect(FList, &QListWidget::currentRowChanged, this, [this](int r) {
-    if (FLoading) return;
-    if (!StoreControls()) {
-      FLoading = true;
-      FList->setCurrentRow(FShown - 1);
-      FLoading = false;
-      return;
-    }
-    Select(r + 1);
-  });
-  connect(FAdd, &QPushButton::clicked, this, [this] {
-    if (StoreControls()) Select(FEdit.Add());
-  });
-  connect(FDuplicate, &QPushButton::clicked, this, [this] {
-    if (StoreControls()) Select(FEdit.Duplicate(Selected()));
-  });
-  connect(FDelete, &QPushButton::clicked, this, [this] {
-    const int index = Selected();
-    const std::string refusal = FEdit.Delete(index);
-    if (!refusal.empty()) {
-      ErrorMsg(refusal);
-      return;
-    }
-    FShown = 0;
-    Select(std::min(index, FEdit.Count()));
-  });
-  connect(FUp, &QPushButton::clicked, this, [this] {
-    const int index = Selected();
-    if (StoreControls() && FEdit.MoveUp(index)) Select(index - 1);
-  });
-  connect(FDown, &QPushButton::clicked, this, [this] {
-    const int index = Selected();
-    if (StoreControls() && FEdit.MoveDown(index)) Select(index + 1);
-  });
+  ConnectItemList(this, panel, FEdit, FShown, FLoading, [this] { return StoreControls(); },
+                  [this](int item) { Select(item); });
   Select(FEdit.Count() > 0 ? 1 : 0);
   resize(820, 470);
 }

@@ -66,42 +66,9 @@ TPopulationsDialog::TPopulationsDialog(QWidget* parent, TDocument& document)
 
   FApply = AddButton("A&pply");
   FDisplay = AddButton("Displa&y...");
-  for (QPushButton* b : {FAdd, FDelete, FUp, FDown, FDuplicate}) b->setAutoDefault(false);
 
-  connect(FList, &QListWidget::currentRowChanged, this, [this](int r) {
-    if (FLoading) return;
-    if (!StoreControls()) {
-      FLoading = true;
-      FList->setCurrentRow(FShown - 1);
-      FLoading = false;
-      return;
-    }
-    Select(r + 1);
-  });
-  connect(FAdd, &QPushButton::clicked, this, [this] {
-    if (StoreControls()) Select(FEdit.Add());
-  });
-  connect(FDuplicate, &QPushButton::clicked, this, [this] {
-    if (StoreControls()) Select(FEdit.Duplicate(FShown));
-  });
-  connect(FDelete, &QPushButton::clicked, this, [this] {
-    const int pop = FShown;
-    const std::string refusal = FEdit.Delete(pop);
-    if (!refusal.empty()) {
-      ErrorMsg(refusal);
-      return;
-    }
-    FShown = 0;
-    Select(std::min(pop, FEdit.Count()));
-  });
-  connect(FUp, &QPushButton::clicked, this, [this] {
-    const int pop = FShown;
-    if (StoreControls() && FEdit.MoveUp(pop)) Select(pop - 1);
-  });
-  connect(FDown, &QPushButton::clicked, this, [this] {
-    const int pop = FShown;
-    if (StoreControls() && FEdit.MoveDown(pop)) Select(pop + 1);
-  });
+  ConnectItemList(this, panel, FEdit, FShown, FLoading, [this] { return StoreControls(); },
+                  [this](int item) { Select(item); });
   connect(FApply, &QPushButton::clicked, this, [this] { Apply(); });
   connect(FDisplay, &QPushButton::clicked, this, &TPopulationsDialog::ShowDisplays);
   // The pages' pop-up menu opens the displays too.

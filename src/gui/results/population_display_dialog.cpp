@@ -54,7 +54,7 @@ TPopulationDisplayForm::TPopulationDisplayForm(TDocument& document, int populati
     heading->setMargin(4);
     layout->addWidget(heading);
   }
-  for (const TResultWindowSpec& w : DisplayWindowList()) {
+  for (const TResultWindowEntry& w : DisplayWindowList()) {
     auto* button = new QPushButton(QString::fromUtf8(w.Opener), this);
     button->setObjectName(QString::fromStdString(EncodePlotKind(w.Kind)));
     button->setEnabled(DisplayEnabled(document, w.Kind));

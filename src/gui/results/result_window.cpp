@@ -42,7 +42,7 @@ enum TPageIndex { kChartPage = 0, kTextPage = 1 };
 
 bool IsDisplayWindowKind(PlotKind kind) {
   const auto list = DisplayWindowList();
-  return std::any_of(list.begin(), list.end(), [kind](const TResultWindowSpec& w) { return w.Kind == kind; });
+  return std::any_of(list.begin(), list.end(), [kind](const TResultWindowEntry& w) { return w.Kind == kind; });
 }
 
 // Windows with a stage panel that the user opens and closes.
@@ -204,8 +204,8 @@ void TResultShellForm::ShowKind(PlotKind kind) {
   const QWidget* had = focusWidget();
   const QString focusName = had ? had->objectName() : QString();
   FKind = kind;
-  FSpec = WindowOfKind(kind);
-  setWindowTitle(FSpec ? QString::fromUtf8(FSpec->Caption) : QString::fromStdString(EncodePlotKind(kind)));
+  FEntry = WindowOfKind(kind);
+  setWindowTitle(FEntry ? QString::fromUtf8(FEntry->Caption) : QString::fromStdString(EncodePlotKind(kind)));
   FScaleInfo = FDocument.PlotSettings()[kind];
   ConfigureSelectors();
   ConfigureStageBoxes();
@@ -393,7 +393,7 @@ QSize TResultShellForm::ChartSize() const {
 
 void TResultShellForm::Save() {
   QString filter;
-  const QString base = QString::fromUtf8(FSpec ? FSpec->Caption : "chart");
+  const QString base = QString::fromUtf8(FEntry ? FEntry->Caption : "chart");
   if (TextMode()) {
     const QString path = QFileDialog::getSaveFileName(
         this, "Save Text", base + ".txt", "Text files (*.txt);;Comma-separated values (*.csv);;All files (*)", &filter);
@@ -451,7 +451,7 @@ void TResultShellForm::Print() {
 }
 
 bool TResultShellForm::PrintTo(QPrinter& printer) {
-  printer.setDocName(QString::fromStdString(FScaleInfo.Title.empty() ? std::string(FSpec ? FSpec->Caption : "")
+  printer.setDocName(QString::fromStdString(FScaleInfo.Title.empty() ? std::string(FEntry ? FEntry->Caption : "")
                                                                       : FScaleInfo.Title));
   if (TextMode()) return PrintLines(printer, FLines);
   return PrintChart(printer, [this, &printer](TCanvas& canvas, const TRectD& rect) {

@@ -31,7 +31,7 @@ namespace vostrel {
 
 class TDocument;
 class TResultChartView;
-struct TResultWindowSpec;
+struct TResultWindowEntry;
 class TCanvas;
 struct TRectD;
 
@@ -100,7 +100,7 @@ class TResultShellForm : public QDialog {
   TDocument& FDocument;
   std::vector<PlotKind> FList;
   PlotKind FKind = nullpp;
-  const TResultWindowSpec* FSpec = nullptr;
+  const TResultWindowEntry* FEntry = nullptr;
   TScaleInfo FScaleInfo;
   bool FAvailable = false;
   QString FUnavailable;

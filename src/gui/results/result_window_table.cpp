@@ -8,7 +8,7 @@ namespace vostrel {
 
 namespace {
 
-constexpr std::array<TResultWindowSpec, 17> kResults{{
+constexpr std::array<TResultWindowEntry, 17> kResults{{
     {pTraj, "Trajectory Summary", 30000, "&Trajectory summary"},
     {pHarv, "Harvest Summary", 30100, "&Harvest summary"},
     {pHarvestRisk, "Risk of Low Harvest", 31500, "&Risk of low harvest"},
@@ -28,7 +28,7 @@ constexpr std::array<TResultWindowSpec, 17> kResults{{
     {pTimExp, "Time To Quasi-Explosion", 31400, "Time to quasi-explosion"},
 }};
 
-constexpr std::array<TResultWindowSpec, 13> kDisplays{{
+constexpr std::array<TResultWindowEntry, 13> kDisplays{{
     {pRateOfIncrease, "Finite Rate of Increase (lambda)", 20000, "&Finite Rate of Increase (lambda)"},
     {pInitialDistribution, "Initial Distributions", 20100, "&Initial Distribution"},
     {pStableDistribution, "Stable Distribution", 20200, "&Stable Distribution"},
@@ -45,7 +45,7 @@ constexpr std::array<TResultWindowSpec, 13> kDisplays{{
 }};
 
 // Opened from the dispersal, correlation and catastrophe dialogs, one at a time.
-constexpr std::array<TResultWindowSpec, 4> kFunctions{{
+constexpr std::array<TResultWindowEntry, 4> kFunctions{{
     {pMigDist, "Dispersal Function", 21200, "&View Function"},
     {pCorDist, "Correlation Function", 21300, "&View Function"},
     {pCat1ProbDist, "Probability-Distance Function", 21400, "&View Function"},
@@ -54,28 +54,28 @@ constexpr std::array<TResultWindowSpec, 4> kFunctions{{
 
 }  // namespace
 
-std::span<const TResultWindowSpec> ResultWindowList() { return kResults; }
-std::span<const TResultWindowSpec> DisplayWindowList() { return kDisplays; }
+std::span<const TResultWindowEntry> ResultWindowList() { return kResults; }
+std::span<const TResultWindowEntry> DisplayWindowList() { return kDisplays; }
 
-const TResultWindowSpec* WindowOfKind(PlotKind kind) {
-  for (std::span<const TResultWindowSpec> list :
-       {std::span<const TResultWindowSpec>(kResults), std::span<const TResultWindowSpec>(kDisplays),
-        std::span<const TResultWindowSpec>(kFunctions)})
-    for (const TResultWindowSpec& w : list)
+const TResultWindowEntry* WindowOfKind(PlotKind kind) {
+  for (std::span<const TResultWindowEntry> list :
+       {std::span<const TResultWindowEntry>(kResults), std::span<const TResultWindowEntry>(kDisplays),
+        std::span<const TResultWindowEntry>(kFunctions)})
+    for (const TResultWindowEntry& w : list)
       if (w.Kind == kind) return &w;
   return nullptr;
 }
 
-const TResultWindowSpec* ResultWindowOfMenuItem(const char* title) {
+const TResultWindowEntry* ResultWindowOfMenuItem(const char* title) {
   const QString wanted = QString::fromUtf8(title);
-  for (const TResultWindowSpec& w : kResults)
+  for (const TResultWindowEntry& w : kResults)
     if (QString::fromUtf8(w.Opener).remove('&').compare(wanted, Qt::CaseInsensitive) == 0) return &w;
   return nullptr;
 }
 
-std::vector<PlotKind> KindsOf(std::span<const TResultWindowSpec> list) {
+std::vector<PlotKind> KindsOf(std::span<const TResultWindowEntry> list) {
   std::vector<PlotKind> kinds;
-  for (const TResultWindowSpec& w : list) kinds.push_back(w.Kind);
+  for (const TResultWindowEntry& w : list) kinds.push_back(w.Kind);
   return kinds;
 }
 

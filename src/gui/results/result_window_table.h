@@ -11,7 +11,7 @@
 
 namespace vostrel {
 
-struct TResultWindowSpec {
+struct TResultWindowEntry {
   PlotKind Kind;
   const char* Caption;
   int HelpContext;  // 0: none
@@ -19,17 +19,17 @@ struct TResultWindowSpec {
 };
 
 // The 17 result windows of a run.
-std::span<const TResultWindowSpec> ResultWindowList();
+std::span<const TResultWindowEntry> ResultWindowList();
 // The 13 population displays.
-std::span<const TResultWindowSpec> DisplayWindowList();
+std::span<const TResultWindowEntry> DisplayWindowList();
 // The window of a kind in either list, or the distance-function windows (which have no list);
 // nullptr for a kind no window shows.
-const TResultWindowSpec* WindowOfKind(PlotKind kind);
+const TResultWindowEntry* WindowOfKind(PlotKind kind);
 // The result window whose menu item is `title` without its accelerator, ignoring letter case;
 // nullptr when none is.
-const TResultWindowSpec* ResultWindowOfMenuItem(const char* title);
+const TResultWindowEntry* ResultWindowOfMenuItem(const char* title);
 
 // The kinds of a list, in order.
-std::vector<PlotKind> KindsOf(std::span<const TResultWindowSpec> list);
+std::vector<PlotKind> KindsOf(std::span<const TResultWindowEntry> list);
 
 }  // namespace vostrel

@@ -12,9 +12,9 @@
 namespace vostrel {
 
 void OpenResultWindow(QWidget* parent, TDocument& document, const QString& title) {
-  const TResultWindowSpec* spec = ResultWindowOfMenuItem(title.toUtf8().constData());
-  if (!spec) return;
-  TResultShellForm form(document, KindsOf(ResultWindowList()), spec->Kind, parent);
+  const TResultWindowEntry* entry = ResultWindowOfMenuItem(title.toUtf8().constData());
+  if (!entry) return;
+  TResultShellForm form(document, KindsOf(ResultWindowList()), entry->Kind, parent);
   form.exec();
 }
 

@@ -72,7 +72,7 @@ TEST_F(ResultWindowTest, PopulationDisplayButtonsFollowTheModel) {
   MessageCapture messages;
   {
     TPopulationDisplayForm form(document, 1);
-    for (const TResultWindowSpec& w : DisplayWindowList()) EXPECT_TRUE(form.Button(w.Kind)->isEnabled()) << w.Caption;
+    for (const TResultWindowEntry& w : DisplayWindowList()) EXPECT_TRUE(form.Button(w.Kind)->isEnabled()) << w.Caption;
     // A button opens its display in this window's place.
     TSeen seen;
     CloseNextResultWindow(seen);

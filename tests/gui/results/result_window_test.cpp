@@ -27,7 +27,7 @@ TEST_F(ResultWindowTest, EveryResultKindOfARunShowsItsChartAndText) {
   Run(20);
   MessageCapture messages;
   TResultShellForm form(document, KindsOf(ResultWindowList()), pTraj);
-  for (const TResultWindowSpec& w : ResultWindowList()) {
+  for (const TResultWindowEntry& w : ResultWindowList()) {
     SCOPED_TRACE(w.Caption);
     form.ShowKind(w.Kind);
     EXPECT_EQ(form.windowTitle(), w.Caption);

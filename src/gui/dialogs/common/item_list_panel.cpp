@@ -1,8 +1,6 @@
 #include "gui/dialogs/common/item_list_panel.h"
 
 #include <QGridLayout>
-#include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vostrel {
