@@ -27,7 +27,7 @@
 
 #include "control/json_rpc_client.h"
 #include "bench_models.h"
-#include "engine/simulation.h"
+#include "engine/run/simulation.h"
 #include "model/vostrel.h"
 #include "util/output.h"
 

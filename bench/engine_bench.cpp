@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "bench_models.h"
-#include "engine/simulation.h"
+#include "engine/run/simulation.h"
 #include "model/vostrel.h"
 #include "util/output.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "bench_models.h"
-#include "engine/simulation.h"
+#include "engine/run/simulation.h"
 #include "model/vostrel.h"
 #include "modelfile/calc_matr.h"
 #include "util/output.h"

@@ -5,9 +5,9 @@
 // The argument is the number of stages; the time per iteration is the time per matrix.
 #include <benchmark/benchmark.h>
 
-#include "engine/growth_simulation.h"
-#include "engine/random.h"
-#include "engine/vital_rate_draw.h"
+#include "engine/analysis/growth_simulation.h"
+#include "engine/random/random.h"
+#include "engine/run/vital_rate_draw.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "bench_models.h"
-#include "engine/simulation.h"
+#include "engine/run/simulation.h"
 #include "model/vostrel.h"
 #include "util/output.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/eigen_multiplier.h"
-#include "engine/eigen_value.h"
-#include "engine/preparation.h"
+#include "engine/analysis/eigen_multiplier.h"
+#include "engine/analysis/eigen_value.h"
+#include "engine/preparation/preparation.h"
 #include "model/vostrel.h"
 #include "util/output.h"
 

@@ -2,7 +2,7 @@
 // deviates. The time per iteration is the time per draw, in nanoseconds.
 #include <benchmark/benchmark.h>
 
-#include "engine/random.h"
+#include "engine/random/random.h"
 
 namespace {
 

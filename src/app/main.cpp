@@ -33,7 +33,7 @@
 #endif
 #include "model/vostrel.h"
 #include "modelfile/document.h"
-#include "report/chart_file.h"
+#include "report/chart/chart_file.h"
 #include "results/scale_info.h"
 #include "util/debug_log.h"
 #include "util/errors.h"

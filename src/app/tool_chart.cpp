@@ -7,7 +7,7 @@
 #include "config/capacity.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
-#include "report/chart_file.h"
+#include "report/chart/chart_file.h"
 #include "results/scale_info.h"
 #include "util/filenames.h"
 #include "util/output.h"

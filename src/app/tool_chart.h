@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "report/chart_palette.h"
+#include "report/chart/chart_palette.h"
 
 namespace vostrel {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "config/capacity.h"
-#include "engine/preparation.h"
+#include "engine/preparation/preparation.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "modelfile/model_reader.h"

@@ -6,8 +6,8 @@
 
 #include "app/tool_check.h"
 #include "config/capacity.h"
-#include "engine/eigen_report.h"
-#include "engine/stage_analysis.h"
+#include "engine/analysis/eigen_report.h"
+#include "engine/analysis/stage_analysis.h"
 #include "model/vostrel.h"
 #include "modelfile/result_codes.h"
 #include "util/output.h"

@@ -7,7 +7,7 @@
 #include "config/capacity.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
-#include "report/kind_report.h"
+#include "report/chart/kind_report.h"
 #include "results/scale_info.h"
 #include "util/output.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/stochastic_growth.h"
+#include "engine/analysis/stochastic_growth.h"
 
 namespace vostrel {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "report/chart_palette.h"
+#include "report/chart/chart_palette.h"
 
 namespace vostrel {
 

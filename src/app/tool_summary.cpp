@@ -7,7 +7,7 @@
 #include "config/capacity.h"
 #include "model/vostrel.h"
 #include "modelfile/result_codes.h"
-#include "report/model_summary.h"
+#include "report/summary/model_summary.h"
 #include "util/filenames.h"
 #include "util/output.h"
 

@@ -6,7 +6,7 @@
 #include "modelfile/document.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/result_codes.h"
-#include "report/kind_index.h"
+#include "report/chart/kind_index.h"
 #include "results/scale_info.h"
 #include "util/output.h"
 

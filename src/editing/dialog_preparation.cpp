@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/preparation.h"
+#include "engine/preparation/preparation.h"
 #include "model/vostrel.h"
 #include "util/output.h"
 

@@ -5,7 +5,7 @@
 
 #include "editing/dialog_preparation.h"
 #include "editing/number_entry.h"
-#include "engine/eigen_vector.h"
+#include "engine/analysis/eigen_vector.h"
 #include "model/vostrel.h"
 #include "util/float_text.h"
 #include "util/strutil.h"

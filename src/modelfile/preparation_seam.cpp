@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/preparation.h"
-#include "engine/preparation_stage_check.h"
+#include "engine/preparation/preparation.h"
+#include "engine/preparation/preparation_stage_check.h"
 
 namespace vostrel {
 

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "engine/byte_codec.h"
-#include "engine/deferred_reporter.h"
-#include "engine/sim_worker.h"
+#include "engine/accumulation/byte_codec.h"
+#include "engine/run/deferred_reporter.h"
+#include "engine/run/sim_worker.h"
 
 namespace vostrel {
 

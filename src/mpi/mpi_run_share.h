@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "batch/batch_driver.h"
-#include "engine/run_share.h"
+#include "engine/run/run_share.h"
 
 namespace vostrel {
 

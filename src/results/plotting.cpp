@@ -1,6 +1,6 @@
 #include "results/plotting.h"
 
-#include "engine/eigen_report.h"
+#include "engine/analysis/eigen_report.h"
 #include "model/vostrel.h"
 #include "results/axis_ranges.h"
 #include "results/csv_report.h"

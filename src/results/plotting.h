@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/stage_analysis.h"
+#include "engine/analysis/stage_analysis.h"
 #include "results/plot_kind.h"
 #include "results/plot_series.h"
 

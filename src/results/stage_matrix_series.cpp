@@ -1,6 +1,6 @@
 #include "results/stage_matrix_series.h"
 
-#include "engine/stage_analysis.h"
+#include "engine/analysis/stage_analysis.h"
 #include "model/vostrel.h"
 #include "results/plot_series.h"
 #include "util/output.h"

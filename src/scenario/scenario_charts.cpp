@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <map>
 
-#include "report/chart_file.h"
-#include "report/line_chart.h"
-#include "report/svg_canvas.h"
-#include "report/tornado_chart.h"
+#include "report/chart/chart_file.h"
+#include "report/chart/line_chart.h"
+#include "report/chart/svg_canvas.h"
+#include "report/chart/tornado_chart.h"
 
 namespace vostrel {
 

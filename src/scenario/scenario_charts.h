@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "report/chart_palette.h"
+#include "report/chart/chart_palette.h"
 #include "scenario/scenario_study.h"
 
 namespace vostrel {

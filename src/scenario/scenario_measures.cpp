@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "model/vostrel.h"
-#include "report/kind_series.h"
+#include "report/chart/kind_series.h"
 #include "results/plot_series.h"
 #include "results/scale_info.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "config/capacity.h"
-#include "engine/preparation.h"
-#include "engine/simulation.h"
+#include "engine/preparation/preparation.h"
+#include "engine/run/simulation.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "modelfile/model_reader.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/stage_analysis.h"
+#include "engine/analysis/stage_analysis.h"
 #include "model/vostrel.h"
 #include "scripting/script_error.h"
 #include "scripting/script_messages.h"

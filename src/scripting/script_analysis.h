@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/stochastic_growth.h"
+#include "engine/analysis/stochastic_growth.h"
 
 namespace vostrel {
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "config/capacity.h"
-#include "engine/preparation.h"
-#include "engine/user_library_run.h"
+#include "engine/preparation/preparation.h"
+#include "engine/run/user_library_run.h"
 #include "model/user_library_consent.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/random_seed.h"
-#include "engine/simulation.h"
+#include "engine/random/random_seed.h"
+#include "engine/run/simulation.h"
 #include "model/vostrel.h"
 #include "scripting/script_error.h"
 #include "scripting/script_messages.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine_events/events_fixture.h"
-#include "engine/random_math.h"
+#include "engine/random/random_math.h"
 #include "util/errors.h"
 
 namespace vostrel {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/dispersal_check.h"
+#include "engine/preparation/dispersal_check.h"
 #include "engine_events/events_fixture.h"
 #include "modelfile/calc_matr.h"
 #include "util/errors.h"

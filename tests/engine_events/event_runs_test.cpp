@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/sim_worker.h"
+#include "engine/run/sim_worker.h"
 #include "engine_run/run_test_support.h"
 
 namespace vostrel {

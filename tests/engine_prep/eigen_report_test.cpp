@@ -2,12 +2,12 @@
 // ignored model features, the comma-separated form, residence "infinity" and the short
 // number form.
 
-#include "engine/eigen_report.h"
+#include "engine/analysis/eigen_report.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/preparation.h"
-#include "engine/stage_analysis.h"
+#include "engine/preparation/preparation.h"
+#include "engine/analysis/stage_analysis.h"
 #include "engine_prep/prep_test_support.h"
 #include "util/strutil.h"
 

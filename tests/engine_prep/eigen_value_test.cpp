@@ -1,7 +1,7 @@
 // The dominant eigenvalue: known matrices, matrices without a positive real eigenvalue,
 // a QR iteration that does not converge within its limit, and published stage matrices.
 
-#include "engine/eigen_value.h"
+#include "engine/analysis/eigen_value.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // stopping rules of the iteration, the shortcut for populations with the same settings, the
 // left vector, and the two mismatches that stop the program.
 
-#include "engine/eigen_vector.h"
+#include "engine/analysis/eigen_vector.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // Expected factors are solved by hand from the characteristic polynomial of the scaled
 // 2 x 2 matrix.
 
-#include "engine/eigen_multiplier.h"
+#include "engine/analysis/eigen_multiplier.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/eigen_value.h"
+#include "engine/analysis/eigen_value.h"
 #include "engine_prep/prep_test_support.h"
 
 namespace vostrel {

@@ -2,7 +2,7 @@
 // models, each a valid two-population model with one change), the derived values, and the
 // data files the populations name.
 
-#include "engine/preparation.h"
+#include "engine/preparation/preparation.h"
 
 #include <gtest/gtest.h>
 

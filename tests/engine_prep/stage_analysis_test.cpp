@@ -2,14 +2,14 @@
 // against finite differences of an independently computed lambda, published results, and
 // what the analysis leaves in the model.
 
-#include "engine/stage_analysis.h"
+#include "engine/analysis/stage_analysis.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "engine/preparation.h"
+#include "engine/preparation/preparation.h"
 #include "engine_prep/prep_test_support.h"
 
 namespace vostrel {

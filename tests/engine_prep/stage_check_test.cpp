@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/preparation.h"
+#include "engine/preparation/preparation.h"
 #include "engine_prep/prep_test_support.h"
 
 namespace vostrel {

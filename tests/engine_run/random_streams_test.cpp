@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/random.h"
-#include "engine/sim_worker.h"
+#include "engine/random/random.h"
+#include "engine/run/sim_worker.h"
 #include "engine_run/run_test_support.h"
 
 namespace vostrel {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/result_accumulator.h"
-#include "engine/sim_worker.h"
+#include "engine/accumulation/result_accumulator.h"
+#include "engine/run/sim_worker.h"
 #include "engine_run/run_test_support.h"
 #include "support/reporter_capture.h"
 #include "util/errors.h"

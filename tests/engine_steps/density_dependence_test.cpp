@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/sim_worker.h"
+#include "engine/run/sim_worker.h"
 #include "engine_steps/worker_fixture.h"
 #include "support/test_env.h"
 #include "util/errors.h"

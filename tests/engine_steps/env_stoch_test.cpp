@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/check_env_stoch.h"
-#include "engine/random.h"
-#include "engine/sim_worker.h"
+#include "engine/preparation/check_env_stoch.h"
+#include "engine/random/random.h"
+#include "engine/run/sim_worker.h"
 #include "engine_steps/worker_fixture.h"
 #include "util/errors.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/check_sex_structure.h"
-#include "engine/random.h"
-#include "engine/sim_worker.h"
+#include "engine/preparation/check_sex_structure.h"
+#include "engine/random/random.h"
+#include "engine/run/sim_worker.h"
 #include "engine_steps/worker_fixture.h"
 #include "random/sample_moments.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "config/capacity.h"
-#include "engine/run_setup.h"
-#include "engine/sim_worker.h"
+#include "engine/run/run_setup.h"
+#include "engine/run/sim_worker.h"
 #include "model/vostrel.h"
 #include "support/reporter_capture.h"
 #include "support/test_env.h"

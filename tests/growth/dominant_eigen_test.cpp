@@ -2,7 +2,7 @@
 // sensitivities of known matrices, including a periodic one that plain power iteration does
 // not settle on, and a matrix that projects everything to 0.
 
-#include "engine/dominant_eigen.h"
+#include "engine/analysis/dominant_eigen.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/preparation.h"
+#include "engine/preparation/preparation.h"
 #include "engine_prep/prep_test_support.h"
 
 namespace vostrel::test {

@@ -2,15 +2,15 @@
 // lognormal rate, the approximation's covariances against the draws themselves, agreement
 // at small noise and the warning at large noise, repeatability, and bad input.
 
-#include "engine/stochastic_growth.h"
+#include "engine/analysis/stochastic_growth.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/dominant_eigen.h"
-#include "engine/random.h"
-#include "engine/small_noise_growth.h"
+#include "engine/analysis/dominant_eigen.h"
+#include "engine/random/random.h"
+#include "engine/analysis/small_noise_growth.h"
 #include "growth/growth_test_support.h"
 #include "util/errors.h"
 

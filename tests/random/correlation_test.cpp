@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/correlation.h"
+#include "engine/random/correlation.h"
 #include "support/reporter_capture.h"
 
 namespace vostrel {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/random/random.h"
 #include "random/sample_moments.h"
 #include "support/reporter_capture.h"
 #include "util/output.h"

@@ -8,8 +8,8 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/random.h"
-#include "engine/random_math.h"
+#include "engine/random/random.h"
+#include "engine/random/random_math.h"
 #include "random/sample_moments.h"
 
 namespace vostrel {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/random.h"
-#include "engine/random_math.h"
+#include "engine/random/random.h"
+#include "engine/random/random_math.h"
 #include "random/sample_moments.h"
 
 namespace vostrel {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "engine/random.h"
-#include "engine/random_seed.h"
+#include "engine/random/random.h"
+#include "engine/random/random_seed.h"
 
 namespace vostrel {
 namespace {

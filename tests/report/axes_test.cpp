@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "report/axis_numbers.h"
+#include "report/chart/axis_numbers.h"
 
 namespace vostrel::test {
 namespace {

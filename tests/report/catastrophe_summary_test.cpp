@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine_run/run_test_support.h"
-#include "report/catastrophe_summary.h"
+#include "report/chart/catastrophe_summary.h"
 #include "support/message_capture.h"
 #include "support/test_env.h"
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "report/chart_drawing.h"
-#include "report/recording_canvas.h"
+#include "report/chart/chart_drawing.h"
+#include "report/chart/recording_canvas.h"
 #include "results/plot_series.h"
 #include "results/scale_info.h"
 #include "results/results_test_support.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/eigen_matrices.h"
-#include "engine/eigen_multiplier.h"
-#include "engine/eigen_value.h"
+#include "engine/analysis/eigen_matrices.h"
+#include "engine/analysis/eigen_multiplier.h"
+#include "engine/analysis/eigen_value.h"
 #include "engine_steps/worker_fixture.h"
-#include "report/display_series.h"
+#include "report/chart/display_series.h"
 #include "results/plot_series.h"
 #include "results/scale_info.h"
 #include "support/message_capture.h"

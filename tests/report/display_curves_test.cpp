@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "engine_run/run_test_support.h"
-#include "report/display_curves.h"
-#include "report/display_series.h"
+#include "report/chart/display_curves.h"
+#include "report/chart/display_series.h"
 #include "results/plot_series.h"
 #include "results/scale_info.h"
 #include "support/message_capture.h"

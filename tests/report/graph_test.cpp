@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "report/chart_routines.h"
-#include "report/graph.h"
-#include "report/recording_canvas.h"
+#include "report/chart/chart_routines.h"
+#include "report/chart/graph.h"
+#include "report/chart/recording_canvas.h"
 #include "results/scale_info.h"
 #include "util/errors.h"
 

@@ -5,9 +5,9 @@
 
 #include <sstream>
 
-#include "report/landscape_map.h"
-#include "report/population_map.h"
-#include "report/recording_canvas.h"
+#include "report/map/landscape_map.h"
+#include "report/map/population_map.h"
+#include "report/chart/recording_canvas.h"
 
 namespace vostrel::test {
 namespace {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "report/chart_palette.h"
-#include "report/line_chart.h"
-#include "report/recording_canvas.h"
-#include "report/tornado_chart.h"
+#include "report/chart/chart_palette.h"
+#include "report/chart/line_chart.h"
+#include "report/chart/recording_canvas.h"
+#include "report/chart/tornado_chart.h"
 
 namespace vostrel {
 namespace {

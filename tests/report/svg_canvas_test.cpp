@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "report/recording_canvas.h"
-#include "report/svg_canvas.h"
+#include "report/chart/recording_canvas.h"
+#include "report/chart/svg_canvas.h"
 #include "support/test_env.h"
 #include "util/errors.h"
 

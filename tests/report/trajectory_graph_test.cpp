@@ -2,9 +2,9 @@
 // completed so far, and what is drawn at which replication.
 #include <gtest/gtest.h>
 
-#include "report/graph.h"
-#include "report/recording_canvas.h"
-#include "report/trajectory_graph.h"
+#include "report/chart/graph.h"
+#include "report/chart/recording_canvas.h"
+#include "report/chart/trajectory_graph.h"
 #include "results/scale_info.h"
 #include "results/results_test_support.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "model/vostrel.h"
-#include "engine/result_accumulator.h"
+#include "engine/accumulation/result_accumulator.h"
 #include "results_test_support.h"
 
 namespace vostrel::test {

@@ -13,7 +13,7 @@
 
 #include <cstdlib>
 
-#include "report/model_summary.h"
+#include "report/summary/model_summary.h"
 #include "summary/summary_test_support.h"
 #include "support/test_env.h"
 #include "util/filenames.h"

@@ -7,8 +7,8 @@
 #include <regex>
 
 #include "model/default_constraints.h"
-#include "report/model_summary.h"
-#include "report/summary_numbers.h"
+#include "report/summary/model_summary.h"
+#include "report/summary/summary_numbers.h"
 #include "summary/summary_test_support.h"
 #include "support/test_env.h"
 #include "util/errors.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "model/vostrel.h"
-#include "report/model_summary.h"
+#include "report/summary/model_summary.h"
 
 namespace vostrel::test {
 

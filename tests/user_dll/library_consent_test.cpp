@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "engine/user_library_run.h"
+#include "engine/run/user_library_run.h"
 #include "model/user_library_consent.h"
 #include "support/model_files.h"
 #include "user_dll/user_dll_test_support.h"

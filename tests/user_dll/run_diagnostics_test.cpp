@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "engine/gathered_diagnostics.h"
-#include "engine/run_diagnostics.h"
-#include "engine/simulation.h"
+#include "engine/accumulation/gathered_diagnostics.h"
+#include "engine/accumulation/run_diagnostics.h"
+#include "engine/run/simulation.h"
 #include "support/reporter_capture.h"
 #include "user_dll/user_dll_test_support.h"
 #include "util/strutil.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "report/canvas.h"
+#include "report/chart/canvas.h"
 
 class QPrinter;
 class QImage;

@@ -7,7 +7,7 @@
 
 #include <QFont>
 
-#include "report/canvas.h"
+#include "report/chart/canvas.h"
 
 class QPainter;
 class QColor;

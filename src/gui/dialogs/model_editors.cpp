@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "engine/preparation.h"
+#include "engine/preparation/preparation.h"
 #include "gui/common/not_yet_available.h"
 #include "gui/dialogs/general_information_dialog.h"
 #include "gui/dialogs/model_settings_dialogs.h"

@@ -23,10 +23,10 @@
 #include "gui/main/options_dialog.h"
 #include "gui/results/result_windows.h"
 #include "gui/simulation/simulation_window.h"
-#include "engine/user_library_run.h"
+#include "engine/run/user_library_run.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
-#include "report/model_summary.h"
+#include "report/summary/model_summary.h"
 #include "util/version.h"
 
 namespace vostrel {

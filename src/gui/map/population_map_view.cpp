@@ -10,7 +10,7 @@
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "modelfile/header.h"
-#include "report/model_map.h"
+#include "report/map/model_map.h"
 
 namespace vostrel {
 

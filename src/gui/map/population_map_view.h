@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "report/landscape_map.h"
-#include "report/population_map.h"
+#include "report/map/landscape_map.h"
+#include "report/map/population_map.h"
 
 namespace vostrel {
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "report/canvas.h"
+#include "report/chart/canvas.h"
 
 namespace vostrel {
 

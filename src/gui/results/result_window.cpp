@@ -27,11 +27,11 @@
 #include "gui/results/result_window_table.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
-#include "report/chart_drawing.h"
-#include "report/chart_file.h"
-#include "report/kind_chart.h"
-#include "report/kind_index.h"
-#include "report/kind_series.h"
+#include "report/chart/chart_drawing.h"
+#include "report/chart/chart_file.h"
+#include "report/chart/kind_chart.h"
+#include "report/chart/kind_index.h"
+#include "report/chart/kind_series.h"
 #include "util/output.h"
 
 namespace vostrel {

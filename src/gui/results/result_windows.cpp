@@ -7,7 +7,7 @@
 #include "gui/results/result_window_table.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
-#include "report/display_series.h"
+#include "report/chart/display_series.h"
 
 namespace vostrel {
 

@@ -7,7 +7,7 @@
 #include <exception>
 #include <typeinfo>
 
-#include "engine/sim_worker.h"
+#include "engine/run/sim_worker.h"
 #include "gui/common/vector_state.h"
 #include "model/vostrel.h"
 #include "util/run_reporter.h"

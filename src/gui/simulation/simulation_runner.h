@@ -15,7 +15,7 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/simulation.h"
+#include "engine/run/simulation.h"
 
 namespace vostrel {
 

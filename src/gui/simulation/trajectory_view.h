@@ -9,8 +9,8 @@
 #include <QVector>
 #include <QWidget>
 
-#include "report/graph.h"
-#include "report/trajectory_graph.h"
+#include "report/chart/graph.h"
+#include "report/chart/trajectory_graph.h"
 #include "results/scale_info.h"
 
 namespace vostrel {

@@ -9,7 +9,7 @@
 #include "gui/results/result_chart_view.h"
 #include "gui/results/result_window.h"
 #include "gui/results/result_window_table.h"
-#include "report/kind_chart.h"
+#include "report/chart/kind_chart.h"
 #include "gui/results/result_window_test_support.h"
 
 namespace vostrel::test {

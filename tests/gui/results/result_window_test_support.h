@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/simulation.h"
+#include "engine/run/simulation.h"
 #include "gui/gui_test_support.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"

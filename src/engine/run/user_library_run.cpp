@@ -1,0 +1,65 @@
+#include "engine/run/user_library_run.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/user_dll_file.h"
+#include "model/user_library_consent.h"
+#include "model/vostrel.h"
+#include "util/filenames.h"
+#include "util/output.h"
+
+namespace vostrel {
+
+namespace {
+
+// Loading resets every population's values to the defaults; the values the model holds (read
+// from its file while the library was missing) are the user's and are put back, then checked.
+bool LoadKeepingUserValues(TVostrel& model, TRunReporter& reporter) {
+  std::vector<std::vector<double>> values;
+  for (int p = 1; p <= model.PopList.Count(); ++p) values.push_back(model.PopList.Items(p).UserDefinedValues());
+  if (!model.LoadUserDll(reporter)) return false;
+  for (int p = 1; p <= model.PopList.Count(); ++p) {
+    const std::vector<double>& kept = values[std::size_t(p - 1)];
+    for (std::size_t i = 0; i < kept.size(); ++i) model.PopList.Items(p).SetUserDefined(uint32_t(i), kept[i]);
+  }
+  model.ValidateUserParameters(true, true, reporter);
+  return true;
+}
+
+}  // namespace
+
+std::string UserLibraryNotLoadedText(const std::string& path) {
+  return "The model cannot be run: its user library \"" + path +
+         "\" is not loaded. Load it with the command Load User Library of the Model menu.";
+}
+
+bool ValidateUserLibraryForRun(TVostrel& model, TRunReporter& reporter) {
+  const std::string path = UserDllSearchPath(model.UserDllFilename(), model.Filename());
+  // Validating loads the file too: a library the user has not agreed to stays unloaded.
+  if (!model.DllLoaded() && FileExists(path) && !UserLibraryMayLoadWithoutAsking(path)) {
+    reporter.Error(UserLibraryNotLoadedText(path));
+    return false;
+  }
+  if (!TVostrel::ValidateUserDll(path, reporter)) return false;
+  return model.DllLoaded() || LoadKeepingUserValues(model, reporter);
+}
+
+bool LoadUserLibraryOnRequest(TVostrel& model) {
+  if (model.DllLoaded() || !model.HasUserDefinedDensityDependence()) return model.DllLoaded();
+  const TUntrustedUserLibrariesAllowed allowed;  // the user asked for this library by name
+  return LoadKeepingUserValues(model, DefaultRunReporter());
+}
+
+void CallInitializeSimulation(TVostrel& model, int32_t& errorCode) {
+  model.InitializeSimulation()(uint32_t(std::max(model.MaxRep, 0)), uint32_t(model.MaxDur), uint32_t(model.Pops),
+                               uint32_t(model.Stages()), &errorCode);
+  ResetFloatingPointAfterLibrary();
+}
+
+void CallFinalizeSimulation(TVostrel& model) {
+  model.FinalizeSimulation()();
+  ResetFloatingPointAfterLibrary();
+}
+
+}  // namespace vostrel
