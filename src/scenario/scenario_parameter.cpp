@@ -333,12 +333,20 @@ std::vector<double> ParameterValues(const TVostrel& m, const TScenarioParameter&
   return values;
 }
 
-std::string ParameterRangeError(const TScenarioParameter& p, double v) {
-  if (!std::isfinite(v) || v < p.Spec->Min || v > p.Spec->Max)
-    return p.Text() + ": " + Num(v) + " is out of range (" + Num(p.Spec->Min) + " to " +
-           (p.Spec->Max >= kHuge ? Num(kHuge) : Num(p.Spec->Max)) + ")";
-  if (p.Spec->Whole && v != std::round(v)) return p.Text() + ": " + Num(v) + " is not a whole number";
+std::string ParameterRangeError(const TScenarioParameter& p, double v) { return ValueRuleError(*p.Spec, p.Text(), v); }
+
+std::string ValueRuleError(const TParameterSpec& spec, const std::string& what, double v) {
+  if (!std::isfinite(v) || v < spec.Min || v > spec.Max)
+    return what + ": " + Num(v) + " is out of range (" + Num(spec.Min) + " to " +
+           (spec.Max >= kHuge ? Num(kHuge) : Num(spec.Max)) + ")";
+  if (spec.Whole && v != std::round(v)) return what + ": " + Num(v) + " is not a whole number";
   return {};
+}
+
+const TParameterSpec* FindParameterSpec(const std::string& name) {
+  for (const TParameterSpec& s : kTable)
+    if (SameText(s.Name, name)) return &s;
+  return nullptr;
 }
 
 namespace {
