@@ -162,7 +162,7 @@ TEST(ScenarioRefusals, BadNamesTargetsAndValuesAreRefusedBeforeAnyRun) {
   for (const Case& c : {Case{"Kapacity=1:2:2", "unknown parameter \"Kapacity\""},
                         Case{"K@2=100:200:2", "K@2: the model has no population 2"},
                         Case{"K@Nowhere=100:200:2", "the model has no population Nowhere"},
-                        Case{"RelSur=-0.5:1:2", "RelSur@all: -0.5 is out of range (0 to 2147483647)"},
+                        Case{"RelSur=-0.5:1:2", "RelSur@all: -0.5 is out of range (0 to 99999)"},
                         Case{"Cat1Prob=0:1.5:2", "Cat1Prob@all: 1.5 is out of range (0 to 1)"},
                         Case{"N0=1:2:3", "N0@all: 1.5 is not a whole number"},
                         Case{"RelFec=1:2:2", "comes from the file ISLAND.FCH and cannot be varied"},

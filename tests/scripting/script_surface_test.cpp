@@ -57,7 +57,7 @@ TEST(ScriptModel, ARefusedChangeIsUndoneAndCarriesTheMessage) {
   const std::vector<RefusedChange> cases = {
       // The rules of the studies, with the parameter, its index and the rule in the message.
       {"initial_abundance", {2}, -5.0, TScriptErrorKind::Value,
-       "initial_abundance (population 2): -5 is out of range (0 to 2147483647)"},
+       "initial_abundance (population 2): -5 is out of range (0 to 2147479999)"},
       {"initial_abundance", {2}, 10.5, TScriptErrorKind::Value,
        "initial_abundance (population 2): 10.5 is not a whole number"},
       {"stage_matrix", {1, 2, 1}, -1.0, TScriptErrorKind::Value,
@@ -66,6 +66,9 @@ TEST(ScriptModel, ARefusedChangeIsUndoneAndCarriesTheMessage) {
       {"stage_matrix", {1, 2, 1}, 1.5, TScriptErrorKind::Value,
        "stage_matrix (matrix 1, row 2, column 1): 1.5 is refused: A survival (a stage matrix element multiplied "
        "by its constraint) cannot be greater than one."},
+      // The population dialog's limit, the same in the studies.
+      {"relative_fecundity", {1}, 100000.0, TScriptErrorKind::Value,
+       "relative_fecundity (population 1): 100000 is out of range (0 to 99999)"},
       {"sd_matrix", {1, 1, 2}, -1.0, TScriptErrorKind::Value,
        "sd_matrix (matrix 1, row 1, column 2): -1 is out of range (0 to 999999)"},
       {"carrying_capacity", {3}, std::string("abc"), TScriptErrorKind::Value,
