@@ -2,18 +2,19 @@
 // The parameters a script reads and changes by name: the ones users vary in scenario and
 // sensitivity studies. Each has a fixed number of 1-based indices (a population, an action,
 // a matrix with its row and column, a pair of populations), as the program numbers them. A
-// change goes through TScriptModel::Change, so model preparation checks it; the few checks
-// that the model dialogs make before preparation (ranges, the diagonal of the dispersal and
-// correlation matrices) are made here with the dialogs' texts. Bad names and indices raise
-// EScriptError (Index), bad values EScriptError (Value).
+// value is first checked by the rule the studies and the population dialog apply (range,
+// whole numbers, a survival of at most 1, a data file that exists), with a message naming the
+// parameter, its index and the rule; then the change goes through TScriptModel::Change, so
+// model preparation checks it. Bad names and indices raise EScriptError (Index), bad values
+// EScriptError (Value).
 //
 //   replications                          whole number, 0 (deterministic) to the capacity
 //   duration                              time steps, 1 to the capacity
 //   population_name            (pop)      read only
-//   initial_abundance          (pop)      a number or the name of a data file, as typed
-//   carrying_capacity          (pop)        in the program's population dialog
-//   relative_fecundity         (pop)
-//   relative_survival          (pop)
+//   initial_abundance          (pop)      a whole number of individuals
+//   carrying_capacity          (pop)      a number
+//   relative_fecundity         (pop)      a number or the name of a data file beside the
+//   relative_survival          (pop)        model, as typed in the population dialog
 //   management_kind            (action)   read only: "Harvest", "Introduce" or "Translocate"
 //   management_amount          (action)   a number of individuals or a proportion, as the
 //                                           action is defined
