@@ -404,7 +404,8 @@ The interpreter lock is released while the run lasts; Ctrl-C stops it at the end
 replication and raises KeyboardInterrupt. The same seed gives the same arrays as a batch run.)")
       .def(
           "results", [](const TScriptModel& self) { return ResultsDict(ScriptModelResults(self)); },
-          "The results the model holds (of its last run, or read from its file).")
+          "The results the model holds (of its last run, or read from its file); \"interrupted\" is True "
+          "when they hold fewer replications than their run was to make.")
       .def(
           "eigen", [](const TScriptModel& self, int pop) { return EigenDict(ScriptEigen(self, pop)); },
           py::arg("population") = 1,
