@@ -57,10 +57,12 @@ FieldRule RuleOf(TPopulationField field) {
     case F::DDMigr: return {Kind::Number, -kMaxRate, kMaxRate, nullptr};
     case F::Cat1Prob:
     case F::Cat2Prob:
-      return StudyRule("Cat1Prob", Kind::NumberOrFile, "The catastrophe probability must be between 0 and 1, inclusive.");
+      return StudyRule("Cat1Prob", Kind::NumberOrFile,
+                       "The catastrophe probability must be between 0 and 1, inclusive.");
     case F::Cat1Mult:
     case F::Cat2Mult:
-      return StudyRule("Cat1Mult", Kind::NumberOrFile, "The multiplier must be a number between 0 and 999999, inclusive.");
+      return StudyRule("Cat1Mult", Kind::NumberOrFile,
+                       "The multiplier must be a number between 0 and 999999, inclusive.");
     case F::Cat1TimeSinceLast:
     case F::Cat2TimeSinceLast: return {Kind::Number, 0, kMaxWhole, nullptr};
   }

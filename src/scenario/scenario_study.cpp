@@ -47,8 +47,9 @@ std::vector<double> TSweepAxis::Values() const {
   if (!Listed.empty()) return Listed;
   std::vector<double> values;
   const double step = Count > 1 ? (To - From) / (Count - 1) : 0.0;
-  const int decimals = std::max({SignificantDecimalPlaces(kGridDecimals, From), SignificantDecimalPlaces(kGridDecimals, To),
-                                 SignificantDecimalPlaces(kGridDecimals, step)});
+  const int decimals =
+      std::max({SignificantDecimalPlaces(kGridDecimals, From), SignificantDecimalPlaces(kGridDecimals, To),
+                SignificantDecimalPlaces(kGridDecimals, step)});
   const double scale = std::pow(10.0, decimals);
   for (int i = 0; i < Count; ++i) {
     const double v = From + step * i;

@@ -105,8 +105,8 @@ TEST(ScriptModel, DispersalIsAddressedBySourceAndTargetByName) {
   TempDir dir;
   auto model = TScriptModel::Load(CopyExample(dir, "metapopulation_dispersal.mp"), false);
   const auto rate = [&](int source, int target) {
-    return std::get<double>(
-        GetScriptParameter(*model, "dispersal", ScriptIndices("dispersal", {}, {{"target", target}, {"source", source}})));
+    const std::vector<int> index = ScriptIndices("dispersal", {}, {{"target", target}, {"source", source}});
+    return std::get<double>(GetScriptParameter(*model, "dispersal", index));
   };
   // Row 1 of the file's matrix (target North) reads 0, 0.04, 0.03, 0.06; row 2 reads 0.05, 0, ...
   EXPECT_DOUBLE_EQ(rate(2, 1), 0.04);
