@@ -36,20 +36,49 @@ py::array_t<double> Array(const std::vector<std::vector<double>>& rows) {
   return a;
 }
 
+// A str or an os.PathLike (pathlib.Path) as the file's name.
+std::string FileName(const py::object& path) {
+  return py::module_::import("os").attr("fspath")(path).cast<std::string>();
+}
+
 py::object Value(const TScriptValue& v) {
   if (const double* d = std::get_if<double>(&v)) return py::float_(*d);
   if (const int64_t* i = std::get_if<int64_t>(&v)) return py::int_(*i);
   return py::str(std::get<std::string>(v));
 }
 
-// "name" or ("name", index, ...).
+// "name" or ("name", index, ...): indices by position.
 std::pair<std::string, std::vector<int>> Key(const py::object& key) {
-  if (py::isinstance<py::str>(key)) return {key.cast<std::string>(), {}};
+  if (py::isinstance<py::str>(key)) return {key.cast<std::string>(), ScriptIndices(key.cast<std::string>(), {}, {})};
   const auto items = key.cast<py::tuple>();
   if (items.empty()) throw py::key_error("a parameter name is needed");
   std::vector<int> index;
   for (std::size_t i = 1; i < items.size(); ++i) index.push_back(items[i].cast<int>());
-  return {items[0].cast<std::string>(), index};
+  const auto name = items[0].cast<std::string>();
+  return {name, ScriptIndices(name, index, {})};
+}
+
+// get(name, *index, **named) and set(name, *index, value=, **named): indices by position or by
+// name (source=1, target=3).
+std::vector<int> Indices(const std::string& name, const py::args& args, const py::kwargs& kwargs) {
+  std::vector<int> positional;
+  for (const py::handle& a : args) positional.push_back(a.cast<int>());
+  std::vector<TNamedIndex> named;
+  for (const auto& [key, value] : kwargs)
+    if (key.cast<std::string>() != "value") named.emplace_back(key.cast<std::string>(), value.cast<int>());
+  return ScriptIndices(name, positional, named);
+}
+
+// A pair matrix with the axis the caller names as its rows ("target" or "source" for dispersal).
+py::array_t<double> PairMatrix(const TScriptModel& model, TScriptMatrix which, const std::string& rows) {
+  const auto [rowAxis, columnAxis] = ScriptMatrixAxes(which);
+  if (rows != rowAxis && rows != columnAxis)
+    throw py::value_error("rows must be \"" + rowAxis + "\" or \"" + columnAxis + "\", not \"" + rows + "\"");
+  std::vector<std::vector<double>> matrix = GetScriptMatrix(model, which);
+  if (rows != rowAxis)
+    for (std::size_t i = 0; i < matrix.size(); ++i)
+      for (std::size_t j = 0; j < i; ++j) std::swap(matrix[i][j], matrix[j][i]);
+  return Array(matrix);
 }
 
 TScriptValue ScriptValue(const py::object& value) {
@@ -219,19 +248,17 @@ py::dict RunStudy(std::optional<uint32_t> seed, std::optional<uint32_t> workers,
   return TableDict(result.Table);
 }
 
-// A str or an os.PathLike (pathlib.Path) as the file's name.
-std::string FileName(const py::object& path) {
-  return py::module_::import("os").attr("fspath")(path).cast<std::string>();
-}
-
 py::dict Sweep(const py::object& file, const py::dict& parameters, std::optional<uint32_t> seed,
                std::optional<uint32_t> workers) {
   std::vector<TScriptSweepAxis> axes;
-  for (const auto& [name, range] : parameters) {
-    const auto values = range.cast<py::sequence>();
-    if (values.size() != 3) throw py::value_error("each parameter takes (FROM, TO, COUNT)");
-    axes.push_back({name.cast<std::string>(), values[0].cast<double>(), values[1].cast<double>(),
-                    values[2].cast<double>()});
+  for (const auto& [name, values] : parameters) {
+    TScriptSweepAxis axis{name.cast<std::string>(), {}, {}};
+    // A range only as the command line's text; any sequence is the values themselves.
+    if (py::isinstance<py::str>(values)) axis.Range = values.cast<std::string>();
+    else if (py::isinstance<py::sequence>(values) || py::hasattr(values, "__iter__"))
+      for (const py::handle& v : values) axis.Values.push_back(v.cast<double>());
+    else axis.Values.push_back(values.cast<double>());
+    axes.push_back(axis);
   }
   const std::string path = FileName(file);
   return RunStudy(seed, workers, [&](const TScriptStudyOptions& o) { return ScriptSweep(path, axes, o); });
@@ -296,9 +323,14 @@ Populations, matrices, stages and management actions are numbered from 1, as in 
       .def_property_readonly("ready", &TScriptModel::Ready, "True when preparation accepts the model.")
       .def_property_readonly("messages", &TScriptModel::Messages, "The messages of the last call.")
       .def(
-          "save", [](TScriptModel& self, const std::string& path, bool results) { self.Save(path, results); },
-          py::arg("path"), py::arg("results") = true,
-          "Writes the model file, with the results it holds unless results=False.")
+          "save",
+          [](TScriptModel& self, const py::object& path, bool results, bool copyData) {
+            self.Save(FileName(path), results, copyData);
+          },
+          py::arg("path"), py::arg("results") = true, py::arg("copy_data") = false,
+          "Writes the model file, with the results it holds unless results=False. Into another folder, a "
+          "model that names data files is refused (ModelFileError naming them) unless copy_data=True "
+          "copies them along.")
       .def_property(
           "replications", [](const TScriptModel& self) { return Value(GetScriptParameter(self, "replications", {})); },
           [](TScriptModel& self, const py::object& v) { SetScriptParameter(self, "replications", {}, ScriptValue(v)); },
@@ -323,6 +355,24 @@ Populations, matrices, stages and management actions are numbered from 1, as in 
           "model[name, index, ...] = value: changes a parameter; model preparation checks it and a value it "
           "refuses raises ValueError with its messages (the model keeps the old value).")
       .def(
+          "get",
+          [](const TScriptModel& self, const std::string& name, const py::args& args, const py::kwargs& kwargs) {
+            return Value(GetScriptParameter(self, name, Indices(name, args, kwargs)));
+          },
+          py::arg("name"),
+          "get(name, *index, **named): a parameter, its indices by position or by name, e.g. "
+          "get(\"dispersal\", source=1, target=3).")
+      .def(
+          "set",
+          [](TScriptModel& self, const std::string& name, const py::args& args, const py::kwargs& kwargs) {
+            if (!kwargs.contains("value")) throw py::type_error("set() needs the new value as value=");
+            SetScriptParameter(self, name, Indices(name, args, kwargs), ScriptValue(kwargs["value"]));
+          },
+          py::arg("name"),
+          "set(name, *index, value=..., **named): changes a parameter, e.g. "
+          "set(\"dispersal\", source=1, target=3, value=0.05) moves 5% of population 1 to population 3 "
+          "every time step. Checked as model[...] = value is.")
+      .def(
           "stage_matrix",
           [](const TScriptModel& self, int k) { return Array(GetScriptMatrix(self, TScriptMatrix::Stage, k)); },
           py::arg("matrix") = 1, "Stage matrix k as a Stages x Stages array.")
@@ -330,10 +380,14 @@ Populations, matrices, stages and management actions are numbered from 1, as in 
           "sd_matrix",
           [](const TScriptModel& self, int k) { return Array(GetScriptMatrix(self, TScriptMatrix::StdDev, k)); },
           py::arg("matrix") = 1, "Standard deviation matrix k as a Stages x Stages array.")
-      .def(
-          "dispersal_matrix",
-          [](const TScriptModel& self) { return Array(GetScriptMatrix(self, TScriptMatrix::Dispersal)); },
-          "Dispersal rates, from (rows) to (columns).")
+      .def("dispersal_matrix",
+           [](const TScriptModel& self, const std::string& rows) {
+             return PairMatrix(self, TScriptMatrix::Dispersal, rows);
+           },
+           py::kw_only(), py::arg("rows"),
+           "Dispersal rates as a Pops x Pops array; rows=\"target\" gives the model's own layout (cell "
+           "[i, j]: the share of population j+1 that moves to population i+1), rows=\"source\" its "
+           "transpose (cell [i, j]: from population i+1 to j+1).")
       .def(
           "correlation_matrix",
           [](const TScriptModel& self) { return Array(GetScriptMatrix(self, TScriptMatrix::Correlation)); },
@@ -349,8 +403,9 @@ progress: called as progress(done, total) about 20 times a second; returning Fal
 The interpreter lock is released while the run lasts; Ctrl-C stops it at the end of a
 replication and raises KeyboardInterrupt. The same seed gives the same arrays as a batch run.)")
       .def(
-          "results", [](const TScriptModel& self) { return ResultsDict(ScriptResults(self.Model())); },
-          "The results the model holds (of its last run, or read from its file).")
+          "results", [](const TScriptModel& self) { return ResultsDict(ScriptModelResults(self)); },
+          "The results the model holds (of its last run, or read from its file); \"interrupted\" is True "
+          "when they hold fewer replications than their run was to make.")
       .def(
           "eigen", [](const TScriptModel& self, int pop) { return EigenDict(ScriptEigen(self, pop)); },
           py::arg("population") = 1,
@@ -401,9 +456,10 @@ replication and raises KeyboardInterrupt. The same seed gives the same arrays as
         py::arg("workers") = py::none(),
         R"(Runs the model file once for every combination of the parameters' values.
 
-parameters: {"NAME@WHERE": (FROM, TO, COUNT), ...}, e.g. {"K@1": (100, 1000, 5)}; COUNT values
-    evenly from FROM to TO, the first parameter varying slowest (`vostrel --parameters` lists
-    the names).
+parameters: {"NAME@WHERE": values, ...}: the values to run, a list (or any sequence, e.g.
+    numpy.linspace(100, 300, 3)), or a range written as the command line writes it,
+    "FROM:TO:COUNT", e.g. {"K@1": "100:1000:5"} for COUNT values evenly from FROM to TO; the
+    first parameter varies slowest (`vostrel --parameters` lists the names).
 seed: the run seed of every scenario (default 1); workers: replication workers of each run
     (None: one per core); the table depends on neither the workers nor the machine.
 Returns {column: numpy array}: the parameters' values, then the measures, a row per scenario,

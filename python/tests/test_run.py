@@ -105,6 +105,9 @@ def test_progress_returning_false_stops_the_run(example):
     assert r["interrupted"]
     assert calls and calls[0][1] == 10000
     assert 1 <= r["replications"] < 10000
+    assert model.results()["interrupted"]
+    model.replications = 10  # fewer than were done: the results still come from a stopped run
+    assert model.results()["interrupted"]
 
 
 def test_other_threads_run_while_the_simulation_does(example):

@@ -3,6 +3,7 @@
 import csv
 import math
 
+import numpy as np
 import pytest
 import vostrel
 
@@ -23,7 +24,7 @@ def same_cell(value, cell):
 
 def test_a_sweep_gives_the_table_the_sweep_tool_writes(example):
     path = small_model(example)
-    table = vostrel.sweep(path, {"K@1": (100, 400, 3), "N0": (50, 80, 2)}, seed=7, workers=2)
+    table = vostrel.sweep(path, {"K@1": "100:400:3", "N0": "50:80:2"}, seed=7, workers=2)
     out = path.parent / "tool.csv"
     done = run_program("--sweep", path, "K@1=100:400:3", "N0=50:80:2", "--out", out, "-RAN=7", cwd=path.parent)
     assert done.returncode == 0, done.stderr
@@ -58,14 +59,15 @@ def test_a_sensitivity_study_gives_the_table_the_sensitivity_tool_writes(example
 @pytest.mark.parametrize(
     "study, message",
     [
-        (lambda p: vostrel.sweep(p, {"Kx@1": (1, 2, 2)}), "Kx"),
-        (lambda p: vostrel.sweep(p, {"K@9": (100, 200, 2)}), "no population 9"),
-        (lambda p: vostrel.sweep(p, {"K@1": (100, 200, 2.5)}), "COUNT"),
-        (lambda p: vostrel.sweep(p, {"K@1": (-5, 200, 2)}), "K@1"),
+        (lambda p: vostrel.sweep(p, {"Kx@1": [1, 2]}), "Kx"),
+        (lambda p: vostrel.sweep(p, {"K@9": [100, 200]}), "no population 9"),
+        (lambda p: vostrel.sweep(p, {"K@1": "100:200:2.5"}), "COUNT"),
+        (lambda p: vostrel.sweep(p, {"K@1": [-5, 200]}), "K@1: -5 is out of range"),
         (lambda p: vostrel.sweep(p, {}), "at least one parameter"),
         (lambda p: vostrel.sensitivity(p, ["RelFec@7"]), "no population 7"),
         (lambda p: vostrel.sensitivity(p, change=1.5), "change"),
-        (lambda p: vostrel.sweep(p, {"K": (100, 200, 2)}, seed=0), "seed"),
+        (lambda p: vostrel.sweep(p, {"K": "100:200:2"}, seed=0), "seed"),
+        (lambda p: vostrel.sweep(p, {"K": "100,200"}), "is not a range"),
     ],
 )
 def test_a_bad_argument_raises_value_error_with_the_message(example, study, message):
@@ -79,10 +81,30 @@ def test_a_refusal_says_what_the_tool_says(example):
     done = run_program("--sweep", path, "K@1=-5:200:2", cwd=path.parent)
     assert done.returncode == 2
     with pytest.raises(ValueError) as raised:
-        vostrel.sweep(str(path), {"K@1": (-5, 200, 2)})
+        vostrel.sweep(str(path), {"K@1": "-5:200:2"})
     assert str(raised.value) in done.stderr
 
 
 def test_a_file_that_cannot_be_read_raises_model_file_error(tmp_path):
     with pytest.raises(vostrel.ModelFileError):
-        vostrel.sweep(str(tmp_path / "missing.mp"), {"K": (1, 2, 2)})
+        vostrel.sweep(str(tmp_path / "missing.mp"), {"K": [1, 2]})
+
+
+def test_three_values_are_three_scenarios_of_those_values(example):
+    path = small_model(example)
+    table = vostrel.sweep(path, {"K@1": np.linspace(100, 300, 3)}, seed=2, workers=1)
+    assert list(table["K@1"]) == [100, 200, 300]
+    table = vostrel.sweep(path, {"K@1": (300, 100, 3)}, seed=2, workers=1)
+    assert list(table["K@1"]) == [300, 100, 3]
+
+
+def test_grid_values_are_the_decimals_the_tool_writes(example):
+    path = small_model(example)
+    table = vostrel.sweep(path, {"RelSur": "0.1:0.5:5"}, seed=2, workers=1)
+    assert list(table["RelSur@all"]) == [0.1, 0.2, 0.3, 0.4, 0.5]  # exactly, no 0.30000000000000004
+    out = path.parent / "tool.csv"
+    done = run_program("--sweep", path, "RelSur=0.1:0.5:5", "--out", out, "-RAN=2", cwd=path.parent)
+    assert done.returncode == 0, done.stderr
+    with open(out, newline="") as f:
+        cells = [row[0] for row in list(csv.reader(f))[1:]]
+    assert [float(c) for c in cells] == list(table["RelSur@all"])

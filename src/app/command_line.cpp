@@ -166,7 +166,8 @@ Stage-structured metapopulation viability analysis.
                                               the model, MODEL-Summary.htm)
   vostrel --sweep MODEL.mp NAME=FROM:TO:COUNT [NAME=FROM:TO:COUNT ...] [study options]
                                               run the model for every combination of the
-                                              values and write one table of risk measures
+                                              values (or NAME=V1,V2,... for those values)
+                                              and write one table of risk measures
   vostrel --sensitivity MODEL.mp [NAME ...] [--change 10%] [study options]
                                               scale each parameter (default: the main ones the
                                               model uses) down and up, one at a time, and rank

@@ -9,10 +9,12 @@
 
 #include <string>
 
+#include "modelfile/local_files.h"
+
 namespace vostrel {
 
 // The model names data files that would be missing beside the new file (not copied).
-inline constexpr int kSaveAsDataFilesMissing = 15;
+inline constexpr int kSaveAsDataFilesMissing = kDataFilesMissing;
 
 // Returns the reader's result code when it is not 0 (nothing is written then), else
 // kSaveAsDataFilesMissing when the new model would miss its data files, else the writer's.

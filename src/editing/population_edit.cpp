@@ -8,6 +8,7 @@
 #include "editing/number_entry.h"
 #include "model/population_list_edit.h"
 #include "model/vostrel.h"
+#include "scenario/scenario_parameter.h"
 #include "util/errors.h"
 #include "util/strutil.h"
 
@@ -21,11 +22,18 @@ struct FieldRule {
   Kind kind;
   double min, max;
   const char* message;  // the refusal of an out-of-range number; nullptr: the range text
+  bool whole = false;   // a fraction is refused too
 };
 
 constexpr double kMaxWhole = 2147483647.0;
 constexpr double kMaxCoordinate = 1.0e9;
 constexpr double kMaxRate = 99999.0;
+
+// A field that a study and a script also set follows the same rule as they do.
+FieldRule StudyRule(const char* name, Kind kind, const char* message = nullptr) {
+  const TParameterSpec& spec = *FindParameterSpec(name);
+  return {kind, spec.Min, spec.Max, message, spec.Whole};
+}
 
 FieldRule RuleOf(TPopulationField field) {
   using F = TPopulationField;
@@ -33,25 +41,28 @@ FieldRule RuleOf(TPopulationField field) {
     case F::Name: return {Kind::Text, 0, 0, nullptr};
     case F::XCoord:
     case F::YCoord: return {Kind::Number, -kMaxCoordinate, kMaxCoordinate, nullptr};
-    case F::InitAbund: return {Kind::Number, 0, 2147479999.0, nullptr};
-    case F::RelFec:
-    case F::RelSur:
-    case F::RelVarFec:
-    case F::RelVarSur:
+    case F::InitAbund: return StudyRule("N0", Kind::Number);
+    case F::RelFec: return StudyRule("RelFec", Kind::NumberOrFile);
+    case F::RelSur: return StudyRule("RelSur", Kind::NumberOrFile);
+    case F::RelVarFec: return StudyRule("RelVarFec", Kind::NumberOrFile);
+    case F::RelVarSur: return StudyRule("RelVarSur", Kind::NumberOrFile);
     case F::RelDisp: return {Kind::NumberOrFile, 0, kMaxRate, nullptr};
+    case F::K: return StudyRule("K", Kind::Number);
+    case F::KSD: return StudyRule("KSD", Kind::Number);
     case F::LocalThr:
-    case F::K:
-    case F::KSD:
     case F::Allee:
     case F::TargetPopK: return {Kind::Number, 0, kMaxWhole, nullptr};
-    case F::MaxR: return {Kind::Number, 0, kMaxRate, nullptr};
+    case F::MaxR: return StudyRule("Rmax", Kind::Number);
     case F::KChange: return {Kind::NumberOrFile, -kMaxWhole, kMaxWhole, nullptr};
     case F::DDMigr: return {Kind::Number, -kMaxRate, kMaxRate, nullptr};
     case F::Cat1Prob:
-    case F::Cat2Prob: return {Kind::NumberOrFile, 0, 1, "The catastrophe probability must be between 0 and 1, inclusive."};
+    case F::Cat2Prob:
+      return StudyRule("Cat1Prob", Kind::NumberOrFile,
+                       "The catastrophe probability must be between 0 and 1, inclusive.");
     case F::Cat1Mult:
     case F::Cat2Mult:
-      return {Kind::NumberOrFile, 0, 999999, "The multiplier must be a number between 0 and 999999, inclusive."};
+      return StudyRule("Cat1Mult", Kind::NumberOrFile,
+                       "The multiplier must be a number between 0 and 999999, inclusive.");
     case F::Cat1TimeSinceLast:
     case F::Cat2TimeSinceLast: return {Kind::Number, 0, kMaxWhole, nullptr};
   }
@@ -172,7 +183,8 @@ std::string TPopulationsEdit::SetField(int pop, TPopulationField field, const st
   const std::string text = Trim(typed);
   const std::optional<double> number = ReadRegionalNumber(text);
   if (number) {
-    if (*number < rule.min || *number > rule.max) return rule.message ? rule.message : ValueRangeMessage(rule.min, rule.max);
+    if (*number < rule.min || *number > rule.max || (rule.whole && *number != double(int64_t(*number))))
+      return rule.message ? rule.message : ValueRangeMessage(rule.min, rule.max);
   } else if (!text.empty() && rule.kind == Kind::Number) {
     return NotANumberMessage(text);
   }

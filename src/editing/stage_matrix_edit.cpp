@@ -1,6 +1,7 @@
 #include "editing/stage_matrix_edit.h"
 
 #include "model/default_constraints.h"
+#include "scenario/scenario_parameter.h"
 #include "util/strutil.h"
 
 namespace vostrel {
@@ -80,7 +81,9 @@ bool TStageMatrixEdit::Apply(TVostrel& model) const {
 }
 
 std::string CheckStageMatrixCell(TTypedNumber value) {
-  return CheckRange(value, 0, 999999, "Number must be between 0 and 999999");
+  // The rule a study and a script apply to an element too.
+  const TParameterSpec& element = *FindParameterSpec("Matrix[r,c]");
+  return CheckRange(value, element.Min, element.Max, "Number must be between 0 and 999999");
 }
 
 std::string CheckConstraintsCell(TTypedNumber value) {

@@ -1,6 +1,7 @@
 #include "modelfile/local_files.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "model/vostrel.h"
 #include "util/filenames.h"
@@ -62,6 +63,40 @@ std::vector<std::string> LocalFilesReferenced(const TVostrel& model) {
 
 bool SaveAsNeedsReferenceQuestion(const TVostrel& model, const std::string& oldName, const std::string& newName) {
   return FolderOf(oldName) != FolderOf(newName) && AnyLocalFilesReferenced(model);
+}
+
+std::vector<std::string> MissingDataFiles(const TVostrel& model, const std::string& outFile) {
+  const std::string from = FolderOf(model.Filename());
+  const std::string to = FolderOf(outFile);
+  std::vector<std::string> missing;
+  if (from == to) return missing;
+  for (const std::string& name : LocalFilesReferenced(model))
+    if (!FileExists(to + name)) missing.push_back(name);
+  return missing;
+}
+
+bool CopyDataFiles(const TVostrel& model, const std::string& outFile, const std::vector<std::string>& names,
+                   std::string& error) {
+  namespace fs = std::filesystem;
+  const std::string from = FolderOf(model.Filename());
+  const std::string to = FolderOf(outFile);
+  for (const std::string& name : names) {
+    std::error_code e;
+    fs::create_directories(fs::path(to + name).parent_path(), e);
+    if (!e) fs::copy_file(from + name, to + name, e);
+    if (e) {
+      error = "Not saved: cannot copy " + from + name + " to " + to + " (" + e.message() + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string MissingDataFilesMessage(const std::string& outFile, const std::vector<std::string>& names,
+                                    const std::string& remedy) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  return "Not saved: " + outFile + " would not find these data files beside it: " + list + ".  " + remedy;
 }
 
 }  // namespace vostrel

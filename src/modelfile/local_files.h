@@ -27,6 +27,20 @@ bool AnyLocalFilesReferenced(const TVostrel& model);
 // density-dependence library. Each name once, in the order the model gives them.
 std::vector<std::string> LocalFilesReferenced(const TVostrel& model);
 
+// The result code of a save refused because the new model would miss its data files.
+inline constexpr int kDataFilesMissing = 15;
+
+// The files of LocalFilesReferenced that are not beside `outFile` (none when it stays in the
+// model's folder): a model saved there would miss them.
+std::vector<std::string> MissingDataFiles(const TVostrel& model, const std::string& outFile);
+// Copies `names` from the model's folder into the folder of `outFile`; false with the message
+// of the first that cannot be copied.
+bool CopyDataFiles(const TVostrel& model, const std::string& outFile, const std::vector<std::string>& names,
+                   std::string& error);
+// "Not saved: OUT would not find these data files beside it: A, B.  " and the remedy.
+std::string MissingDataFilesMessage(const std::string& outFile, const std::vector<std::string>& names,
+                                    const std::string& remedy);
+
 // A save of the document `oldName` as `newName` must ask kReferencedFilesQuestion first: the
 // folders differ (a name without one is in the current folder) and the model references files.
 bool SaveAsNeedsReferenceQuestion(const TVostrel& model, const std::string& oldName, const std::string& newName);

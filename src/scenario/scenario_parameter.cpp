@@ -12,21 +12,25 @@ namespace vostrel {
 namespace {
 
 constexpr double kHuge = 2147483647.0;
+// The limits of the population and stage-matrix dialogs, which take their rules from here.
+constexpr double kMaxAbundance = 2147479999.0;
+constexpr double kMaxRate = 99999.0;
+constexpr double kMaxMultiplier = 999999.0;
 using S = TParameterScope;
 
 const std::vector<TParameterSpec> kTable = {
-    {"N0", S::Population, 0, kHuge, true, "initial abundance"},
+    {"N0", S::Population, 0, kMaxAbundance, true, "initial abundance"},
     {"K", S::Population, 0, kHuge, false, "carrying capacity"},
     {"KSD", S::Population, 0, kHuge, false, "standard deviation of K"},
-    {"Rmax", S::Population, 0, kHuge, false, "maximum growth rate"},
-    {"RelFec", S::Population, 0, kHuge, false, "relative fecundity"},
-    {"RelSur", S::Population, 0, kHuge, false, "relative survival"},
-    {"RelVarFec", S::Population, 0, kHuge, false, "relative variability (st.dev.) of fecundity"},
-    {"RelVarSur", S::Population, 0, kHuge, false, "relative variability (st.dev.) of survival"},
+    {"Rmax", S::Population, 0, kMaxRate, false, "maximum growth rate"},
+    {"RelFec", S::Population, 0, kMaxRate, false, "relative fecundity"},
+    {"RelSur", S::Population, 0, kMaxRate, false, "relative survival"},
+    {"RelVarFec", S::Population, 0, kMaxRate, false, "relative variability (st.dev.) of fecundity"},
+    {"RelVarSur", S::Population, 0, kMaxRate, false, "relative variability (st.dev.) of survival"},
     {"Cat1Prob", S::Population, 0, 1, false, "probability of catastrophe 1 (regional: WHERE all)"},
     {"Cat2Prob", S::Population, 0, 1, false, "probability of catastrophe 2 (regional: WHERE all)"},
-    {"Cat1Mult", S::Population, 0, kHuge, false, "local multiplier of catastrophe 1"},
-    {"Cat2Mult", S::Population, 0, kHuge, false, "local multiplier of catastrophe 2"},
+    {"Cat1Mult", S::Population, 0, kMaxMultiplier, false, "local multiplier of catastrophe 1"},
+    {"Cat2Mult", S::Population, 0, kMaxMultiplier, false, "local multiplier of catastrophe 2"},
     {"DispA", S::Model, 0, 10, false, "dispersal-distance function: a"},
     {"DispB", S::Model, 0.1, kHuge, false, "dispersal-distance function: b"},
     {"DispC", S::Model, 0, 10, false, "dispersal-distance function: c"},
@@ -36,7 +40,7 @@ const std::vector<TParameterSpec> kTable = {
     {"CorrC", S::Model, 0, 10, false, "correlation-distance function: c"},
     {"Harvest", S::Harvest, 0, kHuge, false, "amount of a harvest (a number, or a proportion 0..1)"},
     {"Introduction", S::Introduction, 0, kHuge, true, "number introduced"},
-    {"Matrix[r,c]", S::StageMatrix, 0, kHuge, false, "stage-matrix element, row r (to), column c (from)"},
+    {"Matrix[r,c]", S::StageMatrix, 0, kMaxMultiplier, false, "stage-matrix element, row r (to), column c (from)"},
 };
 
 const char* WhereText(S scope) {
@@ -333,12 +337,20 @@ std::vector<double> ParameterValues(const TVostrel& m, const TScenarioParameter&
   return values;
 }
 
-std::string ParameterRangeError(const TScenarioParameter& p, double v) {
-  if (!std::isfinite(v) || v < p.Spec->Min || v > p.Spec->Max)
-    return p.Text() + ": " + Num(v) + " is out of range (" + Num(p.Spec->Min) + " to " +
-           (p.Spec->Max >= kHuge ? Num(kHuge) : Num(p.Spec->Max)) + ")";
-  if (p.Spec->Whole && v != std::round(v)) return p.Text() + ": " + Num(v) + " is not a whole number";
+std::string ParameterRangeError(const TScenarioParameter& p, double v) { return ValueRuleError(*p.Spec, p.Text(), v); }
+
+std::string ValueRuleError(const TParameterSpec& spec, const std::string& what, double v) {
+  if (!std::isfinite(v) || v < spec.Min || v > spec.Max)
+    return what + ": " + Num(v) + " is out of range (" + Num(spec.Min) + " to " +
+           (spec.Max >= kHuge ? Num(kHuge) : Num(spec.Max)) + ")";
+  if (spec.Whole && v != std::round(v)) return what + ": " + Num(v) + " is not a whole number";
   return {};
+}
+
+const TParameterSpec* FindParameterSpec(const std::string& name) {
+  for (const TParameterSpec& s : kTable)
+    if (SameText(s.Name, name)) return &s;
+  return nullptr;
 }
 
 namespace {

@@ -13,6 +13,10 @@ namespace vostrel {
 
 namespace {
 
+// The most decimals a grid value keeps: enough for any step typed, few enough to drop the
+// noise of binary fractions.
+constexpr int kGridDecimals = 12;
+
 bool ParseNumber(const std::string& text, double& value) {
   const std::string t = Trim(text);
   if (!IsInternalNumber(t)) return false;
@@ -40,8 +44,18 @@ bool UsesDD(const TVostrel& m, std::initializer_list<DDType> types) {
 }  // namespace
 
 std::vector<double> TSweepAxis::Values() const {
+  if (!Listed.empty()) return Listed;
   std::vector<double> values;
-  for (int i = 0; i < Count; ++i) values.push_back(Count == 1 ? From : From + (To - From) * i / (Count - 1));
+  const double step = Count > 1 ? (To - From) / (Count - 1) : 0.0;
+  const int decimals =
+      std::max({SignificantDecimalPlaces(kGridDecimals, From), SignificantDecimalPlaces(kGridDecimals, To),
+                SignificantDecimalPlaces(kGridDecimals, step)});
+  const double scale = std::pow(10.0, decimals);
+  for (int i = 0; i < Count; ++i) {
+    const double v = From + step * i;
+    // Beyond 2^53 the scaled value has no fraction left to round.
+    values.push_back(std::fabs(v * scale) < 9.0e15 ? std::round(v * scale) / scale : v);
+  }
   if (Count > 1) values.back() = To;  // exactly, whatever the rounding of the steps
   return values;
 }
@@ -64,13 +78,28 @@ bool ParseSweepAxis(const std::string& text, const TVostrel& model, TSweepAxis& 
     p.push_back(rest.substr(start));
     return p;
   }();
+  const std::string form =
+      "\"" + text + "\": a sweep is written NAME=FROM:TO:COUNT (numbers, COUNT from 1 to 1000) or NAME=V1,V2,...";
   double count = 0;
-  if (parts.size() != 3 || !ParseNumber(parts[0], axis.From) || !ParseNumber(parts[1], axis.To) ||
-      !ParseNumber(parts[2], count) || count < 1 || count > 1000 || count != std::floor(count)) {
-    error = "\"" + text + "\": a sweep is written NAME=FROM:TO:COUNT (numbers, COUNT from 1 to 1000)";
+  if (parts.size() == 1) {
+    // The values themselves.
+    std::string list = parts[0] + ",";
+    for (std::size_t start = 0, comma = 0; (comma = list.find(',', start)) != std::string::npos; start = comma + 1) {
+      double v = 0;
+      if (!ParseNumber(list.substr(start, comma - start), v) || axis.Listed.size() >= 1000) {
+        error = form;
+        return false;
+      }
+      axis.Listed.push_back(v);
+    }
+    axis.Count = int(axis.Listed.size());
+  } else if (parts.size() != 3 || !ParseNumber(parts[0], axis.From) || !ParseNumber(parts[1], axis.To) ||
+             !ParseNumber(parts[2], count) || count < 1 || count > 1000 || count != std::floor(count)) {
+    error = form;
     return false;
+  } else {
+    axis.Count = int(count);
   }
-  axis.Count = int(count);
   for (double v : axis.Values())
     if (std::string e = ParameterRangeError(axis.Parameter, v); !e.empty()) {
       error = e;

@@ -1,6 +1,6 @@
 #pragma once
 // The two studies over a model: a sweep (every combination of the values of one or more
-// parameters, each given as NAME=FROM:TO:COUNT) and a sensitivity analysis (each parameter
+// parameters, each given as NAME=FROM:TO:COUNT or NAME=V1,V2,...) and a sensitivity analysis (each parameter
 // scaled down and up by a relative change, one at a time, ranked by its effect on the expected
 // minimum abundance, then on the extinction risk). Every scenario is checked before the first
 // one runs; the runs go one after another, and the caller's progress callback, called after
@@ -21,11 +21,15 @@ struct TSweepAxis {
   TScenarioParameter Parameter;
   double From = 0, To = 0;
   int Count = 1;
-  // Count values evenly from From to To (From alone when Count is 1).
+  std::vector<double> Listed;  // values given one by one (NAME=V1,V2,...); then Count is their number
+  // The listed values, or Count values evenly from From to To (From alone when Count is 1):
+  // From + i x step, rounded to the decimals of From, To and the step, so that 0.1:0.5:5 gives
+  // 0.3 and not 0.30000000000000004.
   std::vector<double> Values() const;
 };
 
-// Parses NAME=FROM:TO:COUNT against the model; false with the message.
+// Parses NAME=FROM:TO:COUNT (a range) or NAME=V1,V2,... (the values themselves) against the
+// model; false with the message.
 bool ParseSweepAxis(const std::string& text, const TVostrel& model, TSweepAxis& axis, std::string& error);
 // Each of `texts` as ParseSweepAxis parses it; false with the first refusal.
 bool ParseSweepAxes(const std::vector<std::string>& texts, const TVostrel& model, std::vector<TSweepAxis>& axes,

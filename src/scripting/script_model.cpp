@@ -9,6 +9,7 @@
 #include "model/user_library_consent.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
+#include "modelfile/local_files.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/model_writer.h"
 #include "modelfile/result_codes.h"
@@ -62,6 +63,7 @@ std::unique_ptr<TScriptModel> TScriptModel::Load(const std::string& path, bool a
     throw EScriptError(TScriptErrorKind::Read, path.empty() ? "No file name given" : "Cannot read " + path,
                        messages.Take(), code);
   result->readCode_ = code;
+  result->plannedReplications_ = m.MaxRep;
   result->messages_ = messages.Take();
   return result;
 }
@@ -74,9 +76,15 @@ int TScriptModel::Stages() const { return model_->Stages(); }
 
 bool TScriptModel::Ready() const { return model_->State != StateType::NoData; }
 
-void TScriptModel::Save(const std::string& path, bool results) {
+void TScriptModel::Save(const std::string& path, bool results, bool copyData) {
   TScriptMessages messages;
   int code = kWriteOk;
+  if (const std::vector<std::string> missing = MissingDataFiles(*model_, path); !missing.empty()) {
+    std::string error;
+    if (!copyData) error = MissingDataFilesMessage(path, missing, "Copy them into its folder, or save with copy_data.");
+    else CopyDataFiles(*model_, path, missing, error);
+    if (!error.empty()) throw EScriptError(TScriptErrorKind::Save, error, {error}, kDataFilesMissing);
+  }
   {
     const TMessageRoute route(messages);
     try {

@@ -32,7 +32,9 @@ class TScriptModel {
 
   // Writes the model file, with the results of the last run or of the file when `results`
   // is set and the model holds some. Raises EScriptError (Save, with the writer's code).
-  void Save(const std::string& path, bool results);
+  // Saved into another folder, a model would not find the data files it names: the save is
+  // refused (code kDataFilesMissing, naming them) unless `copyData` copies them along.
+  void Save(const std::string& path, bool results, bool copyData = false);
 
   TVostrel& Model() { return *model_; }
   const TVostrel& Model() const { return *model_; }
@@ -44,6 +46,10 @@ class TScriptModel {
   int ReadCode() const { return readCode_; }
   // Preparation found no error: the model can be simulated.
   bool Ready() const;
+  // The replications of the run whose results the model holds (read with the file, or set by
+  // the run), whatever the replications set since: fewer done means the run was interrupted.
+  int PlannedReplications() const { return plannedReplications_; }
+  void SetPlannedReplications(int replications) { plannedReplications_ = replications; }
   // The messages of the last call that succeeded.
   const std::vector<std::string>& Messages() const { return messages_; }
   void SetMessages(std::vector<std::string> messages) { messages_ = std::move(messages); }
@@ -61,6 +67,7 @@ class TScriptModel {
   std::unique_ptr<TVostrel> model_;
   std::unique_ptr<TDocument> document_;
   int readCode_ = 0;
+  int plannedReplications_ = 0;
   std::vector<std::string> messages_;
 };
 

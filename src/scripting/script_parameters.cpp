@@ -1,15 +1,19 @@
 #include "scripting/script_parameters.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 
+#include "engine/preparation/preparation_stage_check.h"
 #include "model/pop_man.h"
 #include "model/population.h"
 #include "model/vostrel.h"
+#include "scenario/scenario_parameter.h"
 #include "scripting/script_error.h"
 #include "scripting/script_model.h"
+#include "util/filenames.h"
 #include "util/strutil.h"
 
 namespace vostrel {
@@ -19,7 +23,8 @@ namespace {
 const std::vector<std::string> kPop = {"population"};
 const std::vector<std::string> kAction = {"action"};
 const std::vector<std::string> kElement = {"matrix", "row", "column"};
-const std::vector<std::string> kPair = {"from", "to"};
+const std::vector<std::string> kDirected = {"source", "target"};
+const std::vector<std::string> kPair = {"population", "population"};
 
 [[noreturn]] void IndexError(const std::string& text) { throw EScriptError(TScriptErrorKind::Index, text, {text}); }
 [[noreturn]] void ValueError(const std::string& text) { throw EScriptError(TScriptErrorKind::Value, text, {text}); }
@@ -38,30 +43,29 @@ const TScriptParameterInfo& Info(const std::string& name) {
   IndexError("Unknown parameter \"" + name + "\"; the parameters are " + names);
 }
 
-void CheckArity(const TScriptParameterInfo& info, const std::vector<int>& index) {
-  if (index.size() == info.Indices.size()) return;
+std::string IndexNames(const TScriptParameterInfo& info) {
   std::string names;
   for (const std::string& n : info.Indices) names += (names.empty() ? "" : ", ") + n;
+  return names;
+}
+
+void CheckArity(const TScriptParameterInfo& info, const std::vector<int>& index) {
+  if (index.size() == info.Indices.size()) return;
+  const std::string names = IndexNames(info);
   IndexError(info.Name + " takes " + std::to_string(info.Indices.size()) + " ind" +
              (info.Indices.size() == 1 ? "ex" : "ices") + (names.empty() ? "" : " (" + names + ")") + ", not " +
              std::to_string(index.size()));
 }
 
-double Number(const TScriptValue& value, const std::string& name) {
+double Number(const TScriptValue& value, const std::string& what) {
   if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
   if (const double* d = std::get_if<double>(&value)) {
-    if (!std::isfinite(*d)) ValueError(name + ": the value must be a finite number");
+    if (!std::isfinite(*d)) ValueError(what + ": the value must be a finite number");
     return *d;
   }
   const std::string& text = std::get<std::string>(value);
-  if (!IsInternalNumber(text)) ValueError("\"" + text + "\" is not a valid number.");
-  return InternalStrToFloatDef(text, 0.0);
-}
-
-int WholeNumber(const TScriptValue& value, const std::string& name) {
-  const double d = Number(value, name);
-  if (d != std::floor(d) || std::fabs(d) > 2e9) ValueError(name + ": the value must be a whole number");
-  return int(d);
+  if (!IsInternalNumber(Trim(text))) ValueError(what + ": \"" + text + "\" is not a number");
+  return InternalStrToFloatDef(Trim(text), 0.0);
 }
 
 std::string Shortest(double value) {
@@ -69,9 +73,13 @@ std::string Shortest(double value) {
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-void CheckRange(double value, double low, double high) {
-  if (value < low || value > high) ValueError("This value must be between " + Shortest(low) + " and " + Shortest(high));
+// The rules are the studies' (src/scenario), so that a script, a sweep and a sensitivity study
+// accept and refuse the same values with the same words.
+void CheckRule(const TParameterSpec& spec, const std::string& what, double value) {
+  if (std::string e = ValueRuleError(spec, what, value); !e.empty()) ValueError(e);
 }
+
+const TParameterSpec kStdDevElement = {"", TParameterScope::StageMatrix, 0, 999999, false, ""};
 
 // A value stored in single precision as the shortest decimal that reads back as it (0.1, not
 // 0.10000000149).
@@ -97,10 +105,41 @@ TScriptValue TextValue(const std::string& text) {
   return trimmed;
 }
 
-std::string ValueText(const TScriptValue& value, const std::string& name) {
-  if (const std::string* s = std::get_if<std::string>(&value)) return Trim(*s);
+// The study parameter whose rule a population text follows.
+const char* SpecName(const std::string& name) {
+  if (name == "initial_abundance") return "N0";
+  if (name == "carrying_capacity") return "K";
+  if (name == "relative_fecundity") return "RelFec";
+  return "RelSur";
+}
+
+// The text a population field gets for `value`: a number within the field's rule, or, where
+// the field takes one (relative fecundity and survival), the name of a data file that exists
+// in the model's folder, where preparation looks for it.
+std::string PopulationText(const TVostrel& m, const std::string& name, const std::string& what,
+                           const TScriptValue& value) {
+  const std::string* text = std::get_if<std::string>(&value);
+  if (text && !IsInternalNumber(Trim(*text))) {
+    const std::string file = Trim(*text);
+    if (name == "initial_abundance" || name == "carrying_capacity")
+      ValueError(what + ": \"" + file + "\" is not a number");
+    const std::string folder = ExtractFilePath(ExpandFileName(m.Filename()));
+    if (file.empty() || !FileExists(HasAbsolutePath(file) ? file : folder + file))
+      ValueError(what + ": \"" + file + "\" is neither a number nor a data file in " + folder);
+    return file;
+  }
+  const double v = Number(value, what);
+  CheckRule(*FindParameterSpec(SpecName(name)), what, v);
   if (const int64_t* i = std::get_if<int64_t>(&value)) return std::to_string(*i);
-  return InternalFullFloatToStr(Number(value, name));
+  return text ? Trim(*text) : InternalFullFloatToStr(v);
+}
+
+// The parameter and its index as messages name them: "stage_matrix (matrix 1, row 2, column 1)".
+std::string What(const TScriptParameterInfo& info, const std::vector<int>& index) {
+  std::string place;
+  for (std::size_t k = 0; k < index.size() && k < info.Indices.size(); ++k)
+    place += (place.empty() ? "" : ", ") + info.Indices[k] + " " + std::to_string(index[k]);
+  return info.Name + (place.empty() ? "" : " (" + place + ")");
 }
 
 // Model is TVostrel or const TVostrel: the element is writable or not with it.
@@ -119,6 +158,13 @@ void CheckPair(const TVostrel& m, const std::vector<int>& index, const char* sam
   CheckIndex(index[0], m.Pops, "Population", "populations");
   CheckIndex(index[1], m.Pops, "Population", "populations");
   if (index[0] == index[1]) ValueError(sameText);
+}
+
+// The model holds the share of population j that moves to i in cell (i, j): row target,
+// column source. `index` is (source, target).
+template <class Model>
+auto& DispersalElement(Model& m, const std::vector<int>& index) {
+  return m.RMig[std::size_t(index[1])][index[0]];
 }
 
 template <class Model>
@@ -141,18 +187,46 @@ const std::vector<TScriptParameterInfo>& ScriptParameters() {
       {"replications", {}, false, "replications; 0 for a deterministic run"},
       {"duration", {}, false, "time steps to simulate"},
       {"population_name", kPop, true, "the name of the population"},
-      {"initial_abundance", kPop, false, "initial abundance: a number or a data file"},
-      {"carrying_capacity", kPop, false, "carrying capacity K: a number or a data file"},
+      {"initial_abundance", kPop, false, "initial abundance: a whole number"},
+      {"carrying_capacity", kPop, false, "carrying capacity K: a number"},
       {"relative_fecundity", kPop, false, "relative fecundity: a number or a data file"},
       {"relative_survival", kPop, false, "relative survival: a number or a data file"},
       {"management_kind", kAction, true, "Harvest, Introduce or Translocate"},
       {"management_amount", kAction, false, "individuals or proportion the action moves"},
       {"stage_matrix", kElement, false, "an element of a stage matrix"},
       {"sd_matrix", kElement, false, "an element of a standard deviation matrix"},
-      {"dispersal", kPair, false, "the dispersal rate from one population to another"},
+      {"dispersal", kDirected, false, "the share of population source that moves to population target", true},
       {"correlation", kPair, false, "the correlation between two populations"},
   };
   return parameters;
+}
+
+std::vector<int> ScriptIndices(const std::string& name, const std::vector<int>& positional,
+                               const std::vector<TNamedIndex>& named) {
+  const TScriptParameterInfo& info = Info(name);
+  if (named.empty()) {
+    if (info.NamedIndices && !positional.empty())
+      IndexError(info.Name + " takes its indices by name only (" + IndexNames(info) + "), e.g. source=1, target=3 " +
+                 "for the share of population 1 that moves to population 3");
+    return positional;
+  }
+  if (!positional.empty()) IndexError(info.Name + ": give every index by name (" + IndexNames(info) + ") or none");
+  // The two indices of a correlation are alike (it is symmetric): they have no names to tell.
+  if (info.Indices.size() == 2 && info.Indices[0] == info.Indices[1])
+    IndexError(info.Name + " takes its two populations by position");
+  std::vector<int> index(info.Indices.size(), 0);
+  std::vector<bool> given(info.Indices.size(), false);
+  for (const auto& [key, value] : named) {
+    const std::size_t k = std::size_t(std::find(info.Indices.begin(), info.Indices.end(), key) - info.Indices.begin());
+    if (k == info.Indices.size())
+      IndexError(info.Name + " has no index named \"" + key + "\"; its indices are " + IndexNames(info));
+    if (given[k]) IndexError(info.Name + ": the index " + key + " is given twice");
+    index[k] = value;
+    given[k] = true;
+  }
+  for (std::size_t k = 0; k < given.size(); ++k)
+    if (!given[k]) IndexError(info.Name + ": the index " + info.Indices[k] + " is missing");
+  return index;
 }
 
 TScriptValue GetScriptParameter(const TScriptModel& model, const std::string& name, const std::vector<int>& index) {
@@ -176,7 +250,7 @@ TScriptValue GetScriptParameter(const TScriptModel& model, const std::string& na
   if (name == "stage_matrix" || name == "sd_matrix") return MatrixElement(m, name == "sd_matrix", index);
   if (name == "dispersal") {
     CheckPair(m, index, "You cannot specify dispersal to the same population");
-    return Decimal(m.RMig[std::size_t(index[0])][index[1]]);
+    return Decimal(DispersalElement(m, index));
   }
   CheckPair(m, index, "You cannot specify correlation with the same population");
   return Decimal(CorrelationElement(m, index));
@@ -188,50 +262,59 @@ void SetScriptParameter(TScriptModel& model, const std::string& name, const std:
   CheckArity(info, index);
   if (info.ReadOnly) ValueError(name + " cannot be changed");
   TVostrel& m = model.Model();
+  const std::string what = What(info, index);
   if (name == "replications") {
-    const int v = WholeNumber(value, name);
-    CheckRange(v, 0, m.MaxMaxRep());
+    const double v = Number(value, what);
+    CheckRule({"", TParameterScope::Model, 0, double(m.MaxMaxRep()), true, ""}, what, v);
     Assign(model, m.MaxRep, int32_t(v));
   } else if (name == "duration") {
-    const int v = WholeNumber(value, name);
-    CheckRange(v, 1, m.MaxMaxDur());
+    const double v = Number(value, what);
+    CheckRule({"", TParameterScope::Model, 1, double(m.MaxMaxDur()), true, ""}, what, v);
     Assign(model, m.MaxDur, int32_t(v));
   } else if (TextField(name)) {
     CheckIndex(index[0], m.Pops, "Population", "populations");
-    Assign(model, m.PopList.Items(index[0]).*TextField(name), ValueText(value, name));
+    Assign(model, m.PopList.Items(index[0]).*TextField(name), PopulationText(m, name, what, value));
   } else if (name == "management_amount") {
     CheckIndex(index[0], m.PopManList.Count(), "Management action", "management actions");
     TPopMan& action = m.PopManList.Items(index[0]);
+    const double v = Number(value, what);
     // Preparation would only ignore an action with a bad amount; the dialog refuses it.
     if (action.Amount == PopManAmountKind::ManNumb) {
-      const int v = WholeNumber(value, name);
-      CheckRange(v, 0, 2147483647);
+      CheckRule({"", TParameterScope::Harvest, 0, 2147483647.0, true, ""}, what, v);
       Assign(model, action.Number, int32_t(v));
     } else {
-      const double v = Number(value, name);
-      CheckRange(v, 0, 1);
+      CheckRule({"", TParameterScope::Harvest, 0, 1, false, ""}, what, v);
       Assign(model, action.Prop, float(v));
     }
   } else if (name == "stage_matrix" || name == "sd_matrix") {
-    const double v = Number(value, name);
-    double& element = MatrixElement(m, name == "sd_matrix", index);
+    const bool stdDev = name == "sd_matrix";
+    const double v = Number(value, what);
+    CheckRule(stdDev ? kStdDevElement : *FindParameterSpec("Matrix[r,c]"), what, v);
+    double& element = MatrixElement(m, stdDev, index);
     const double old = element;
+    // A survival above 1 is refused here: preparation would only repair it.
+    if (!stdDev) {
+      element = v;
+      const std::string problem = StageColumnProblem(m, index[0], index[2]);
+      element = old;
+      if (!problem.empty()) ValueError(what + ": " + Shortest(v) + " is refused: " + problem);
+    }
     // Preparation checks a stage matrix again only when it is marked as changed.
     bool& changed = m.MatrixChanged[std::size_t(index[0])];
     model.Change([&] { element = v; changed = true; }, [&] { element = old; changed = true; });
   } else if (name == "dispersal") {
     CheckPair(m, index, "You cannot specify dispersal to the same population");
-    const double v = Number(value, name);
-    if (v < 0 || v > 1) ValueError("Number must be between 0 and 1");
+    const double v = Number(value, what);
+    CheckRule({"", TParameterScope::Population, 0, 1, false, ""}, what, v);
     // The matrix is now the user's, no longer computed from the distance function.
     const bool fromFunction = m.Map_Migr;
-    float& element = m.RMig[std::size_t(index[0])][index[1]];
+    float& element = DispersalElement(m, index);
     const float old = element;
     model.Change([&] { element = float(v); m.Map_Migr = false; }, [&] { element = old; m.Map_Migr = fromFunction; });
   } else {
     CheckPair(m, index, "You cannot specify correlation with the same population");
-    const double v = Number(value, name);
-    if (v < -1 || v > 1) ValueError("Number must be between -1 and 1");
+    const double v = Number(value, what);
+    CheckRule({"", TParameterScope::Population, -1, 1, false, ""}, what, v);
     const bool fromFunction = m.Map_Corr;
     float& element = CorrelationElement(m, index);
     const float old = element;
@@ -256,11 +339,21 @@ std::vector<std::vector<double>> GetScriptMatrix(const TScriptModel& model, TScr
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n; ++j) {
       double v = 0.0;
-      if (which == TScriptMatrix::Dispersal) v = i == j ? 0.0 : Decimal(m.RMig[std::size_t(i)][j]);
+      if (which == TScriptMatrix::Dispersal) v = i == j ? 0.0 : Decimal(m.RMig[std::size_t(i)][j]);  // i target
       else v = i == j ? 1.0 : Decimal(m.Corr[std::size_t(std::max(i, j))][std::min(i, j)]);
       rows[std::size_t(i - 1)][std::size_t(j - 1)] = v;
     }
   return rows;
+}
+
+std::pair<std::string, std::string> ScriptMatrixAxes(TScriptMatrix which) {
+  switch (which) {
+    case TScriptMatrix::Stage:
+    case TScriptMatrix::StdDev: return {"to_stage", "from_stage"};
+    case TScriptMatrix::Dispersal: return {"target", "source"};
+    case TScriptMatrix::Correlation: break;
+  }
+  return {"population", "population"};
 }
 
 }  // namespace vostrel

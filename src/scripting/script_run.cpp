@@ -108,6 +108,7 @@ TScriptResults RunScriptModel(TScriptModel& model, const TScriptRunOptions& opti
   run.Workers = options.Workers;
   run.Reporter = &messages;
 
+  model.SetPlannedReplications(m.MaxRep);
   TBackgroundRun background(m, run);
   background.SetPopSums(m.MaxDur);
   {
@@ -118,11 +119,17 @@ TScriptResults RunScriptModel(TScriptModel& model, const TScriptRunOptions& opti
   }
   if (!background.Ended() || !HasScriptResults(m))
     throw EScriptError(TScriptErrorKind::Run, "The simulation did not complete", messages.Take());
-  TScriptResults results = ScriptResults(m);
+  TScriptResults results = ScriptModelResults(model);
   results.Seed = seed;
-  results.Interrupted = background.Stopped() && m.Replication < std::max(m.MaxRep, 1);
   results.Messages = messages.Take();
   model.SetMessages(results.Messages);
+  return results;
+}
+
+TScriptResults ScriptModelResults(const TScriptModel& model) {
+  const TVostrel& m = model.Model();
+  TScriptResults results = ScriptResults(m);
+  results.Interrupted = m.Replication < std::max(model.PlannedReplications(), 1);
   return results;
 }
 

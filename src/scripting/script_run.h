@@ -43,4 +43,8 @@ struct TScriptRunOptions {
 // messages when the model cannot be run (preparation failed, the user library refused).
 TScriptResults RunScriptModel(TScriptModel& model, const TScriptRunOptions& options);
 
+// The results the model holds (ScriptResults), marked Interrupted when they hold fewer
+// replications than their run was to make.
+TScriptResults ScriptModelResults(const TScriptModel& model);
+
 }  // namespace vostrel

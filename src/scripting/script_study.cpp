@@ -36,9 +36,20 @@ TStudyProgress Progress(const TScriptStudyOptions& options, bool& interrupted) {
 // Written as the command line writes it, so that the tools' parser and its messages apply;
 // 17 digits give back the same double.
 std::string AxisText(const TScriptSweepAxis& a) {
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "=%.17g:%.17g:%.17g", a.From, a.To, a.Count);
-  return a.Name + buffer;
+  if (!a.Range.empty()) {
+    if (a.Range.find(':') == std::string::npos)
+      Raise(TScriptErrorKind::Value, a.Name + ": \"" + a.Range +
+                                         "\" is not a range; a range is written \"FROM:TO:COUNT\", values as a list");
+    return a.Name + "=" + a.Range;
+  }
+  if (a.Values.empty()) Raise(TScriptErrorKind::Value, a.Name + ": no values to sweep");
+  std::string text = a.Name + "=";
+  for (std::size_t i = 0; i < a.Values.size(); ++i) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", a.Values[i]);
+    text += (i ? "," : "") + std::string(buffer);
+  }
+  return text;
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 
 namespace vostrel {
 
-// One swept parameter: NAME@WHERE with Count values from From to To. Count is a double so
-// that a fraction reaches the tools' refusal.
+// One swept parameter, NAME@WHERE, with its values: the values themselves, or a range written
+// as the command line writes it, "FROM:TO:COUNT". A range is only ever a text, so that no
+// list of three values can be read as one.
 struct TScriptSweepAxis {
   std::string Name;
-  double From = 0, To = 0, Count = 1;
+  std::vector<double> Values;
+  std::string Range;  // "FROM:TO:COUNT"; when not empty, Values is ignored
 };
 
 struct TScriptStudyOptions {

@@ -36,6 +36,8 @@ TEST_F(PopulationEditTest, FieldsAcceptTheirLimitsAndRefuseJustBeyond) {
       {F::Cat1Mult, "1000000", "The multiplier must be a number between 0 and 999999, inclusive."},
       {F::InitAbund, "0", ""},
       {F::InitAbund, "-1", "This value must be between 0 and 2147479999, inclusive."},
+      // The rule of the studies and scripts: individuals are counted whole.
+      {F::InitAbund, "10.5", "This value must be between 0 and 2147479999, inclusive."},
       {F::InitAbund, "many", "\"many\" is not a valid number."},
       {F::RelFec, "-0.5", "This value must be between 0 and 99999, inclusive."},
       {F::RelFec, "ISLAND.FCH", ""},

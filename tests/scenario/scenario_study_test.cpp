@@ -162,7 +162,7 @@ TEST(ScenarioRefusals, BadNamesTargetsAndValuesAreRefusedBeforeAnyRun) {
   for (const Case& c : {Case{"Kapacity=1:2:2", "unknown parameter \"Kapacity\""},
                         Case{"K@2=100:200:2", "K@2: the model has no population 2"},
                         Case{"K@Nowhere=100:200:2", "the model has no population Nowhere"},
-                        Case{"RelSur=-0.5:1:2", "RelSur@all: -0.5 is out of range (0 to 2147483647)"},
+                        Case{"RelSur=-0.5:1:2", "RelSur@all: -0.5 is out of range (0 to 99999)"},
                         Case{"Cat1Prob=0:1.5:2", "Cat1Prob@all: 1.5 is out of range (0 to 1)"},
                         Case{"N0=1:2:3", "N0@all: 1.5 is not a whole number"},
                         Case{"RelFec=1:2:2", "comes from the file ISLAND.FCH and cannot be varied"},
@@ -234,6 +234,36 @@ TEST(ScenarioSensitivity, DefaultParametersAreThoseTheModelUses) {
   model.SetDDforAllPop(DDType::Exponential);
   EXPECT_EQ(DefaultSensitivityParameters(model),
             (std::vector<std::string>{"N0", "RelFec", "RelSur", "RelVarFec", "RelVarSur", "KSD", "Harvest"}));
+}
+
+// Grid values are FROM + i x step at the decimals of the range, the values a reader types
+// (a filter for 0.3 finds the 0.3 row); listed values are taken as they are.
+TEST(ScenarioSweep, GridValuesCarryNoBinaryNoiseAndListedValuesStayAsGiven) {
+  TVostrel model;
+  ASSERT_EQ(ReadModelFile(model, ExamplePath("single_population.mp")), 0);
+  const struct {
+    std::string text;
+    std::vector<double> values;
+  } cases[] = {
+      {"RelSur=0.1:0.5:5", {0.1, 0.2, 0.3, 0.4, 0.5}},
+      {"RelSur=0.7:1.3:7", {0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3}},
+      {"K=0:1:4", {0.0, 0.333333333333, 0.666666666667, 1.0}},
+      {"RelFec=0.05:1.05:3", {0.05, 0.55, 1.05}},
+      {"K=100,300,200", {100, 300, 200}},
+      {"K=0.30000000000000004", {0.30000000000000004}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TSweepAxis axis;
+    std::string error;
+    ASSERT_TRUE(ParseSweepAxis(c.text, model, axis, error)) << error;
+    EXPECT_EQ(axis.Values(), c.values);  // exactly: the doubles of the decimal texts
+    EXPECT_EQ(axis.Count, int(c.values.size()));
+  }
+  TSweepAxis axis;
+  std::string error;
+  EXPECT_FALSE(ParseSweepAxis("K=100,,300", model, axis, error));
+  EXPECT_NE(error.find("NAME=V1,V2,..."), std::string::npos) << error;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "scripting/script_error.h"
+#include "scripting/script_model.h"
+#include "scripting/script_parameters.h"
 #include "scripting/script_run.h"
 #include "scripting/script_study.h"
 #include "support/test_env.h"
@@ -28,7 +30,7 @@ TEST(ScriptStudy, ProgressRunsOnTheCallersThreadAndCanEndTheStudy) {
     EXPECT_EQ(done, ++calls);
     return done < 2;
   };
-  const TScriptStudy study = ScriptSweep(Model(), {{"K@1", 100, 400, 4}}, options);
+  const TScriptStudy study = ScriptSweep(Model(), {{"K@1", {}, "100:400:4"}}, options);
   EXPECT_TRUE(study.Interrupted);
   EXPECT_EQ(calls, 2);
   ASSERT_EQ(study.Table.RowCount(), 2u);
@@ -46,12 +48,16 @@ TEST(ScriptStudy, RefusalsRaiseTheirKindWithTheMessage) {
   TScriptStudyOptions badSeed;
   badSeed.Seed = kMaxScriptSeed + 1u;
   for (const Case& c : {
-           Case{[&] { ScriptSweep(Model(), {{"K@2", 100, 400, 2}}, options); }, TScriptErrorKind::Value,
+           Case{[&] { ScriptSweep(Model(), {{"K@2", {}, "100:400:2"}}, options); }, TScriptErrorKind::Value,
                 "K@2: the model has no population 2"},
-           Case{[&] { ScriptSweep(Model(), {{"K", 100, 400, 2}, {"K", 1, 2, 2}}, options); },
+           Case{[&] { ScriptSweep(Model(), {{"K", {100, 400}, ""}, {"K", {}, "1:2:2"}}, options); },
                 TScriptErrorKind::Value, "K@all is swept twice"},
            Case{[&] { ScriptSweep(Model(), {}, options); }, TScriptErrorKind::Value, "at least one parameter"},
-           Case{[&] { ScriptSweep(Model(), {{"K", 100, 400, 2}}, badSeed); }, TScriptErrorKind::Value, "seed"},
+           // A range is only ever the command line's text; anything else is refused, not guessed.
+           Case{[&] { ScriptSweep(Model(), {{"K", {}, "100,400"}}, options); }, TScriptErrorKind::Value,
+                "K: \"100,400\" is not a range"},
+           Case{[&] { ScriptSweep(Model(), {{"K", {}, ""}}, options); }, TScriptErrorKind::Value, "no values"},
+           Case{[&] { ScriptSweep(Model(), {{"K", {100, 400}, ""}}, badSeed); }, TScriptErrorKind::Value, "seed"},
            Case{[&] { ScriptSensitivity(Model(), {"K"}, 0, options); }, TScriptErrorKind::Value, "change"},
            Case{[&] { ScriptSensitivity(Model() + ".missing", {}, 0.1, options); }, TScriptErrorKind::Read,
                 "cannot read"},
@@ -64,6 +70,24 @@ TEST(ScriptStudy, RefusalsRaiseTheirKindWithTheMessage) {
       EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
     }
   }
+}
+
+// Three values are three scenarios of those values, never a range of the first two with the
+// third as a count (np.linspace(100, 300, 3) once ran 300 scenarios).
+TEST(ScriptStudy, ListedValuesAreTheScenariosThemselves) {
+  test::TempDir dir;
+  const std::string path = dir.file("small.mp");
+  test::WriteFileBytes(path, test::ReadFileBytes(Model()));
+  {
+    auto model = TScriptModel::Load(path, false);
+    SetScriptParameter(*model, "replications", {}, int64_t(20));
+    model->Save(path, false);
+  }
+  TScriptStudyOptions options;
+  options.Workers = 1;
+  const TScriptStudy study = ScriptSweep(path, {{"K@1", {100, 200, 300}, ""}}, options);
+  ASSERT_EQ(study.Table.RowCount(), 3u);
+  EXPECT_EQ(study.Table.Columns.front().Numbers, (std::vector<double>{100, 200, 300}));
 }
 
 }  // namespace

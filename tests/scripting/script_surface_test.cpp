@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "model/vostrel.h"
+#include "modelfile/local_files.h"
 #include "scripting/script_error.h"
 #include "scripting/script_model.h"
 #include "scripting/script_parameters.h"
@@ -51,10 +55,30 @@ struct RefusedChange {
 
 TEST(ScriptModel, ARefusedChangeIsUndoneAndCarriesTheMessage) {
   const std::vector<RefusedChange> cases = {
-      {"initial_abundance", {2}, -5.0, TScriptErrorKind::Value, "Initial abundance"},
-      {"stage_matrix", {1, 2, 1}, -1.0, TScriptErrorKind::Value, "Invalid stage matrix 1"},
-      {"relative_survival", {1}, std::string("missing.SCH"), TScriptErrorKind::Value, "Cannot find file"},
-      {"correlation", {1, 2}, 2.0, TScriptErrorKind::Value, "Number must be between -1 and 1"},
+      // The rules of the studies, with the parameter, its index and the rule in the message.
+      {"initial_abundance", {2}, -5.0, TScriptErrorKind::Value,
+       "initial_abundance (population 2): -5 is out of range (0 to 2147479999)"},
+      {"initial_abundance", {2}, 10.5, TScriptErrorKind::Value,
+       "initial_abundance (population 2): 10.5 is not a whole number"},
+      {"stage_matrix", {1, 2, 1}, -1.0, TScriptErrorKind::Value,
+       "stage_matrix (matrix 1, row 2, column 1): -1 is out of range"},
+      // Element (2, 1) is a survival (its constraint is 1): preparation would only repair it.
+      {"stage_matrix", {1, 2, 1}, 1.5, TScriptErrorKind::Value,
+       "stage_matrix (matrix 1, row 2, column 1): 1.5 is refused: A survival (a stage matrix element multiplied "
+       "by its constraint) cannot be greater than one."},
+      // The population dialog's limit, the same in the studies.
+      {"relative_fecundity", {1}, 100000.0, TScriptErrorKind::Value,
+       "relative_fecundity (population 1): 100000 is out of range (0 to 99999)"},
+      {"sd_matrix", {1, 1, 2}, -1.0, TScriptErrorKind::Value,
+       "sd_matrix (matrix 1, row 1, column 2): -1 is out of range (0 to 999999)"},
+      {"carrying_capacity", {3}, std::string("abc"), TScriptErrorKind::Value,
+       "carrying_capacity (population 3): \"abc\" is not a number"},
+      {"relative_survival", {1}, std::string("missing.SCH"), TScriptErrorKind::Value,
+       "relative_survival (population 1): \"missing.SCH\" is neither a number nor a data file in "},
+      {"correlation", {1, 2}, 2.0, TScriptErrorKind::Value,
+       "correlation (population 1, population 2): 2 is out of range (-1 to 1)"},
+      {"dispersal", {1, 2}, 1.5, TScriptErrorKind::Value, "dispersal (source 1, target 2): 1.5 is out of range"},
+      {"replications", {}, 2.5, TScriptErrorKind::Value, "replications: 2.5 is not a whole number"},
       {"dispersal", {5, 1}, 0.1, TScriptErrorKind::Index, "Population 5 does not exist"},
   };
   TempDir dir;
@@ -73,6 +97,71 @@ TEST(ScriptModel, ARefusedChangeIsUndoneAndCarriesTheMessage) {
     model->Save(dir.file("after.mp"), false);
     EXPECT_EQ(ReadFileBytes(dir.file("after.mp")), ReadFileBytes(path));
   }
+}
+
+// The model holds the share of population j that moves to i in cell (i, j); the file lists
+// its rows as targets. A script names the two ends, and only by name.
+TEST(ScriptModel, DispersalIsAddressedBySourceAndTargetByName) {
+  TempDir dir;
+  auto model = TScriptModel::Load(CopyExample(dir, "metapopulation_dispersal.mp"), false);
+  const auto rate = [&](int source, int target) {
+    const std::vector<int> index = ScriptIndices("dispersal", {}, {{"target", target}, {"source", source}});
+    return std::get<double>(GetScriptParameter(*model, "dispersal", index));
+  };
+  // Row 1 of the file's matrix (target North) reads 0, 0.04, 0.03, 0.06; row 2 reads 0.05, 0, ...
+  EXPECT_DOUBLE_EQ(rate(2, 1), 0.04);
+  EXPECT_DOUBLE_EQ(rate(1, 2), 0.05);
+  EXPECT_DOUBLE_EQ(rate(4, 1), 0.06);
+  const auto matrix = GetScriptMatrix(*model, TScriptMatrix::Dispersal);
+  EXPECT_DOUBLE_EQ(matrix[0][1], 0.04);  // row target North, column source East
+  EXPECT_EQ(ScriptMatrixAxes(TScriptMatrix::Dispersal), (std::pair<std::string, std::string>{"target", "source"}));
+
+  SetScriptParameter(*model, "dispersal", ScriptIndices("dispersal", {}, {{"source", 1}, {"target", 3}}), 0.25);
+  EXPECT_FLOAT_EQ(model->Model().RMig[3][1], 0.25f);  // 1 -> 3 is cell (3, 1)
+
+  struct Refused {
+    std::vector<int> positional;
+    std::vector<TNamedIndex> named;
+    std::string message;
+  };
+  for (const Refused& c : std::vector<Refused>{
+           {{1, 3}, {}, "dispersal takes its indices by name only (source, target)"},
+           {{}, {{"from", 1}, {"target", 3}}, "dispersal has no index named \"from\""},
+           {{}, {{"source", 1}}, "dispersal: the index target is missing"},
+           {{1}, {{"target", 3}}, "give every index by name"},
+       }) {
+    try {
+      ScriptIndices("dispersal", c.positional, c.named);
+      ADD_FAILURE() << "no error for " << c.message;
+    } catch (const EScriptError& e) {
+      EXPECT_EQ(e.Kind(), TScriptErrorKind::Index);
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(ScriptIndices("stage_matrix", {}, {{"column", 1}, {"matrix", 1}, {"row", 2}}), (std::vector<int>{1, 2, 1}));
+  EXPECT_EQ(ScriptIndices("correlation", {3, 1}, {}), (std::vector<int>{3, 1}));
+}
+
+// Saved into another folder, a model would look for its data files there.
+TEST(ScriptModel, SavingIntoAnotherFolderRefusesOrCopiesTheDataFiles) {
+  TempDir from, to;
+  for (const char* name : {"temporal_data.mp", "ISLAND.KCH", "ISLAND.FCH", "ISLAND.SCH", "ISLAND.DCH", "ISLAND.VCH",
+                           "DROUGHT.MCH", "DROUGHT.PCH"})
+    WriteFileBytes(from.file(name), ReadFileBytes(ExamplePath(name)));
+  auto model = TScriptModel::Load(from.file("temporal_data.mp"), false);
+  ASSERT_TRUE(model->Ready());
+  try {
+    model->Save(to.file("copy.mp"), false);
+    ADD_FAILURE() << "saved without its data files";
+  } catch (const EScriptError& e) {
+    EXPECT_EQ(e.Kind(), TScriptErrorKind::Save);
+    EXPECT_EQ(e.Code(), kDataFilesMissing);
+    EXPECT_NE(std::string(e.what()).find("ISLAND.KCH"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(to.file("copy.mp")));
+  model->Save(to.file("copy.mp"), false, true);
+  EXPECT_EQ(ReadFileBytes(to.file("ISLAND.SCH")), ReadFileBytes(from.file("ISLAND.SCH")));
+  EXPECT_TRUE(TScriptModel::Load(to.file("copy.mp"), false)->Ready());
 }
 
 TEST(ScriptRun, ProgressRunsOnTheCallersThreadAndCanStopTheRun) {
@@ -96,6 +185,11 @@ TEST(ScriptRun, ProgressRunsOnTheCallersThreadAndCanStopTheRun) {
   EXPECT_GE(r.Replications, 1);
   EXPECT_LT(r.Replications, 10000);
   EXPECT_EQ(r.Seed, 7u);
+  // The results the model holds say so too, in the model file, and whatever is set since.
+  model->Save(dir.file("stopped.mp"), true);
+  EXPECT_TRUE(ScriptModelResults(*TScriptModel::Load(dir.file("stopped.mp"), false)).Interrupted);
+  SetScriptParameter(*model, "replications", {}, int64_t(5));
+  EXPECT_TRUE(ScriptModelResults(*model).Interrupted);
 }
 
 TEST(ScriptRun, TheSameSeedGivesTheSameResultsWhateverTheWorkers) {
@@ -114,6 +208,7 @@ TEST(ScriptRun, TheSameSeedGivesTheSameResultsWhateverTheWorkers) {
   EXPECT_EQ(runs[0].TerminalExtinction.Probability, runs[1].TerminalExtinction.Probability);
   EXPECT_EQ(runs[0].QuasiExtinction.Cumulative, runs[1].QuasiExtinction.Cumulative);
   EXPECT_EQ(runs[0].Replications, 40);
+  EXPECT_FALSE(runs[0].Interrupted);
 }
 
 TEST(ScriptRun, SeedsTheBatchCannotRepeatAreRefused) {

@@ -5,20 +5,20 @@
     .Call(`_vostrel_vs_load`, path, allowLibrary)
 }
 
-.vs_save <- function(model, path, results) {
-    .Call(`_vostrel_vs_save`, model, path, results)
+.vs_save <- function(model, path, results, copyData) {
+    .Call(`_vostrel_vs_save`, model, path, results, copyData)
 }
 
 .vs_info <- function(model) {
     .Call(`_vostrel_vs_info`, model)
 }
 
-.vs_get <- function(model, name, index) {
-    .Call(`_vostrel_vs_get`, model, name, index)
+.vs_get <- function(model, name, index, keys) {
+    .Call(`_vostrel_vs_get`, model, name, index, keys)
 }
 
-.vs_set <- function(model, name, index, value) {
-    .Call(`_vostrel_vs_set`, model, name, index, value)
+.vs_set <- function(model, name, index, keys, value) {
+    .Call(`_vostrel_vs_set`, model, name, index, keys, value)
 }
 
 .vs_parameters <- function() {
@@ -45,8 +45,8 @@
     .Call(`_vostrel_vs_stochastic_growth`, model, population, steps, seed)
 }
 
-.vs_sweep <- function(path, names, from, to, count, seed, workers) {
-    .Call(`_vostrel_vs_sweep`, path, names, from, to, count, seed, workers)
+.vs_sweep <- function(path, params, seed, workers) {
+    .Call(`_vostrel_vs_sweep`, path, params, seed, workers)
 }
 
 .vs_sensitivity <- function(path, names, change, seed, workers) {

@@ -15,28 +15,39 @@
   result
 }
 
+# The indices of a parameter, by position or by name (source = 1, target = 3).
 .index <- function(...) {
-  index <- c(...)
-  if (is.null(index)) return(integer(0))
+  index <- list(...)
+  keys <- names(index)
+  if (is.null(keys) || all(keys == "")) {
+    index <- c(...)
+    keys <- character(0)
+  } else if (!all(lengths(index) == 1)) {
+    stop("a named index must be a single whole number")
+  }
+  index <- unlist(index, use.names = FALSE)
+  if (is.null(index)) return(list(values = integer(0), keys = character(0)))
   if (!is.numeric(index) || any(index != round(index))) stop("indices must be whole numbers")
-  as.integer(index)
+  list(values = as.integer(index), keys = if (length(keys)) keys else rep("", length(index)))
 }
 
 vostrel_load <- function(path, allow_library = FALSE) {
   .check(.vs_load(path.expand(path), isTRUE(allow_library)))
 }
 
-vostrel_save <- function(model, path, results = TRUE) {
-  .check(.vs_save(model, path.expand(path), isTRUE(results)))
+vostrel_save <- function(model, path, results = TRUE, copy_data = FALSE) {
+  .check(.vs_save(model, path.expand(path), isTRUE(results), isTRUE(copy_data)))
   invisible(model)
 }
 
 vostrel_get <- function(model, name, ...) {
-  .check(.vs_get(model, name, .index(...)))
+  index <- .index(...)
+  .check(.vs_get(model, name, index$values, index$keys))
 }
 
 vostrel_set <- function(model, name, ..., value) {
-  .check(.vs_set(model, name, .index(...), value))
+  index <- .index(...)
+  .check(.vs_set(model, name, index$values, index$keys, value))
   invisible(model)
 }
 
@@ -65,13 +76,16 @@ vostrel_stochastic_growth <- function(model, population = 1, steps = 100000, see
 
 .table <- function(columns) data.frame(.check(columns), check.names = FALSE, stringsAsFactors = FALSE)
 
+# Each parameter takes the values to run (a numeric vector) or a range as the command line
+# writes it ("FROM:TO:COUNT"); a numeric vector is never read as a range.
 vostrel_sweep <- function(path, params, seed = 1, workers = 0L) {
-  if (!is.list(params) || is.null(names(params)) || any(names(params) == "") ||
-      !all(vapply(params, function(p) is.numeric(p) && length(p) == 3, TRUE))) {
-    stop("params must be a named list of c(from, to, count), for example list(\"K@1\" = c(100, 1000, 5))")
+  valid <- function(p) (is.numeric(p) && length(p) >= 1) || (is.character(p) && length(p) == 1)
+  if (!is.list(params) || is.null(names(params)) || any(names(params) == "") || !all(vapply(params, valid, TRUE))) {
+    stop("params must be a named list of values or of \"FROM:TO:COUNT\" ranges, for example ",
+         "list(\"K@1\" = c(100, 200, 300)) or list(\"K@1\" = \"100:1000:5\")")
   }
-  .table(.vs_sweep(path.expand(path), names(params), vapply(params, `[`, 0, 1), vapply(params, `[`, 0, 2),
-                   vapply(params, `[`, 0, 3), as.numeric(seed), as.integer(workers)))
+  params <- lapply(params, function(p) if (is.character(p)) p else as.numeric(p))
+  .table(.vs_sweep(path.expand(path), params, as.numeric(seed), as.integer(workers)))
 }
 
 vostrel_sensitivity <- function(path, names = NULL, change = 0.1, seed = 1, workers = 0L) {

@@ -16,9 +16,11 @@ vostrel_sensitivity(path, names = NULL, change = 0.1, seed = 1, workers = 0L)
 }
 \arguments{
   \item{path}{the model file.}
-  \item{params}{a named list of \code{c(from, to, count)}, named \code{NAME@WHERE}, for
-    example \code{list("K@1" = c(100, 1000, 5))}: \code{count} values evenly from
-    \code{from} to \code{to}; the first parameter varies slowest.}
+  \item{params}{a named list, named \code{NAME@WHERE}, of the values to run (a numeric
+    vector, taken as it is: \code{list("K@1" = c(100, 200, 300))}) or of a range written
+    as the command line writes it, \code{"FROM:TO:COUNT"} (\code{list("K@1" =
+    "100:1000:5")}: COUNT values evenly from FROM to TO, at the decimals of the range);
+    the first parameter varies slowest.}
   \item{names}{the parameters to vary (\code{NAME@WHERE}); \code{NULL}: the main ones the
     model uses.}
   \item{change}{the relative change, above 0 and below 1 (0.1 for 10\%).}
@@ -43,7 +45,7 @@ study after the scenario in progress.
 }
 \examples{
 \dontrun{
-sweep <- vostrel_sweep("examples/single_population.mp", list("K@1" = c(100, 1000, 5)))
+sweep <- vostrel_sweep("examples/single_population.mp", list("K@1" = "100:1000:5"))
 plot(sweep[["K@1"]], sweep$IntervalExtinctionRisk, type = "b",
      xlab = "Carrying capacity", ylab = "Extinction risk")
 vostrel_sensitivity("examples/single_population.mp", c("K", "RelSur"), change = 0.2)

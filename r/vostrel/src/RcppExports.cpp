@@ -23,15 +23,16 @@ BEGIN_RCPP
 END_RCPP
 }
 // vs_save
-SEXP vs_save(SEXP model, std::string path, bool results);
-RcppExport SEXP _vostrel_vs_save(SEXP modelSEXP, SEXP pathSEXP, SEXP resultsSEXP) {
+SEXP vs_save(SEXP model, std::string path, bool results, bool copyData);
+RcppExport SEXP _vostrel_vs_save(SEXP modelSEXP, SEXP pathSEXP, SEXP resultsSEXP, SEXP copyDataSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< SEXP >::type model(modelSEXP);
     Rcpp::traits::input_parameter< std::string >::type path(pathSEXP);
     Rcpp::traits::input_parameter< bool >::type results(resultsSEXP);
-    rcpp_result_gen = Rcpp::wrap(vs_save(model, path, results));
+    Rcpp::traits::input_parameter< bool >::type copyData(copyDataSEXP);
+    rcpp_result_gen = Rcpp::wrap(vs_save(model, path, results, copyData));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -47,29 +48,31 @@ BEGIN_RCPP
 END_RCPP
 }
 // vs_get
-SEXP vs_get(SEXP model, std::string name, std::vector<int> index);
-RcppExport SEXP _vostrel_vs_get(SEXP modelSEXP, SEXP nameSEXP, SEXP indexSEXP) {
+SEXP vs_get(SEXP model, std::string name, std::vector<int> index, std::vector<std::string> keys);
+RcppExport SEXP _vostrel_vs_get(SEXP modelSEXP, SEXP nameSEXP, SEXP indexSEXP, SEXP keysSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< SEXP >::type model(modelSEXP);
     Rcpp::traits::input_parameter< std::string >::type name(nameSEXP);
     Rcpp::traits::input_parameter< std::vector<int> >::type index(indexSEXP);
-    rcpp_result_gen = Rcpp::wrap(vs_get(model, name, index));
+    Rcpp::traits::input_parameter< std::vector<std::string> >::type keys(keysSEXP);
+    rcpp_result_gen = Rcpp::wrap(vs_get(model, name, index, keys));
     return rcpp_result_gen;
 END_RCPP
 }
 // vs_set
-SEXP vs_set(SEXP model, std::string name, std::vector<int> index, SEXP value);
-RcppExport SEXP _vostrel_vs_set(SEXP modelSEXP, SEXP nameSEXP, SEXP indexSEXP, SEXP valueSEXP) {
+SEXP vs_set(SEXP model, std::string name, std::vector<int> index, std::vector<std::string> keys, SEXP value);
+RcppExport SEXP _vostrel_vs_set(SEXP modelSEXP, SEXP nameSEXP, SEXP indexSEXP, SEXP keysSEXP, SEXP valueSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< SEXP >::type model(modelSEXP);
     Rcpp::traits::input_parameter< std::string >::type name(nameSEXP);
     Rcpp::traits::input_parameter< std::vector<int> >::type index(indexSEXP);
+    Rcpp::traits::input_parameter< std::vector<std::string> >::type keys(keysSEXP);
     Rcpp::traits::input_parameter< SEXP >::type value(valueSEXP);
-    rcpp_result_gen = Rcpp::wrap(vs_set(model, name, index, value));
+    rcpp_result_gen = Rcpp::wrap(vs_set(model, name, index, keys, value));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -148,19 +151,16 @@ BEGIN_RCPP
 END_RCPP
 }
 // vs_sweep
-SEXP vs_sweep(std::string path, CharacterVector names, NumericVector from, NumericVector to, NumericVector count, double seed, int workers);
-RcppExport SEXP _vostrel_vs_sweep(SEXP pathSEXP, SEXP namesSEXP, SEXP fromSEXP, SEXP toSEXP, SEXP countSEXP, SEXP seedSEXP, SEXP workersSEXP) {
+SEXP vs_sweep(std::string path, List params, double seed, int workers);
+RcppExport SEXP _vostrel_vs_sweep(SEXP pathSEXP, SEXP paramsSEXP, SEXP seedSEXP, SEXP workersSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< std::string >::type path(pathSEXP);
-    Rcpp::traits::input_parameter< CharacterVector >::type names(namesSEXP);
-    Rcpp::traits::input_parameter< NumericVector >::type from(fromSEXP);
-    Rcpp::traits::input_parameter< NumericVector >::type to(toSEXP);
-    Rcpp::traits::input_parameter< NumericVector >::type count(countSEXP);
+    Rcpp::traits::input_parameter< List >::type params(paramsSEXP);
     Rcpp::traits::input_parameter< double >::type seed(seedSEXP);
     Rcpp::traits::input_parameter< int >::type workers(workersSEXP);
-    rcpp_result_gen = Rcpp::wrap(vs_sweep(path, names, from, to, count, seed, workers));
+    rcpp_result_gen = Rcpp::wrap(vs_sweep(path, params, seed, workers));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -182,17 +182,17 @@ END_RCPP
 
 static const R_CallMethodDef CallEntries[] = {
     {"_vostrel_vs_load", (DL_FUNC) &_vostrel_vs_load, 2},
-    {"_vostrel_vs_save", (DL_FUNC) &_vostrel_vs_save, 3},
+    {"_vostrel_vs_save", (DL_FUNC) &_vostrel_vs_save, 4},
     {"_vostrel_vs_info", (DL_FUNC) &_vostrel_vs_info, 1},
-    {"_vostrel_vs_get", (DL_FUNC) &_vostrel_vs_get, 3},
-    {"_vostrel_vs_set", (DL_FUNC) &_vostrel_vs_set, 4},
+    {"_vostrel_vs_get", (DL_FUNC) &_vostrel_vs_get, 4},
+    {"_vostrel_vs_set", (DL_FUNC) &_vostrel_vs_set, 5},
     {"_vostrel_vs_parameters", (DL_FUNC) &_vostrel_vs_parameters, 0},
     {"_vostrel_vs_matrix", (DL_FUNC) &_vostrel_vs_matrix, 3},
     {"_vostrel_vs_run", (DL_FUNC) &_vostrel_vs_run, 4},
     {"_vostrel_vs_results", (DL_FUNC) &_vostrel_vs_results, 1},
     {"_vostrel_vs_eigen", (DL_FUNC) &_vostrel_vs_eigen, 2},
     {"_vostrel_vs_stochastic_growth", (DL_FUNC) &_vostrel_vs_stochastic_growth, 4},
-    {"_vostrel_vs_sweep", (DL_FUNC) &_vostrel_vs_sweep, 7},
+    {"_vostrel_vs_sweep", (DL_FUNC) &_vostrel_vs_sweep, 4},
     {"_vostrel_vs_sensitivity", (DL_FUNC) &_vostrel_vs_sensitivity, 5},
     {NULL, NULL, 0}
 };

@@ -148,9 +148,9 @@ SEXP vs_load(std::string path, bool allowLibrary) {
 }
 
 // [[Rcpp::export(name = ".vs_save")]]
-SEXP vs_save(SEXP model, std::string path, bool results) {
+SEXP vs_save(SEXP model, std::string path, bool results, bool copyData) {
   return Guard([&]() -> SEXP {
-    Model(model).Save(path, results);
+    Model(model).Save(path, results, copyData);
     return R_NilValue;
   });
 }
@@ -170,15 +170,32 @@ SEXP vs_info(SEXP model) {
   });
 }
 
+namespace {
+
+// The indices of `name` from R's arguments: by position where `keys` is "", else by name.
+std::vector<int> Indices(const std::string& name, const std::vector<int>& values,
+                         const std::vector<std::string>& keys) {
+  std::vector<int> positional;
+  std::vector<vostrel::TNamedIndex> named;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i < keys.size() && !keys[i].empty()) named.emplace_back(keys[i], values[i]);
+    else positional.push_back(values[i]);
+  }
+  return vostrel::ScriptIndices(name, positional, named);
+}
+
+}  // namespace
+
 // [[Rcpp::export(name = ".vs_get")]]
-SEXP vs_get(SEXP model, std::string name, std::vector<int> index) {
-  return Guard([&]() -> SEXP { return Value(vostrel::GetScriptParameter(Model(model), name, index)); });
+SEXP vs_get(SEXP model, std::string name, std::vector<int> index, std::vector<std::string> keys) {
+  return Guard(
+      [&]() -> SEXP { return Value(vostrel::GetScriptParameter(Model(model), name, Indices(name, index, keys))); });
 }
 
 // [[Rcpp::export(name = ".vs_set")]]
-SEXP vs_set(SEXP model, std::string name, std::vector<int> index, SEXP value) {
+SEXP vs_set(SEXP model, std::string name, std::vector<int> index, std::vector<std::string> keys, SEXP value) {
   return Guard([&]() -> SEXP {
-    vostrel::SetScriptParameter(Model(model), name, index, ScriptValue(value));
+    vostrel::SetScriptParameter(Model(model), name, Indices(name, index, keys), ScriptValue(value));
     return R_NilValue;
   });
 }
@@ -202,7 +219,21 @@ DataFrame vs_parameters() {
 // [[Rcpp::export(name = ".vs_matrix")]]
 SEXP vs_matrix(SEXP model, int which, int matrix) {
   return Guard([&]() -> SEXP {
-    return RMatrix(vostrel::GetScriptMatrix(Model(model), vostrel::TScriptMatrix(which), matrix));
+    const TScriptModel& m = Model(model);
+    const auto kind = vostrel::TScriptMatrix(which);
+    NumericMatrix a = RMatrix(vostrel::GetScriptMatrix(m, kind, matrix));
+    // Named axes (target and source for dispersal), labelled with the populations' names or
+    // the stages' numbers, so that the matrix prints which way it reads.
+    CharacterVector labels;
+    const bool stages = kind == vostrel::TScriptMatrix::Stage || kind == vostrel::TScriptMatrix::StdDev;
+    for (int i = 1; i <= a.nrow(); ++i)
+      labels.push_back(stages ? std::to_string(i)
+                              : std::get<std::string>(vostrel::GetScriptParameter(m, "population_name", {i})));
+    const auto [rows, columns] = vostrel::ScriptMatrixAxes(kind);
+    List dimnames = List::create(labels, labels);
+    dimnames.attr("names") = CharacterVector::create(rows, columns);
+    a.attr("dimnames") = dimnames;
+    return a;
   });
 }
 
@@ -242,7 +273,7 @@ SEXP vs_run(SEXP model, Nullable<double> seed, int workers, Nullable<Function> p
 
 // [[Rcpp::export(name = ".vs_results")]]
 SEXP vs_results(SEXP model) {
-  return Guard([&]() -> SEXP { return Results(vostrel::ScriptResults(Model(model).Model())); });
+  return Guard([&]() -> SEXP { return Results(vostrel::ScriptModelResults(Model(model))); });
 }
 
 // [[Rcpp::export(name = ".vs_eigen")]]
@@ -319,12 +350,18 @@ SEXP RunStudy(double seed, int workers, const Study& study) {
 
 }  // namespace
 
+// Each parameter's values: a numeric vector of the values themselves, or a range as one
+// character string "FROM:TO:COUNT".
 // [[Rcpp::export(name = ".vs_sweep")]]
-SEXP vs_sweep(std::string path, CharacterVector names, NumericVector from, NumericVector to, NumericVector count,
-              double seed, int workers) {
+SEXP vs_sweep(std::string path, List params, double seed, int workers) {
   std::vector<vostrel::TScriptSweepAxis> axes;
-  for (R_xlen_t i = 0; i < names.size(); ++i)
-    axes.push_back({as<std::string>(names[i]), from[i], to[i], count[i]});
+  const CharacterVector names = params.names();
+  for (R_xlen_t i = 0; i < params.size(); ++i) {
+    vostrel::TScriptSweepAxis axis{as<std::string>(names[i]), {}, {}};
+    if (TYPEOF(params[i]) == STRSXP) axis.Range = as<std::string>(params[i]);
+    else axis.Values = as<std::vector<double>>(params[i]);
+    axes.push_back(axis);
+  }
   return RunStudy(seed, workers,
                   [&](const vostrel::TScriptStudyOptions& o) { return vostrel::ScriptSweep(path, axes, o); });
 }

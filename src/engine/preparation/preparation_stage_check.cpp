@@ -59,6 +59,20 @@ void CheckStage(TVostrel& aModel, int sMat, TRunReporter& reporter) {
   }
 }
 
+std::string StageColumnProblem(const TVostrel& aModel, int sMat, int column) {
+  const MatrixX& m = aModel.StMat[std::size_t(sMat)];
+  double survivals = 0.0;
+  for (int r = 1; r <= aModel.Stages(); ++r) {
+    const double a = m(std::size_t(r), std::size_t(column));
+    if (a < 0.0) return kProblemTexts[0];
+    if (aModel.Override) continue;
+    const double k = aModel.ConstraintsMatrix.RCCells(uint32_t(r), uint32_t(column));
+    if (k * a > 1.0) return kProblemTexts[1];
+    survivals += k * a;
+  }
+  return survivals - 1.0 > 0.000001 ? kProblemTexts[2] : "";
+}
+
 void CheckAllStages(TVostrel& aModel, TRunReporter& reporter) {
   for (int m = 1; m <= aModel.SMats; ++m) CheckStage(aModel, m, reporter);
 }

@@ -4,6 +4,8 @@
 // summing to at most 1. The driver and the model reader run it on every stage matrix before
 // Convert, and the main window after the stage-matrix dialog.
 
+#include <string>
+
 #include "util/run_reporter.h"
 
 namespace vostrel {
@@ -16,6 +18,10 @@ class TVostrel;
 // 0.000001) is scaled so that its survivals sum to 1 while its fecundities stay; the
 // constraints cells of that column are rewritten to the new survival fractions.
 void CheckStage(TVostrel& aModel, int sMat, TRunReporter& reporter = DefaultRunReporter());
+// The problem CheckStage would repair in column `column` of stage matrix sMat, as its text
+// ("A survival ... cannot be greater than one."), without repairing it; empty when there is
+// none. For a change that must be refused rather than repaired.
+std::string StageColumnProblem(const TVostrel& aModel, int sMat, int column);
 // CheckStage for every stage matrix 1..SMats.
 void CheckAllStages(TVostrel& aModel, TRunReporter& reporter = DefaultRunReporter());
 

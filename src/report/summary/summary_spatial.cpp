@@ -76,6 +76,8 @@ void TSummaryRun::WriteDispersal() {
 }
 
 void TSummaryRun::WriteDispersalMatrix() {
+  // Which way the matrix reads is easy to get wrong: say it.
+  html.Line("<P>Dispersal matrix: each row is the target population, each column the source (to \\ from).</P>");
   html.Open("<TABLE BORDER=\"1\">");
   html.Open("<TR>");
   html.Raw("\t\t  <TD>&nbsp;</TD>");

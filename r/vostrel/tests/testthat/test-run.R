@@ -48,4 +48,33 @@ test_that("progress returning FALSE stops the run", {
   r <- vostrel_run(model, seed = 3, progress = function(done, total) FALSE)
   expect_true(r$interrupted)
   expect_true(r$replications < 10000)
+  expect_true(vostrel_results(model)$interrupted)
+})
+
+# The standard deviations a run returns are those the program writes into the model file's
+# results block (four significant digits there), read from the saved text.
+saved_block <- function(path, section, rows) {
+  lines <- readLines(path, warn = FALSE, encoding = "latin1")
+  start <- match(section, lines)
+  values <- strsplit(trimws(lines[start + seq_len(rows)]), " +")
+  do.call(rbind, lapply(values, as.numeric))
+}
+
+test_that("standard deviations are the ones the model file holds", {
+  path <- example_copy("management.mp")
+  model <- vostrel_load(path)
+  vostrel_set(model, "replications", value = 40)
+  r <- vostrel_run(model, seed = 9, workers = 2L)
+  saved <- file.path(dirname(path), "saved.mp")
+  vostrel_save(model, saved)
+  steps <- nrow(r$trajectory) - 1
+  trajectory <- saved_block(saved, "Pop. ALL", steps)
+  expect_gt(max(r$trajectory$sd), 1)
+  expect_equal(r$trajectory$sd[-1], trajectory[, 2], tolerance = 6e-4)
+  stages <- saved_block(saved, "Final stage abundances", nrow(r$final_stages))
+  expect_gt(max(r$final_stages$sd), 1)
+  expect_equal(r$final_stages$sd, stages[, 2], tolerance = 6e-4)
+  total <- saved_block(saved, "Harvest", 1)
+  expect_gt(r$total_harvest[["sd"]], 1)
+  expect_equal(unname(r$total_harvest[["sd"]]), total[1, 2], tolerance = 6e-4)
 })

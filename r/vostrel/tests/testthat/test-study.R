@@ -9,7 +9,7 @@ test_that("a sweep gives the table the --sweep tool writes", {
   path <- example_copy("single_population.mp")
   out <- file.path(dirname(path), "tool.csv")
   run_program("--sweep", path, "K@1=100:400:3", "N0=50:80:2", "--out", out, "-RAN=7")
-  sweep <- vostrel_sweep(path, list("K@1" = c(100, 400, 3), N0 = c(50, 80, 2)), seed = 7, workers = 2)
+  sweep <- vostrel_sweep(path, list("K@1" = "100:400:3", N0 = "50:80:2"), seed = 7, workers = 2)
   tool <- read_tool_csv(out)
   expect_s3_class(sweep, "data.frame")
   expect_identical(names(sweep), names(tool))
@@ -31,18 +31,30 @@ test_that("bad parameters are value errors with the program's message", {
   path <- example_copy("single_population.mp")
   tool <- suppressWarnings(system2(program(), c("--sweep", path, "K@1=-5:200:2"), stdout = TRUE, stderr = TRUE))
   expect_equal(attr(tool, "status"), 2)
-  err <- tryCatch(vostrel_sweep(path, list("K@1" = c(-5, 200, 2))), vostrel_value_error = function(e) e)
+  err <- tryCatch(vostrel_sweep(path, list("K@1" = "-5:200:2")), vostrel_value_error = function(e) e)
   expect_s3_class(err, "vostrel_value_error")
   expect_true(any(grepl(conditionMessage(err), tool, fixed = TRUE)))
   cases <- list(
-    list(function() vostrel_sweep(path, list("K@9" = c(100, 200, 2))), "no population 9"),
-    list(function() vostrel_sweep(path, list("Kx" = c(1, 2, 2))), "Kx"),
-    list(function() vostrel_sweep(path, list("K@1" = c(100, 200, 2.5))), "COUNT"),
+    list(function() vostrel_sweep(path, list("K@9" = c(100, 200))), "no population 9"),
+    list(function() vostrel_sweep(path, list("Kx" = c(1, 2))), "Kx"),
+    list(function() vostrel_sweep(path, list("K@1" = "100:200:2.5")), "COUNT"),
+    list(function() vostrel_sweep(path, list("K@1" = "100,200")), "is not a range"),
     list(function() vostrel_sensitivity(path, "RelFec@7"), "no population 7"),
     list(function() vostrel_sensitivity(path, change = 1.5), "change")
   )
   for (case in cases) expect_error(case[[1]](), case[[2]], class = "vostrel_value_error")
-  expect_error(vostrel_sweep(file.path(dirname(path), "missing.mp"), list(K = c(1, 2, 2))),
+  expect_error(vostrel_sweep(file.path(dirname(path), "missing.mp"), list(K = c(1, 2))),
                class = "vostrel_read_error")
-  expect_error(vostrel_sweep(path, list(c(1, 2, 2))), "named list")
+  expect_error(vostrel_sweep(path, list(c(1, 2))), "named list")
+})
+
+test_that("three values are three scenarios, and grid values carry no binary noise", {
+  path <- example_copy("single_population.mp")
+  model <- vostrel_load(path)
+  vostrel_set(model, "replications", value = 20)
+  vostrel_save(model, path, results = FALSE)
+  sweep <- vostrel_sweep(path, list("K@1" = seq(100, 300, length.out = 3)), seed = 2, workers = 1)
+  expect_identical(sweep[["K@1"]], c(100, 200, 300))
+  grid <- vostrel_sweep(path, list(RelSur = "0.1:0.5:5"), seed = 2, workers = 1)
+  expect_identical(grid[["RelSur@all"]], c(0.1, 0.2, 0.3, 0.4, 0.5))
 })
