@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Checks the built user guide (the HTML folder Sphinx writes).
+
+  check_guide.py links HTML_DIR        every link between pages reaches a page and an anchor
+  check_guide.py help HTML_DIR SRC_DIR every help context of the program, and every warning
+                                       that says "See help file", has its section
+
+A warning's section is derived from its text: the words before its first "(" or ".",
+lower-cased, every run of other characters made one "-", after "warning-"; "Overflow error.
+See help file for details." is warnings.html#warning-overflow-error.
+"""
+import html.parser
+import pathlib
+import re
+import sys
+import urllib.parse
+
+
+class _Page(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.ids, self.links = set(), []
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if "id" in attrs:
+            self.ids.add(attrs["id"])
+        if tag == "a" and attrs.get("href"):
+            self.links.append(attrs["href"])
+
+
+def read_guide(folder):
+    pages = {}
+    for path in folder.rglob("*.html"):
+        page = _Page()
+        page.feed(path.read_text(encoding="utf-8"))
+        pages[path.relative_to(folder).as_posix()] = page
+    return pages
+
+
+def target_missing(pages, page, anchor):
+    """Why page#anchor does not exist, or None when it does."""
+    if page not in pages:
+        return f"no page {page}"
+    if anchor and anchor not in pages[page].ids:
+        return f"no section #{anchor} in {page}"
+    return None
+
+
+def check_links(folder):
+    pages, faults = read_guide(folder), []
+    for name, page in sorted(pages.items()):
+        for href in page.links:
+            url = urllib.parse.urlsplit(href)
+            if url.scheme or url.netloc or href.startswith("mailto:"):
+                continue
+            path = url.path
+            if path:
+                path = (pathlib.PurePosixPath(name).parent / path).as_posix()
+                path = str(pathlib.PurePosixPath(*[p for p in pathlib.PurePosixPath(path).parts]))
+                path = _normalise(path)
+            else:
+                path = name
+            if not path.endswith(".html"):
+                if not (folder / path).exists():
+                    faults.append(f"{name}: {href}: no file {path}")
+                continue
+            why = target_missing(pages, path, urllib.parse.unquote(url.fragment))
+            if why:
+                faults.append(f"{name}: {href}: {why}")
+    return pages, faults
+
+
+def _normalise(path):
+    parts = []
+    for part in path.split("/"):
+        if part == "..":
+            parts.pop()
+        elif part not in ("", "."):
+            parts.append(part)
+    return "/".join(parts)
+
+
+def warning_anchor(text):
+    words = re.split(r"[(.]", text, maxsplit=1)[0]
+    return "warning-" + re.sub(r"[^a-z0-9]+", "-", words.lower()).strip("-")
+
+
+_STRING = r'"((?:[^"\\]|\\.)*)"'
+
+
+def help_contexts(src):
+    """(page, anchor, where) of every help context and "See help file" warning in the sources."""
+    found = []
+    for path in sorted(src.rglob("*.cpp")):
+        text = path.read_text(encoding="utf-8")
+        where = path.relative_to(src).as_posix()
+        for m in re.finditer(r"\b(?:OpenUserGuide|OpenHelp)\(\s*" + _STRING, text):
+            found.append((m.group(1), "", where))
+        # A model dialog's help topic is the argument after its caption.
+        for m in re.finditer(r"\bT\w*Dialog\(\s*\w+,\s*" + _STRING + r",\s*" + _STRING, text):
+            found.append(("model_dialogs.html", m.group(2), where))
+        for m in re.finditer(r"\b(?:RunWarning|Complain)\(\s*" + _STRING + r"[^;]*;", text, re.S):
+            if "See help file" in m.group(0):
+                found.append(("warnings.html", warning_anchor(m.group(1)), where))
+    return found
+
+
+def check_help(folder, src):
+    pages, faults = read_guide(folder), []
+    contexts = help_contexts(src)
+    if not any(anchor for _, anchor, _ in contexts):
+        faults.append(f"no help contexts found under {src}: has the way they are written changed?")
+    for page, anchor, where in contexts:
+        why = target_missing(pages, page, anchor)
+        if why:
+            faults.append(f"{where}: {page}#{anchor}: {why}")
+    return faults
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "links":
+        _, faults = check_links(pathlib.Path(argv[2]))
+    elif len(argv) == 4 and argv[1] == "help":
+        faults = check_help(pathlib.Path(argv[2]), pathlib.Path(argv[3]))
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
