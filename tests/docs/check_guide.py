@@ -54,13 +54,7 @@ def check_links(folder):
             url = urllib.parse.urlsplit(href)
             if url.scheme or url.netloc or href.startswith("mailto:"):
                 continue
-            path = url.path
-            if path:
-                path = (pathlib.PurePosixPath(name).parent / path).as_posix()
-                path = str(pathlib.PurePosixPath(*[p for p in pathlib.PurePosixPath(path).parts]))
-                path = _normalise(path)
-            else:
-                path = name
+            path = _normalise(f"{pathlib.PurePosixPath(name).parent}/{url.path}") if url.path else name
             if not path.endswith(".html"):
                 if not (folder / path).exists():
                     faults.append(f"{name}: {href}: no file {path}")
@@ -72,6 +66,7 @@ def check_links(folder):
 
 
 def _normalise(path):
+    """The path with its "." and ".." parts resolved."""
     parts = []
     for part in path.split("/"):
         if part == "..":
@@ -97,9 +92,12 @@ def help_contexts(src):
         where = path.relative_to(src).as_posix()
         for m in re.finditer(r"\b(?:OpenUserGuide|OpenHelp)\(\s*" + _STRING, text):
             found.append((m.group(1), "", where))
-        # A model dialog's help topic is the argument after its caption.
-        for m in re.finditer(r"\bT\w*Dialog\(\s*\w+,\s*" + _STRING + r",\s*" + _STRING, text):
-            found.append(("model_dialogs.html", m.group(2), where))
+        # A model dialog names its help topic after its caption, in the line that constructs it;
+        # topics are lower-case words joined by "-", captions are not.
+        for m in re.finditer(r"\bT\w*Dialog\(\s*\w+,(.*)", text):
+            for topic in re.findall(_STRING, m.group(1)):
+                if re.fullmatch(r"[a-z]+(-[a-z]+)*", topic):
+                    found.append(("model_dialogs.html", topic, where))
         for m in re.finditer(r"\b(?:RunWarning|Complain)\(\s*" + _STRING + r"[^;]*;", text, re.S):
             if "See help file" in m.group(0):
                 found.append(("warnings.html", warning_anchor(m.group(1)), where))
