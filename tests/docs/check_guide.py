@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the built user guide (the HTML folder Sphinx writes).
 
-  check_guide.py links HTML_DIR        every link between pages reaches a page and an anchor
+  check_guide.py links HTML_DIR        every link between pages reaches a page and an anchor,
+                                       every picture a file
   check_guide.py help HTML_DIR SRC_DIR every help context of the program, and every warning
                                        that says "See help file", has its section
 
@@ -27,6 +28,8 @@ class _Page(html.parser.HTMLParser):
             self.ids.add(attrs["id"])
         if tag == "a" and attrs.get("href"):
             self.links.append(attrs["href"])
+        if tag == "img" and attrs.get("src"):
+            self.links.append(attrs["src"])
 
 
 def read_guide(folder):
