@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "config/capacity.h"
+#include "config/config.h"
 #include "gui/app/desktop_program.h"
 #include "gui/common/message_boxes.h"
 #include "gui/common/vector_state.h"
@@ -183,6 +184,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
+  // A fixed seed: the same pictures every time, with the numbers the tutorial quotes (those of
+  // a batch run with -RAN=1).
+  Config().Cfg.RandSeed = "1";
   ClearUpperVectorState();
   SetApplicationIdentity();
   TVostrel model(CurrentCapacity());
