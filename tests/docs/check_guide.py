@@ -5,15 +5,21 @@
                                        every picture a file
   check_guide.py help HTML_DIR SRC_DIR every help context of the program, and every warning
                                        that says "See help file", has its section
+  check_guide.py pictures DOCS_DIR SCREENSHOTS_PROGRAM
+                                       the program takes every picture the guide shows, and
+                                       the guide shows every picture in DOCS_DIR/images
 
 A warning's section is derived from its text: the words before its first "(" or ".",
 lower-cased, every run of other characters made one "-", after "warning-"; "Overflow error.
 See help file for details." is warnings.html#warning-overflow-error.
 """
 import html.parser
+import os
 import pathlib
 import re
+import subprocess
 import sys
+import tempfile
 import urllib.parse
 
 
@@ -119,11 +125,33 @@ def check_help(folder, src):
     return faults
 
 
+def check_pictures(docs, program):
+    shown = set()
+    for source in docs.glob("*.rst"):
+        shown |= set(re.findall(r"^\.\. image:: images/(\S+)$", source.read_text(encoding="utf-8"), re.M))
+    kept = {path.name for path in (docs / "images").glob("*.png")}
+    with tempfile.TemporaryDirectory() as work:
+        env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=f"{work}/config", XDG_RUNTIME_DIR=work,
+                   QT_QPA_PLATFORM="offscreen")
+        model = pathlib.Path(work) / "fen_skink.mp"
+        model.write_bytes((docs / "tutorial" / "fen_skink.mp").read_bytes())
+        run = subprocess.run([program, str(model), f"{work}/images"], env=env, capture_output=True, text=True,
+                             timeout=120)
+        taken = {path.name for path in pathlib.Path(work, "images").glob("*.png")}
+    faults = [f"{program} failed ({run.returncode}): {run.stderr.strip()}"] if run.returncode else []
+    faults += [f"the guide shows images/{name}, which the program does not take" for name in sorted(shown - taken)]
+    faults += [f"images/{name} is not shown by the guide" for name in sorted(kept - shown)]
+    faults += [f"images/{name} is shown but not in {docs / 'images'}" for name in sorted(shown - kept)]
+    return faults
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "links":
         _, faults = check_links(pathlib.Path(argv[2]))
     elif len(argv) == 4 and argv[1] == "help":
         faults = check_help(pathlib.Path(argv[2]), pathlib.Path(argv[3]))
+    elif len(argv) == 4 and argv[1] == "pictures":
+        faults = check_pictures(pathlib.Path(argv[2]), argv[3])
     else:
         print(__doc__, file=sys.stderr)
         return 2
