@@ -4,6 +4,7 @@
 //   vostrel-screenshots MODEL.mp OUTPUT_FOLDER
 // Run it on the offscreen platform (./dev.sh screenshots does): the pictures then do not depend
 // on a desktop's theme, only on the installed fonts.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -30,14 +31,16 @@ namespace {
 using namespace vostrel;
 
 // One picture: the menu command to give (none: photograph the main window as it is), the file
-// the picture is saved as, what the window must show before it is photographed, and whether the
-// command opens a window of its own (otherwise it changes the main window, which is taken).
+// the picture is saved as, what the window must show before it is photographed, whether the
+// command opens a window of its own (otherwise it changes the main window, which is taken), and
+// the buttons to press one after another, each in the window the one before opened.
 struct TShot {
   QString menu;     // "Model/Stage Matrix"
   QString file;     // "stage_matrix.png"
   std::function<bool(QWidget*)> ready = {};  // none: as soon as it opens
   QString page = {};  // an action of the window to trigger first ("Graph"), or empty
   bool opensWindow = true;
+  QStringList clicks = {};  // {"Display...", "Replacement Curve"}
 };
 
 QString Plain(QString text) { return text.remove('&'); }
@@ -54,6 +57,12 @@ QAction* FindCommand(QWidget* window, const QString& path) {
 QAction* FindAction(QWidget* window, const QString& text) {
   for (QAction* action : window->findChildren<QAction*>())
     if (Plain(action->text()) == text) return action;
+  return nullptr;
+}
+
+QAbstractButton* FindButton(QWidget* window, const QString& text) {
+  for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+    if (Plain(button->text()) == text && button->isVisible() && button->isEnabled()) return button;
   return nullptr;
 }
 
@@ -85,46 +94,74 @@ class TPhotographer : public QObject {
     }
     const TShot& shot = shots_[next_];
     switch (phase_) {
-      case TPhase::Start:
-        if (shot.menu.isEmpty()) {
-          Save(main_, shot);
-          ++next_;
-          return;
-        }
-        if (QAction* command = FindCommand(main_, shot.menu); command && command->isEnabled()) {
-          if (!shot.opensWindow) {
-            command->trigger();
-            phase_ = TPhase::Closing;  // photographed at the next look, once drawn
-            return;
-          }
-          phase_ = TPhase::Opening;
-          pageShown_ = false;
-          QTimer::singleShot(0, command, &QAction::trigger);  // returns when the window closes
-        } else {
-          Fail(shot, "no enabled menu command " + shot.menu);
-        }
-        return;
-      case TPhase::Opening: {
-        QWidget* window = QApplication::activeModalWidget();
-        if (!window || (shot.ready && !shot.ready(window))) return;
-        if (!shot.page.isEmpty() && !pageShown_) {
-          if (QAction* page = FindAction(window, shot.page)) page->trigger();
-          pageShown_ = true;
-          return;  // photographed at the next look, once the page is drawn
-        }
-        Save(window, shot);
-        if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->reject();
-        else window->close();
-        phase_ = TPhase::Closing;
+      case TPhase::Start: return Start(shot);
+      case TPhase::Opening: return Opening(shot);
+      case TPhase::Closing: return Closing(shot);
+    }
+  }
+
+  // Gives the shot's menu command (or photographs the main window as it is).
+  void Start(const TShot& shot) {
+    if (shot.menu.isEmpty()) {
+      Save(main_, shot);
+      ++next_;
+      return;
+    }
+    QAction* command = FindCommand(main_, shot.menu);
+    if (!command || !command->isEnabled()) {
+      Fail(shot, "no enabled menu command " + shot.menu);
+      ++next_;
+      return;
+    }
+    if (!shot.opensWindow) {
+      command->trigger();
+      phase_ = TPhase::Closing;  // photographed at the next look, once drawn
+      return;
+    }
+    phase_ = TPhase::Opening;
+    pageShown_ = false;
+    clicked_ = 0;
+    clickedIn_ = nullptr;
+    QTimer::singleShot(0, command, &QAction::trigger);  // returns when the window closes
+  }
+
+  // Presses the shot's buttons, each in the window the one before opened, then photographs the
+  // last window once it is ready.
+  void Opening(const TShot& shot) {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window || window == clickedIn_) return;  // the window the last press opens is not up yet
+    if (clicked_ < shot.clicks.size()) {
+      QAbstractButton* button = FindButton(window, shot.clicks[clicked_]);
+      if (!button) {
+        Fail(shot, "no button " + shot.clicks[clicked_]);
+        phase_ = TPhase::Closing;  // cancels what the shot opened
         return;
       }
-      case TPhase::Closing:
-        if (QApplication::activeModalWidget()) return;
-        if (!shot.opensWindow) Save(main_, shot);
-        phase_ = TPhase::Start;
-        ++next_;
-        return;
+      clickedIn_ = window;
+      ++clicked_;
+      QTimer::singleShot(0, button, &QAbstractButton::click);  // returns when its window closes
+      return;
     }
+    if (shot.ready && !shot.ready(window)) return;
+    if (!shot.page.isEmpty() && !pageShown_) {
+      if (QAction* page = FindAction(window, shot.page)) page->trigger();
+      pageShown_ = true;
+      return;  // photographed at the next look, once the page is drawn
+    }
+    Save(window, shot);
+    phase_ = TPhase::Closing;
+  }
+
+  // Cancels every window the shot opened, the last first, one at each look.
+  void Closing(const TShot& shot) {
+    if (QWidget* window = QApplication::activeModalWidget()) {
+      if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->reject();
+      else window->close();
+      return;
+    }
+    if (!shot.opensWindow) Save(main_, shot);
+    phase_ = TPhase::Start;
+    ++next_;
   }
 
   void Save(QWidget* window, const TShot& shot) {
@@ -136,8 +173,6 @@ class TPhotographer : public QObject {
   void Fail(const TShot& shot, const QString& why) {
     std::fprintf(stderr, "vostrel-screenshots: %s: %s\n", qPrintable(shot.file), qPrintable(why));
     ++failures_;
-    ++next_;
-    phase_ = TPhase::Start;
   }
 
   QWidget* main_;
@@ -147,6 +182,8 @@ class TPhotographer : public QObject {
   std::size_t next_ = 0;
   TPhase phase_ = TPhase::Start;
   bool pageShown_ = false;
+  qsizetype clicked_ = 0;         // buttons of the shot pressed so far
+  QWidget* clickedIn_ = nullptr;  // the window of the last button pressed
   int failures_ = 0;
 };
 
@@ -167,6 +204,8 @@ std::vector<TShot> TutorialShots() {
       {"Model/Correlation", "correlation.png"},
       {"Model/Catastrophes", "catastrophes.png"},
       {"Model/Population Management", "population_management.png"},
+      {"Model/Populations", "density_dependence_in_r.png", {}, {}, true, {"Display...", "Density Dependence in R"}},
+      {"Model/Populations", "replacement_curve.png", {}, {}, true, {"Display...", "Replacement Curve"}},
       {"Simulation/Run", "simulation.png", complete, "Graph"},
       {"Results/Trajectory summary", "trajectory_summary.png"},
       {"Results/Interval extinction risk", "interval_extinction_risk.png"},
