@@ -5,6 +5,7 @@
 #   ./dev.sh build   build only
 #   ./dev.sh fuzz [SECONDS]  build the fuzz targets (clang) and run each briefly
 #   ./dev.sh package build the Debian package (build/vostrel_VERSION_ARCH.deb)
+#   ./dev.sh screenshots  renew the user guide's pictures (docs/images) from the desktop program
 # Environment: BUILD_DIR (default build), BUILD_TYPE (default Release), CMAKE_ARGS (extra).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -14,10 +15,13 @@ PACKAGES=(build-essential cmake make pkg-config ccache python3
           qt6-base-dev
           libopenmpi-dev openmpi-bin
           dpkg-dev fakeroot desktop-file-utils xdg-utils shared-mime-info
-          python3-dev python3-pybind11 python3-numpy python3-pytest)
+          python3-dev python3-pybind11 python3-numpy python3-pytest
+          python3-sphinx)
 # The R package's build and tests, installed for the test path only and without recommended
 # packages (36 packages, about 30 s).
 R_PACKAGES=(r-base-core r-cran-rcpp r-cran-testthat)
+# The screenshots' font: the offscreen platform draws with the fonts fontconfig finds.
+SCREENSHOT_PACKAGES=(fonts-dejavu-core)
 # The fuzz targets' compiler and runtime (./dev.sh fuzz).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 BUILD_DIR=${BUILD_DIR:-build}
@@ -79,11 +83,21 @@ case "${1:-}" in
     install_deps && build
     (cd "$BUILD_DIR" && cpack -G DEB)
     ;;
+  screenshots)
+    # The program runs the tutorial model on the offscreen platform, with settings of its own
+    # (never the user's), and photographs every window the tutorial shows.
+    install_deps && install_deps -- "${SCREENSHOT_PACKAGES[@]}" && build
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    cp docs/tutorial/fen_skink.mp "$work/"
+    HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=offscreen \
+      "$BUILD_DIR/bin/vostrel-screenshots" "$work/fen_skink.mp" docs/images
+    ;;
   deps)
     install_deps
     ;;
   *)
-    echo "usage: $0 run|test|build|package|deps" >&2
+    echo "usage: $0 run|test|build|package|screenshots|fuzz|deps" >&2
     exit 2
     ;;
 esac

@@ -1,4 +1,4 @@
-// The README's modifier example driven by a batch, as the README runs it: the example program
+// The user guide's modifier example driven by a batch, as the guide runs it: the example program
 // started with --once answers up to the batch's closing call (Finalize) and then ends.
 #include <gtest/gtest.h>
 

@@ -46,7 +46,11 @@ expected=(usr/bin/vostrel usr/include/vostrel_user_dd.h
           usr/share/vostrel/examples/user_dd/ricker.so)
 if [ "$gui" = ON ]; then
   expected+=(usr/share/applications/vostrel.desktop usr/share/icons/hicolor/scalable/apps/vostrel.svg
-             usr/share/mime/packages/vostrel-model.xml usr/share/doc/vostrel/index.html)
+             usr/share/mime/packages/vostrel-model.xml)
+fi
+if grep -q '^VOSTREL_DOCS:BOOL=ON' "$build/CMakeCache.txt"; then
+  expected+=(usr/share/doc/vostrel/index.html usr/share/doc/vostrel/model_dialogs.html
+             usr/share/doc/vostrel/warnings.html usr/share/man/man1/vostrel.1.gz)
 fi
 if grep -q '^VOSTREL_MPI:BOOL=ON' "$build/CMakeCache.txt"; then expected+=(usr/bin/vostrel-mpi); fi
 dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./||' >"$work/contents"
@@ -83,6 +87,9 @@ installed=1
 dpkg -i "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "dpkg -i"; }
 [ "$(command -v vostrel)" = /usr/bin/vostrel ] || fail "vostrel is not on the PATH"
 [ "$(vostrel --version)" = "vostrel $version" ] || fail "vostrel --version"
+if grep -qx usr/share/man/man1/vostrel.1.gz "$work/contents" && command -v man >/dev/null; then
+  [ "$(man -w vostrel)" = /usr/share/man/man1/vostrel.1.gz ] || fail "man vostrel does not find the manual page"
+fi
 
 step "a batch of an installed example"
 home="$work/home"

@@ -73,7 +73,7 @@ TChartPropertiesDialog::TChartPropertiesDialog(const TScaleInfo& scaleInfo, QWid
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &TChartPropertiesDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TChartPropertiesDialog::reject);
-  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenUserGuide("index.html"); });
+  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenUserGuide("windows.html"); });
   layout->addWidget(buttons);
   setMinimumWidth(420);
   UpdateEnabled();

@@ -69,7 +69,7 @@ TPopulationDisplayForm::TPopulationDisplayForm(TDocument& document, int populati
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenUserGuide("index.html"); });
+  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenUserGuide("windows.html"); });
   layout->addWidget(buttons);
   setMinimumWidth(320);
 }

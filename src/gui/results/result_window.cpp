@@ -136,7 +136,7 @@ void TResultShellForm::BuildToolbar() {
   add("Pre&vious", "Show the previous window", [this] { Previous(); });
   add("&Next", "Show the next window", [this] { Next(); });
   FToolbar->addSeparator()->setObjectName("NavigationEnd");
-  add("&Help", "Help on this window", [] { OpenUserGuide("index.html"); });
+  add("&Help", "Help on this window", [] { OpenUserGuide("results.html"); });
   add("S&tages", "Choose the stages shown", [this] { SetAdvanced(true); })
       ->setObjectName("Advanced");
   auto* selector = new QWidget(FToolbar);

@@ -279,6 +279,7 @@ TEST_F(ModelDialogs, OkWithoutEditsChangesNothing) {
 }
 
 TEST_F(ModelDialogs, HelpOpensASectionOfTheGuideThatExists) {
+  if (!VOSTREL_GUIDE_BUILT) GTEST_SKIP() << "the user guide is built only with VOSTREL_DOCS";
   TStageMatrixDialog stageMatrix(nullptr, *model);
   TStdDevMatrixDialog stdDev(nullptr, *model);
   TStagesDialog stages(nullptr, *model);

@@ -258,6 +258,7 @@ TEST_F(PopulationDialogsTest, DisplayAndViewFunctionOpenTheirWindowsAndTheModelK
 }
 
 TEST_F(PopulationDialogsTest, HelpOpensASectionOfTheGuideThatExists) {
+  if (!VOSTREL_GUIDE_BUILT) GTEST_SKIP() << "the user guide is built only with VOSTREL_DOCS";
   Load("catastrophes.mp");
   TPopulationsDialog populations(nullptr, document);
   TInitialAbundancesDialog abundances(nullptr, *model);

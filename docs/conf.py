@@ -1,0 +1,22 @@
+# The user guide of QUARN Vostrel: HTML for the program's Help, and the manual page vostrel(1).
+# The build passes the version (-D release=...); nothing here reaches the network.
+project = "QUARN Vostrel"
+author = "the Vostrel developers"
+copyright = "Tessaly"
+release = version = "0"
+
+root_doc = "index"
+exclude_patterns = ["CMakeLists.txt"]
+# The program's own messages and labels are quoted exactly, with straight quotes.
+smartquotes = False
+highlight_language = "none"
+
+html_theme = "alabaster"
+html_title = "QUARN Vostrel user guide"
+html_copy_source = False
+html_show_sourcelink = False
+html_theme_options = {"nosidebar": False, "page_width": "1100px"}
+
+man_pages = [("vostrel", "vostrel", "stage-structured metapopulation viability analysis",
+              [author], 1)]
+man_show_urls = False

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Checks the built user guide (the HTML folder Sphinx writes).
+
+  check_guide.py links HTML_DIR        every link between pages reaches a page and an anchor,
+                                       every picture a file
+  check_guide.py help HTML_DIR SRC_DIR every help context of the program, and every warning
+                                       that says "See help file", has its section
+  check_guide.py pictures DOCS_DIR SCREENSHOTS_PROGRAM
+                                       the program takes every picture the guide shows, and
+                                       the guide shows every picture in DOCS_DIR/images
+
+A warning's section is derived from its text: the words before its first "(" or ".",
+lower-cased, every run of other characters made one "-", after "warning-"; "Overflow error.
+See help file for details." is warnings.html#warning-overflow-error.
+"""
+import html.parser
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+import urllib.parse
+
+
+class _Page(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.ids, self.links = set(), []
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if "id" in attrs:
+            self.ids.add(attrs["id"])
+        if tag == "a" and attrs.get("href"):
+            self.links.append(attrs["href"])
+        if tag == "img" and attrs.get("src"):
+            self.links.append(attrs["src"])
+
+
+def read_guide(folder):
+    pages = {}
+    for path in folder.rglob("*.html"):
+        page = _Page()
+        page.feed(path.read_text(encoding="utf-8"))
+        pages[path.relative_to(folder).as_posix()] = page
+    return pages
+
+
+def target_missing(pages, page, anchor):
+    """Why page#anchor does not exist, or None when it does."""
+    if page not in pages:
+        return f"no page {page}"
+    if anchor and anchor not in pages[page].ids:
+        return f"no section #{anchor} in {page}"
+    return None
+
+
+def check_links(folder):
+    pages, faults = read_guide(folder), []
+    for name, page in sorted(pages.items()):
+        for href in page.links:
+            url = urllib.parse.urlsplit(href)
+            if url.scheme or url.netloc or href.startswith("mailto:"):
+                continue
+            path = _normalise(f"{pathlib.PurePosixPath(name).parent}/{url.path}") if url.path else name
+            if not path.endswith(".html"):
+                if not (folder / path).exists():
+                    faults.append(f"{name}: {href}: no file {path}")
+                continue
+            why = target_missing(pages, path, urllib.parse.unquote(url.fragment))
+            if why:
+                faults.append(f"{name}: {href}: {why}")
+    return pages, faults
+
+
+def _normalise(path):
+    """The path with its "." and ".." parts resolved."""
+    parts = []
+    for part in path.split("/"):
+        if part == "..":
+            parts.pop()
+        elif part not in ("", "."):
+            parts.append(part)
+    return "/".join(parts)
+
+
+def warning_anchor(text):
+    words = re.split(r"[(.]", text, maxsplit=1)[0]
+    return "warning-" + re.sub(r"[^a-z0-9]+", "-", words.lower()).strip("-")
+
+
+_STRING = r'"((?:[^"\\]|\\.)*)"'
+
+
+def help_contexts(src):
+    """(page, anchor, where) of every help context and "See help file" warning in the sources."""
+    found = []
+    for path in sorted(src.rglob("*.cpp")):
+        text = path.read_text(encoding="utf-8")
+        where = path.relative_to(src).as_posix()
+        for m in re.finditer(r"\b(?:OpenUserGuide|OpenHelp)\(\s*" + _STRING, text):
+            found.append((m.group(1), "", where))
+        # A model dialog names its help topic after its caption, in the line that constructs it;
+        # topics are lower-case words joined by "-", captions are not.
+        for m in re.finditer(r"\bT\w*Dialog\(\s*\w+,(.*)", text):
+            for topic in re.findall(_STRING, m.group(1)):
+                if re.fullmatch(r"[a-z]+(-[a-z]+)*", topic):
+                    found.append(("model_dialogs.html", topic, where))
+        for m in re.finditer(r"\b(?:RunWarning|Complain)\(\s*" + _STRING + r"[^;]*;", text, re.S):
+            if "See help file" in m.group(0):
+                found.append(("warnings.html", warning_anchor(m.group(1)), where))
+    return found
+
+
+def check_help(folder, src):
+    pages, faults = read_guide(folder), []
+    contexts = help_contexts(src)
+    if not any(anchor for _, anchor, _ in contexts):
+        faults.append(f"no help contexts found under {src}: has the way they are written changed?")
+    for page, anchor, where in contexts:
+        why = target_missing(pages, page, anchor)
+        if why:
+            faults.append(f"{where}: {page}#{anchor}: {why}")
+    return faults
+
+
+def check_pictures(docs, program):
+    shown = set()
+    for source in docs.glob("*.rst"):
+        shown |= set(re.findall(r"^\.\. image:: images/(\S+)$", source.read_text(encoding="utf-8"), re.M))
+    kept = {path.name for path in (docs / "images").glob("*.png")}
+    with tempfile.TemporaryDirectory() as work:
+        env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=f"{work}/config", XDG_RUNTIME_DIR=work,
+                   QT_QPA_PLATFORM="offscreen")
+        model = pathlib.Path(work) / "fen_skink.mp"
+        model.write_bytes((docs / "tutorial" / "fen_skink.mp").read_bytes())
+        run = subprocess.run([program, str(model), f"{work}/images"], env=env, capture_output=True, text=True,
+                             timeout=120)
+        taken = {path.name for path in pathlib.Path(work, "images").glob("*.png")}
+    faults = [f"{program} failed ({run.returncode}): {run.stderr.strip()}"] if run.returncode else []
+    faults += [f"the guide shows images/{name}, which the program does not take" for name in sorted(shown - taken)]
+    faults += [f"images/{name} is not shown by the guide" for name in sorted(kept - shown)]
+    faults += [f"images/{name} is shown but not in {docs / 'images'}" for name in sorted(shown - kept)]
+    return faults
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "links":
+        _, faults = check_links(pathlib.Path(argv[2]))
+    elif len(argv) == 4 and argv[1] == "help":
+        faults = check_help(pathlib.Path(argv[2]), pathlib.Path(argv[3]))
+    elif len(argv) == 4 and argv[1] == "pictures":
+        faults = check_pictures(pathlib.Path(argv[2]), argv[3])
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
