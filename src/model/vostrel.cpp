@@ -177,6 +177,7 @@ void TVostrel::ClearResults() {
   TSDMatr.fill(0.0);
   Nwhat.fill(0);
   SumHarv = SumHarv2 = MinSumHarv = MaxSumHarv = 0.0f;
+  ResultSeed = 0;
   ExtinctTime.fill(0);
   ExplodeTime.fill(0);
   DnLevel = UpLevel = 0.0f;

@@ -63,7 +63,11 @@ vostrel_stochastic_growth <- function(model, population = 1, steps = 100000, see
   .check(.vs_stochastic_growth(model, as.integer(population), as.integer(steps), as.numeric(seed)))
 }
 
-.table <- function(columns) data.frame(.check(columns), check.names = FALSE, stringsAsFactors = FALSE)
+.table <- function(columns) {
+  columns <- .check(columns)
+  for (notice in attr(columns, "notices")) warning(notice, call. = FALSE)
+  data.frame(columns, check.names = FALSE, stringsAsFactors = FALSE)
+}
 
 vostrel_sweep <- function(path, params, seed = 1, workers = 0L) {
   if (!is.list(params) || is.null(names(params)) || any(names(params) == "") ||

@@ -312,7 +312,12 @@ List TableColumns(const vostrel::TStudyTable& table) {
 template <class Study>
 SEXP RunStudy(double seed, int workers, const Study& study) {
   bool interrupted = false;
-  SEXP result = Guard([&]() -> SEXP { return TableColumns(study(StudyOptions(seed, workers, interrupted)).Table); });
+  SEXP result = Guard([&]() -> SEXP {
+    const vostrel::TScriptStudy done = study(StudyOptions(seed, workers, interrupted));
+    List columns = TableColumns(done.Table);
+    columns.attr("notices") = wrap(done.Notices);  // the R side raises them as warnings
+    return columns;
+  });
   if (interrupted) throw internal::InterruptedException();
   return result;
 }

@@ -49,3 +49,14 @@ test_that("progress returning FALSE stops the run", {
   expect_true(r$interrupted)
   expect_true(r$replications < 10000)
 })
+
+test_that("a clock-seeded run names its seed, in its results and the model's", {
+  model <- vostrel_load(file.path(examples_dir(), "single_population.mp"))
+  vostrel_set(model, "replications", value = 10)
+  first <- vostrel_run(model)
+  expect_gt(first$seed, 0)
+  expect_equal(vostrel_results(model)$seed, first$seed)
+  again <- vostrel_load(file.path(examples_dir(), "single_population.mp"))
+  vostrel_set(again, "replications", value = 10)
+  expect_identical(vostrel_run(again, seed = first$seed)$trajectory, first$trajectory)
+})
