@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
   }
 
   // Message services first, so that everything later can report.
-  StartDebugLog(ProgramDir());
+  StartDebugLog(DebugSettingsFolder(ProgramDir()));
   std::string separatorWarning = InitRegionalFormatFromEnvironment();
   LoadFormatSettings(Settings());
 
