@@ -176,6 +176,24 @@ TEST_F(ChartDrawingTest, DensityDependenceDisplay) {
   EXPECT_EQ(diagonal[0].points[0], (TPointD{kPlot.left, kPlot.bottom}));
 }
 
+TEST_F(ChartDrawingTest, BarsOfOnePopulationAreWholeAndRiseFromZero) {
+  auto m = MakeModel({{0.0, 1.5}, {0.4, 0.8}}, 1, {300, 200}, 20, 20);
+  m->Demog_Stoch = true;
+  RunCapture diagnostics;
+  ASSERT_TRUE(RunModel(*m));
+  for (PlotKind kind : {pStruct, pLocOcc}) {
+    SCOPED_TRACE(EncodePlotKind(kind));
+    ASSERT_TRUE(Draw(*m, kind));
+    const auto bars = InPlot(TCanvasRecord::Rectangle);
+    ASSERT_EQ(bars.size(), 1u);
+    for (const TPointD& p : bars[0].points) {
+      EXPECT_GE(p.x, kPlot.left) << "the bar is whole";
+      EXPECT_LE(p.x, kPlot.right) << "the bar is whole";
+    }
+    EXPECT_EQ(si.yMinimum, 0) << "a bar's height reads from 0";
+  }
+}
+
 TEST_F(ChartDrawingTest, StageBarsAndTextPages) {
   auto m = MakeModel({{0.0, 1.2}, {0.3, 0.4}}, 1, {600, 400}, 10, 0);
   m->PopList.Items(1).Name = "Bay";

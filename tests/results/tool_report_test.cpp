@@ -89,5 +89,23 @@ TEST_F(ReportToolTest, DisplayKindsByCodeOrNumber) {
   EXPECT_TRUE(capture_.Has("Index 1 is out of range for MigrationDistance: the kind has no index"));
 }
 
+TEST_F(ReportToolTest, HabitatChangeOfAllPopulationsSumsTheirCarryingCapacities) {
+  auto m = MakeModel({{0.0, 1.5}, {0.4, 0.8}}, 2, {60, 40}, 10, 6);
+  m->PopList.Items(1).K = "100";
+  m->PopList.Items(2).K = "250";
+  const std::string file = dir_.file("k.mp");
+  ASSERT_EQ(SaveModelFile(*m, file, TYesNoPrompt::tyNo, true), 0);
+  // The first row's capacity, after the header and the column titles.
+  auto firstK = [&](int index) {
+    EXPECT_EQ(Report(file, "HabitatChange", index), 0) << index;
+    const std::vector<std::string> lines = Out();
+    EXPECT_GT(lines.size(), 14u);
+    return lines.size() > 14 ? lines[14].substr(lines[14].find_last_of(' ') + 1) : std::string();
+  };
+  EXPECT_EQ(firstK(-1), "350") << "the default is all populations";
+  EXPECT_EQ(firstK(0), "350");
+  EXPECT_EQ(firstK(2), "250");
+}
+
 }  // namespace
 }  // namespace vostrel::test
