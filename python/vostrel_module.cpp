@@ -152,6 +152,8 @@ py::dict GrowthDict(const TStochasticGrowth& g) {
   d["steps"] = s.Steps;
   d["burn_in"] = s.BurnIn;
   d["truncated_steps"] = s.TruncatedSteps;
+  d["drawn"] = s.Drawn;
+  d["frequent_truncation"] = g.FrequentTruncation;
   return d;
 }
 

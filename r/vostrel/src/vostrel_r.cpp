@@ -272,6 +272,8 @@ SEXP vs_stochastic_growth(SEXP model, int population, int steps, double seed) {
                           _["doubling_time"] = vostrel::SignedDoublingTime(g), _["disagree"] = g.Disagree,
                           _["steps"] = s.Steps, _["burn_in"] = s.BurnIn);
     r.push_back(s.TruncatedSteps, "truncated_steps");
+    r.push_back(s.Drawn, "drawn");
+    r.push_back(g.FrequentTruncation, "frequent_truncation");
     return r;
   });
 }
