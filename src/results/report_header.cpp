@@ -18,7 +18,8 @@ std::string PopulationName(const TVostrel& model, int pop) { return model.PopLis
 std::string StageChoiceText(const TVostrel& model, const TScaleInfo& scaleInfo, PlotKind plot) {
   auto stage = [&model](uint32_t s) {
     if (s < 1 || s > uint32_t(model.Stages())) s = 1;
-    return std::to_string(s) + " (" + model.StProp[s].StName.str() + ")";
+    const std::string name = model.StProp[s].StName.str();
+    return std::to_string(s) + (name.empty() ? std::string() : " (" + name + ")");
   };
   if (plot == pDDvital) return "row " + stage(scaleInfo.StageB) + ", column " + stage(scaleInfo.StageA);
   if (plot == pVital)
