@@ -209,7 +209,9 @@ TEST(ScenarioSweep, AParameterTheModelDoesNotUseIsNamedInANotice) {
   ASSERT_EQ(r.Rows.size(), 4u) << r.Error;
   ASSERT_EQ(r.Notices.size(), 1u);
   EXPECT_EQ(r.Notices[0].rfind("Rmax@all is not used by the model", 0), 0u) << r.Notices[0];
-  EXPECT_EQ(MeasureValues(r.Rows[0].Measures), MeasureValues(r.Rows[2].Measures)) << "the rows are alike";
+  // Rows that differ only in Rmax are alike.
+  EXPECT_EQ(r.Rows[0].Measures.ExpectedMinimum, r.Rows[2].Measures.ExpectedMinimum);
+  EXPECT_EQ(r.Rows[0].Measures.FinalMean, r.Rows[2].Measures.FinalMean);
 }
 
 TEST(ScenarioSensitivity, RanksByEffectAndPutsAParameterWithoutEffectLastWithZero) {
