@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "report/chart/chart_palette.h"
 #include "app/tool_support.h"
+#include "report/chart/chart_palette.h"
 
 namespace vostrel {
 

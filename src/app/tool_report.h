@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+
 #include "app/tool_support.h"
 
 namespace vostrel {

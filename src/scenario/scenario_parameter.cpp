@@ -365,6 +365,9 @@ std::string Change(TVostrel& m, const TScenarioParameter& p, NewValue newValue) 
   for (std::size_t i = 0; i < targets.size(); ++i)
     if (std::string e = TargetRangeError(m, p, targets[i], values[i]); !e.empty()) return e;
   for (std::size_t i = 0; i < targets.size(); ++i) Store(m, p, targets[i], values[i]);
+  // A value shared by populations is prepared again for every one of them.
+  if (p.Spec->Scope == S::Population)
+    for (int t : p.Targets) m.VitalChange[std::size_t(t)] = true;
   if (p.Spec->Scope == S::Model) Calc_Matr(m, p.Spec->Name[0] == 'D' ? "M" : "C");
   return {};
 }
