@@ -2,6 +2,7 @@
 // points and between them, against shares counted by hand.
 #include <gtest/gtest.h>
 
+#include "engine_run/run_test_support.h"
 #include "model/vostrel.h"
 #include "results/scale_info.h"
 #include "scenario/scenario_measures.h"
@@ -12,9 +13,10 @@ namespace {
 TEST(ScenarioMeasures, RisksAtTheThresholdCountReplicationsAtOrBelowIt) {
   // Four replications: minima 0, 0, 5, 10 (the interval curve is 0.5, 0.5, 0.75, 1 at 0, 3.33,
   // 6.67, 10) and final totals 0, 4, 5, 12.
-  TVostrel model;
+  auto made = test::MakeModel({{0.5}}, 1, {10}, 10, 4);
+  TVostrel& model = *made;
   model.Replication = 4;
-  model.MaxRep = 4;
+  model.State = StateType::SimResult;
   const float minima[] = {0, 0, 5, 10}, finals[] = {0, 4, 5, 12};
   for (std::size_t r = 1; r <= 4; ++r) {
     model.PopMinima[r] = minima[r - 1];

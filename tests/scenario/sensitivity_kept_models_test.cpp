@@ -17,12 +17,11 @@
 namespace vostrel::test {
 namespace {
 
-// An example, with two replications of five time steps and `edit`, saved in `dir`.
+// An example, with two replications and `edit`, saved in `dir`.
 std::string Small(const TempDir& dir, const std::string& example, const std::function<void(TVostrel&)>& edit = {}) {
   TVostrel model;
   EXPECT_EQ(ReadModelFile(model, ExamplePath(example)), 0) << example;
   model.MaxRep = 2;
-  model.MaxDur = 5;
   if (edit) edit(model);
   model.SetAllVitalChange(true);
   const std::string path = dir.file(example);
@@ -66,7 +65,9 @@ TEST(SensitivityKeptModels, EveryParameterKindIsScaledExactlyOnce) {
     TScenarioRunner runner(Small(dir, c.example), {"3", 1});
     std::string error;
     ASSERT_TRUE(runner.Load(error)) << error;
-    if (std::string(c.example) == "catastrophes.mp") ASSERT_GE(runner.Base().Pops, 2) << "a regional value shared";
+    if (std::string(c.example) == "catastrophes.mp") {
+      ASSERT_GE(runner.Base().Pops, 2) << "a regional value shared";
+    }
     const std::vector<TScenarioParameter> parameters = Parse(runner.Base(), c.names);
     TStudyProgress keep;
     keep.KeepFolder = dir.path();
