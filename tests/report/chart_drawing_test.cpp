@@ -93,8 +93,9 @@ TEST_F(ChartDrawingTest, BarsOfThePopulations) {
   const auto bars = InPlot(TCanvasRecord::Rectangle);
   ASSERT_EQ(bars.size(), 2u);
   EXPECT_EQ(bars[0].brush.Color, kTeal);
-  // Populations 1 and 2 on an axis rounded from 1..2 to 0..2.5: each bar half a population wide.
-  const double unit = (kPlot.right - kPlot.left) / 2.5;
+  // Populations 1 and 2 on an axis rounded from 0.5..2.5 (room for whole bars) to 0..3: each
+  // bar half a population wide.
+  const double unit = (kPlot.right - kPlot.left) / 3;
   EXPECT_NEAR(bars[0].points[1].x - bars[0].points[0].x, 0.5 * unit, 1e-9);
   EXPECT_EQ(bars[0].points[1].y, kPlot.bottom);  // rising from the x axis
 }

@@ -135,6 +135,7 @@ TEST(ReportToolOptions, StageAndElement) {
 
 TEST_F(ReportToolTest, HabitatChangeOfAllPopulationsSumsTheirCarryingCapacities) {
   auto m = MakeModel({{0.0, 1.5}, {0.4, 0.8}}, 2, {60, 40}, 10, 6);
+  for (int i = 1; i <= 2; ++i) m->PopList.Items(i).DensDep = DDType::Ceiling;  // K in use
   m->PopList.Items(1).K = "100";
   m->PopList.Items(2).K = "250";
   const std::string file = dir_.file("k.mp");
@@ -146,9 +147,9 @@ TEST_F(ReportToolTest, HabitatChangeOfAllPopulationsSumsTheirCarryingCapacities)
     EXPECT_GT(lines.size(), 14u);
     return lines.size() > 14 ? lines[14].substr(lines[14].find_last_of(' ') + 1) : std::string();
   };
-  EXPECT_EQ(firstK(-1), "350") << "the default is all populations";
-  EXPECT_EQ(firstK(0), "350");
-  EXPECT_EQ(firstK(2), "250");
+  EXPECT_EQ(firstK(-1), "350.0000") << "the default is all populations";
+  EXPECT_EQ(firstK(0), "350.0000");
+  EXPECT_EQ(firstK(2), "250.0000");
 }
 
 }  // namespace
