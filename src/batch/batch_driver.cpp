@@ -145,8 +145,9 @@ bool TBatchDriver::Simulate(const std::string& outFilename) {
   TRunOptions options;
   options.RandSeed = C.Cfg.RandSeed;
   if (SeedTextUsesClock(options.RandSeed)) {
-    // The clock's seed is drawn here so that the record names it: RAN with it repeats the run.
-    const uint32_t seed = std::max<uint32_t>(ClockSeed(), 1);
+    // The clock's seed is drawn here so that the record names it: RAN with it repeats the run
+    // (RAN takes 1 to 2147483647).
+    const uint32_t seed = std::max<uint32_t>(ClockSeed() & 0x7FFFFFFFu, 1);
     options.RandSeed = std::to_string(seed);
     batch_.Record("Random seed " + options.RandSeed + " from the clock (RAN=" + options.RandSeed + " repeats the run)");
   }
