@@ -181,6 +181,8 @@ py::dict GrowthDict(const TStochasticGrowth& g) {
   d["steps"] = s.Steps;
   d["burn_in"] = s.BurnIn;
   d["truncated_steps"] = s.TruncatedSteps;
+  d["drawn"] = s.Drawn;
+  d["frequent_truncation"] = g.FrequentTruncation;
   return d;
 }
 
@@ -245,6 +247,8 @@ py::dict RunStudy(std::optional<uint32_t> seed, std::optional<uint32_t> workers,
     result = study(options);
   }
   if (pending) throw std::move(*pending);
+  for (const std::string& notice : result.Notices)
+    if (PyErr_WarnEx(PyExc_UserWarning, notice.c_str(), 1) != 0) throw py::error_already_set();
   return TableDict(result.Table);
 }
 

@@ -86,6 +86,7 @@ def test_without_a_seed_the_clock_gives_one_and_reports_it(example):
     model.replications = 20
     first = model.run()
     assert first["seed"] > 0
+    assert model.results()["seed"] == first["seed"], "the model's results name their seed too"
     again = vostrel.load(str(path))
     again.replications = 20
     assert_same(again.run(seed=first["seed"]), first)

@@ -56,6 +56,17 @@ def test_a_sensitivity_study_gives_the_table_the_sensitivity_tool_writes(example
                 assert same_cell(table[name][i], cell), (i, name)
 
 
+def test_a_parameter_the_model_does_not_use_is_named_in_a_warning(example):
+    path = example("management.mp")
+    model = vostrel.load(str(path))
+    model.replications = 10
+    model.save(str(path), results=False)
+    # Harvest 4 is not active.
+    with pytest.warns(UserWarning, match=r"^Harvest@4 is not used by the model \(its management action is not active\)"):
+        table = vostrel.sensitivity(path, ["Harvest@4"], seed=3, workers=1)
+    assert table["Parameter"] == ["model as saved", "Harvest@4"]
+
+
 @pytest.mark.parametrize(
     "study, message",
     [

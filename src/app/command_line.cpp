@@ -113,6 +113,14 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
       if (!ParseCount(value("--pop"), t.pop) || t.pop < 1) t.error = "--pop needs a population number";
     } else if (a == "--index") {
       if (!ParseCount(value("--index"), t.index)) t.error = "--index needs a whole number";
+    } else if (a == "--stage") {
+      if (!ParseCount(value("--stage"), t.stage) || t.stage < 1) t.error = "--stage needs a stage number";
+    } else if (a == "--element") {
+      const std::string text = value("--element");
+      const std::size_t comma = text.find(',');
+      if (comma == std::string::npos || !ParseCount(text.substr(0, comma), t.elementRow) ||
+          !ParseCount(text.substr(comma + 1), t.elementColumn) || t.elementRow < 1 || t.elementColumn < 1)
+        t.error = "--element needs ROW,COLUMN of the stage matrix (for example 2,1)";
     } else if (a == "--csv") {
       t.csv = true;
     } else if (a == "--copy-data") {
@@ -137,6 +145,10 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
   if (t.error.empty() && std::find(args.begin(), args.end(), "--seed") != args.end() && t.tool != Tool::StochasticGrowth)
     t.error = "--seed goes with --stochastic-growth";
   if (t.copyData && t.tool != Tool::SaveAs && t.error.empty()) t.error = "--copy-data goes with --save-as";
+  for (const char* option : {"--stage", "--element"})
+    if (t.error.empty() && std::find(args.begin(), args.end(), option) != args.end() && t.tool != Tool::Report &&
+        t.tool != Tool::Chart)
+      t.error = std::string(option) + " goes with --report or --chart";
   return t;
 }
 
@@ -158,9 +170,9 @@ Stage-structured metapopulation viability analysis.
                                               rewrite a model in the current format; into
                                               another folder, --copy-data copies the data
                                               files the model names along
-  vostrel --report KIND MODEL.mp [--index N] [--csv]
+  vostrel --report KIND MODEL.mp [--index N] [--stage S | --element R,C] [--csv]
                                               the report of a result or display kind of a model
-  vostrel --chart KIND MODEL.mp [--index N] --out FILE.svg
+  vostrel --chart KIND MODEL.mp [--index N] [--stage S | --element R,C] --out FILE.svg
                                               the chart of a result or display kind as SVG
   vostrel --summary MODEL.mp [--out FILE.htm] the model summary, an HTML page (default: beside
                                               the model, MODEL-Summary.htm)
@@ -193,6 +205,9 @@ Catastrophe, MigrationDistance, CorrelationDistance, Catastrophe1ProbabilityDist
 Catastrophe2ProbabilityDistance, RateOfIncrease, ReproductiveValue, InitialDistribution,
 StableDistribution, AverageResidence, SensitivityAndElasticity, ...; and for --chart
 SimulationTrajectories. --index N: the population, time step or steps to pool of the kind.
+--stage S: the stage of VitalRates (its fecundity and survival) and AverageStageAbundances.
+--element R,C: the element of DensityDependenceInVitalRates, row R (to) and column C (from);
+without it the first element that is not 0 in the population's matrix.
 
 Options are written -KEY=VALUE, --KEY=VALUE or /KEY=VALUE and may also stand, one per line,
 in the configuration file QUARNGIS.CFG (looked for beside the model file, in the data folder,

@@ -25,6 +25,8 @@ struct ToolOptions {
   std::string out;         // --out FILE (the chart's or the summary's file)
   int pop = 1;             // --pop N
   int index = -1;          // --index N (-1: the kind's default)
+  int stage = 0;           // --stage S (0: the kind's default)
+  int elementRow = 0, elementColumn = 0;  // --element R,C (0: the kind's default)
   bool csv = false;        // --csv
   int steps = 100000;      // --steps T (the stochastic growth rate's simulation)
   uint32_t seed = 1;       // --seed S

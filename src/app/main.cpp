@@ -107,9 +107,11 @@ int RunTool(const ToolOptions& tools, TConfig& config, int& argc, char** argv) {
     case Tool::SaveAs:
       return SaveAsTool(config.Filename, tools.saveAs, tools.copyData);
     case Tool::Report:
-      return ReportTool(config.Filename, tools.reportKind, tools.index, tools.csv, std::cout);
+      return ReportTool(config.Filename, tools.reportKind, tools.index, tools.csv, std::cout,
+                        TStageChoice{tools.stage, tools.elementRow, tools.elementColumn});
     case Tool::Chart:
-      return ChartTool(config.Filename, tools.chartKind, tools.index, tools.out, TChartColors::FromConfig(config));
+      return ChartTool(config.Filename, tools.chartKind, tools.index, tools.out, TChartColors::FromConfig(config),
+                       TStageChoice{tools.stage, tools.elementRow, tools.elementColumn});
     case Tool::Summary:
       return SummaryTool(config.Filename, tools.out);
     case Tool::Sweep:
@@ -176,7 +178,7 @@ int main(int argc, char** argv) {
   }
 
   // Message services first, so that everything later can report.
-  StartDebugLog(ProgramDir());
+  StartDebugLog(DebugSettingsFolder(ProgramDir()));
   std::string separatorWarning = InitRegionalFormatFromEnvironment();
   LoadFormatSettings(Settings());
 

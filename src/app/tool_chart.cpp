@@ -16,7 +16,7 @@
 namespace vostrel {
 
 int ChartTool(const std::string& modelFile, const std::string& kind, int index, const std::string& outFile,
-              const TChartColors& colors) {
+              const TChartColors& colors, const TStageChoice& stages) {
   const PlotKind plot = ParseKindArgument(kind);
   if (plot == nullpp) {
     ErrorMsg("Unknown kind \"" + kind + "\" for a chart; " + KindCodesText(true));
@@ -28,7 +28,7 @@ int ChartTool(const std::string& modelFile, const std::string& kind, int index, 
   }
   auto model = std::make_unique<TVostrel>(CurrentCapacity());
   TDocument document(*model);
-  if (int code = 0; !ReadModelForKind(modelFile, plot, index, document, code)) return code;
+  if (int code = 0; !ReadModelForKind(modelFile, plot, index, document, code, stages)) return code;
   TPlotSettings& settings = document.PlotSettings();
   TScaleInfo scaleInfo = settings[plot];
   TChartOptions options;

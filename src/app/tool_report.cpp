@@ -13,7 +13,8 @@
 
 namespace vostrel {
 
-int ReportTool(const std::string& modelFile, const std::string& kind, int index, bool csv, std::ostream& out) {
+int ReportTool(const std::string& modelFile, const std::string& kind, int index, bool csv, std::ostream& out,
+               const TStageChoice& stages) {
   const PlotKind plot = ParseKindArgument(kind);
   if (!HasReport(plot)) {
     ErrorMsg("Unknown kind \"" + kind + "\" for a report; " + KindCodesText(false));
@@ -21,7 +22,7 @@ int ReportTool(const std::string& modelFile, const std::string& kind, int index,
   }
   auto model = std::make_unique<TVostrel>(CurrentCapacity());
   TDocument document(*model);
-  if (int code = 0; !ReadModelForKind(modelFile, plot, index, document, code)) return code;
+  if (int code = 0; !ReadModelForKind(modelFile, plot, index, document, code, stages)) return code;
   TPlotSettings& settings = document.PlotSettings();
   std::vector<std::string> lines;
   if (!KindReport(*model, settings, plot, csv, lines, true)) return 1;

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/tool_support.h"
+
 namespace vostrel {
 
 // `kind`: the kind's code ("Trajectory", "IntervalExtinctionRisk", "DensityDependenceInR",
@@ -15,7 +17,9 @@ namespace vostrel {
 // the model may have set it). Returns 0 when the report was written; the reader's result code
 // when the model file could not be read (5 when reading raised an error); 1 when the kind
 // cannot be shown (no results, too few replications, an unstructured model, input errors); 2
-// for a kind without a report or an index out of the kind's range.
-int ReportTool(const std::string& modelFile, const std::string& kind, int index, bool csv, std::ostream& out);
+// for a kind without a report, an index out of the kind's range or stages (`stages`) that do
+// not fit the kind.
+int ReportTool(const std::string& modelFile, const std::string& kind, int index, bool csv, std::ostream& out,
+               const TStageChoice& stages = {});
 
 }  // namespace vostrel

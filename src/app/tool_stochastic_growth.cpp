@@ -1,5 +1,6 @@
 #include "app/tool_stochastic_growth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -30,8 +31,10 @@ std::string DoublingText(double r) {
 }
 
 const char* const kWarning =
-    "WARNING: the small-noise approximation lies outside the simulation's 95% interval; the "
-    "variation is too large for it.";
+    "WARNING: the small-noise approximation lies outside the simulation's 95% interval and differs "
+    "from it by more than 0.005 (half a percent of lambda_s); the variation is too large for it.";
+
+std::string Percent(int part, int whole) { return Num("%.1f", 100.0 * part / std::max(whole, 1)) + "%"; }
 
 }  // namespace
 
@@ -42,15 +45,17 @@ std::vector<std::string> StochasticGrowthReport(const TVostrel& model, const TSt
   if (csv) {
     lines.push_back(
         "Population,Lambda1,LogLambda1,Tau2,LogLambdaSApprox,LogLambdaS,Low95,High95,LambdaS,Difference,"
-        "DoublingTime,Steps,BurnIn,Seed,TruncatedSteps,Disagree");
-    // Positive: time steps to double; negative: to halve.
+        "DoublingTime,Steps,Drawn,BurnIn,Seed,TruncatedSteps,Disagree,FrequentTruncation");
+    // Positive: time steps to double; negative: to halve; empty when the population went to 0.
     const double doubling = s.LogLambdaS < 0.0 ? -DoublingTime(s.LogLambdaS) : DoublingTime(s.LogLambdaS);
+    const std::string doublingCell = std::isfinite(s.LogLambdaS) ? Num("%.6g", doubling) : std::string();
     lines.push_back(std::to_string(r.Pop) + "," + Num("%.9g", r.Lambda1) + "," + Num("%.9g", r.LogLambda1) + "," +
                     Num("%.9g", r.Tau2) + "," + Num("%.9g", r.LogLambdaSApprox) + "," + Num("%.9g", s.LogLambdaS) +
                     "," + Num("%.9g", s.Low) + "," + Num("%.9g", s.High) + "," + Num("%.9g", r.LambdaS) + "," +
-                    Num("%.9g", r.Difference) + "," + Num("%.6g", doubling) + "," + std::to_string(s.Steps) + "," +
-                    std::to_string(s.BurnIn) + "," + std::to_string(options.Seed) + "," +
-                    std::to_string(s.TruncatedSteps) + "," + (r.Disagree ? "1" : "0"));
+                    Num("%.9g", r.Difference) + "," + doublingCell + "," + std::to_string(s.Steps) + "," +
+                    std::to_string(s.Drawn) + "," + std::to_string(s.BurnIn) + "," + std::to_string(options.Seed) +
+                    "," + std::to_string(s.TruncatedSteps) + "," + (r.Disagree ? "1" : "0") + "," +
+                    (r.FrequentTruncation ? "1" : "0"));
     return lines;
   }
 
@@ -70,18 +75,27 @@ std::vector<std::string> StochasticGrowthReport(const TVostrel& model, const TSt
   lines.push_back("Growth at lambda_s:          " + DoublingText(s.LogLambdaS) + " (at lambda1: " +
                   DoublingText(r.LogLambda1) + ")");
   lines.emplace_back();
-  lines.push_back("The simulation drew " + std::to_string(s.Steps) + " matrices with seed " +
-                  std::to_string(options.Seed) + " (the first " + std::to_string(s.BurnIn) + " as burn-in, then " +
-                  std::to_string(s.Batches) + " batches of " + std::to_string(s.BatchLength) + ");");
-  lines.push_back(Num("%.1f", 100.0 * s.TruncatedSteps / std::max(s.Steps, 1)) +
-                  "% of them had a vital rate truncated.");
-  if (s.ZeroStep > 0)
-    lines.push_back("A drawn matrix projected the population to zero at step " + std::to_string(s.ZeroStep) + ".");
+  if (s.ZeroStep > 0) {
+    lines.push_back("The simulation drew " + std::to_string(s.Drawn) + " of the " + std::to_string(s.Steps) +
+                    " matrices asked for, with seed " + std::to_string(options.Seed) + ": matrix " +
+                    std::to_string(s.ZeroStep) + " projected the population to zero, which ended it;");
+  } else {
+    lines.push_back("The simulation drew " + std::to_string(s.Drawn) + " matrices with seed " +
+                    std::to_string(options.Seed) + " (the first " + std::to_string(s.BurnIn) + " as burn-in, then " +
+                    std::to_string(s.Batches) + " batches of " + std::to_string(s.BatchLength) + ");");
+  }
+  lines.push_back(Percent(s.TruncatedSteps, s.Drawn) + " of them had a vital rate truncated.");
   lines.push_back("Not included: demographic stochasticity, density dependence, catastrophes, temporal change,");
   lines.push_back("dispersal and management.");
   if (r.Disagree) {
     lines.emplace_back();
     lines.push_back(kWarning);
+  }
+  if (r.FrequentTruncation) {
+    lines.emplace_back();
+    lines.push_back("WARNING: " + Percent(s.TruncatedSteps, s.Drawn) +
+                    " of the drawn matrices had a vital rate truncated (more than 5%); the small-noise");
+    lines.push_back("approximation knows nothing of truncation. Trust the simulation estimate.");
   }
   return lines;
 }

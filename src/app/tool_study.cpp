@@ -74,6 +74,10 @@ bool WriteCsv(const std::vector<std::string>& lines, const std::string& path) {
   return bool(file);
 }
 
+void Notify(const std::vector<std::string>& notices) {
+  for (const std::string& n : notices) std::cerr << "vostrel: notice: " << n << '\n';
+}
+
 int Refuse(const std::string& message) {
   std::cerr << "vostrel: " << message << '\n';
   return 2;
@@ -113,6 +117,7 @@ int StudyTool(const std::string& modelFile, const TStudyToolOptions& o, std::ost
       if (!ParseSensitivityParameters(o.Parameters, runner.Base(), parameters, error)) return Refuse(error);
       const TSensitivityResult r = RunSensitivity(runner, parameters, o.Change, progress);
       if (r.Refused) return Refuse(r.Error);
+      Notify(r.Notices);
       csv = SensitivityCsv(r);
       text = SensitivityText(r);
       if (o.Charts && !r.Rows.empty()) SaveTornadoChart(r, prefix + "-Tornado.svg", o.Colors);
@@ -124,6 +129,7 @@ int StudyTool(const std::string& modelFile, const TStudyToolOptions& o, std::ost
       if (!ParseSweepAxes(o.Parameters, runner.Base(), axes, error)) return Refuse(error);
       const TSweepResult r = RunSweep(runner, axes, progress);
       if (r.Refused) return Refuse(r.Error);
+      Notify(r.Notices);
       csv = SweepCsv(axes, r.Rows);
       text = SweepText(axes, r.Rows);
       if (o.Charts) SaveSweepCharts(axes, r.Rows, prefix, o.Colors);

@@ -25,9 +25,19 @@ std::string KindCodesText(bool trajectories);
 int ReadModelForTool(const std::string& modelFile, TDocument& document);
 // Codes with which nothing usable of the model was read.
 bool ModelNotRead(int code);
-// Reads the model for a kind's report or chart and selects `index` (when 0 or more) in the
-// document's settings of the kind. False with the exit code in `exitCode` when the model
-// cannot be used or the index is outside the kind's range (after its message).
-bool ReadModelForKind(const std::string& modelFile, PlotKind plot, int index, TDocument& document, int& exitCode);
+// The stages of a vital-rate display asked for on the command line (0: not given): --stage S,
+// the fecundity and survival of stage S (VitalRates; AverageStageAbundances: stage S), and
+// --element R,C, the element in row R, column C (DensityDependenceInVitalRates).
+struct TStageChoice {
+  int Stage = 0;
+  int Row = 0, Column = 0;
+};
+
+// Reads the model for a kind's report or chart and selects `index` (when 0 or more) and the
+// stages in the document's settings of the kind; without --element, the density dependence in
+// vital rates starts on an element that is not 0. False with the exit code in `exitCode` when
+// the model cannot be used, or the index or a stage does not fit the kind (after its message).
+bool ReadModelForKind(const std::string& modelFile, PlotKind plot, int index, TDocument& document, int& exitCode,
+                      const TStageChoice& stages = {});
 
 }  // namespace vostrel

@@ -11,6 +11,7 @@
 #include "control/batch_rpc.h"
 #include "control/json_rpc_errors.h"
 #include "control/rpc.h"
+#include "engine/random/random_seed.h"
 #include "engine/run/simulation.h"
 #include "model/population_list_edit.h"
 #include "model/user_dll_file.h"
@@ -143,6 +144,13 @@ void TBatchDriver::RecordUserLibrary() {
 bool TBatchDriver::Simulate(const std::string& outFilename) {
   TRunOptions options;
   options.RandSeed = C.Cfg.RandSeed;
+  if (SeedTextUsesClock(options.RandSeed)) {
+    // The clock's seed is drawn here so that the record names it: RAN with it repeats the run
+    // (RAN takes 1 to 2147483647).
+    const uint32_t seed = std::max<uint32_t>(ClockSeed() & 0x7FFFFFFFu, 1);
+    options.RandSeed = std::to_string(seed);
+    batch_.Record("Random seed " + options.RandSeed + " from the clock (RAN=" + options.RandSeed + " repeats the run)");
+  }
   options.RawDataOut = C.rawdataout;
   options.RawDataFilename = C.RawDataFilename();
   options.Batch = true;

@@ -1,6 +1,7 @@
 #include "model/vostrel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "model/heap.h"
@@ -176,6 +177,7 @@ void TVostrel::ClearResults() {
   TSDMatr.fill(0.0);
   Nwhat.fill(0);
   SumHarv = SumHarv2 = MinSumHarv = MaxSumHarv = 0.0f;
+  ResultSeed = 0;
   ExtinctTime.fill(0);
   ExplodeTime.fill(0);
   DnLevel = UpLevel = 0.0f;
@@ -276,7 +278,14 @@ std::string TVostrel::DurationMsg() const {
 
 std::string TVostrel::MatesStr(float value) {
   if (value < 0.0f) return "unlimited";
-  return FloatToStrFixed(value, 15, 2, Regional().DecimalSeparator);
+  // One significant digit, halves away from zero (2.5 gives 3.00), shown with two decimals.
+  double rounded = 0;
+  if (value > 0.0f) {
+    const int exponent = int(std::floor(std::log10(double(value))));
+    const double power = std::pow(10.0, std::abs(exponent));  // exact for the exponents of a float
+    rounded = exponent < 0 ? std::round(double(value) * power) / power : std::round(double(value) / power) * power;
+  }
+  return FloatToStrFixed(rounded, 15, 2, Regional().DecimalSeparator);
 }
 
 const MatrixR& TVostrel::CatEffMats(int index) const {

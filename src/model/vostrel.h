@@ -276,6 +276,7 @@ class TVostrel {
   MatrixI FinalStaMin, FinalStaMax;
   float SumHarv = 0.0f, SumHarv2 = 0.0f, MinSumHarv = 0.0f, MaxSumHarv = 0.0f;
   ShortString<20> ResultDate, ResultTime;
+  uint32_t ResultSeed = 0;  // the run seed of the results; 0 when unknown (results read from a file)
   std::array<uint16_t, 52> ExtinctTime{}, ExplodeTime{};  // 1..51
   float DnLevel = 0.0f, UpLevel = 0.0f;
   uint8_t StepSize = 1;

@@ -37,6 +37,7 @@ int ReadReplicationsAndCheck(TModelFileLines& in, TVostrel& model, bool& readOk)
   readOk = ReadLeadingInteger(in.Next(), replications);
   if (!readOk) return kReadOk;
   model.Replication = replications;
+  model.ResultSeed = 0;  // the file does not keep the seed
   int code = kReadOk;
   if (model.MaxRep < 0 || model.MaxRep > model.MaxMaxRep() || replications < 0 || replications > model.MaxMaxRep()) {
     WinComplain("Only input data can be loaded (too many replications)");

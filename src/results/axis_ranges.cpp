@@ -16,6 +16,11 @@ float Largest(const TPlotSeries::Buffer& b, int count) { return float(*std::max_
 
 bool IsSummaryOrRiskKind(PlotKind kind) { return kind >= pTraj && kind <= pTerDec; }
 
+// Bar charts: a bar's height must read from 0. The population bars stand at whole x, half a
+// population wide.
+bool IsPopulationBarKind(PlotKind kind) { return kind == pStruct || kind == pLocOcc || kind == pYrBelow; }
+bool IsBarKind(PlotKind kind) { return IsPopulationBarKind(kind) || kind == pStages || kind == pTimExt || kind == pTimExp; }
+
 // `pop`: the population the display kind describes.
 const TPlotSeries::Buffer& MaximumSource(const TVostrel& model, int pop, PlotKind kind, const TPlotSeries& s) {
   switch (kind) {
@@ -59,6 +64,11 @@ void AutoAxisRanges(const TVostrel& model, PlotKind kind, TScaleInfo& si, const 
     si.yMinimum = Smallest(IsSummaryOrRiskKind(kind) && s.PlusMinus ? s.YBot : s.YMid, n);
     si.yMaximum = Largest(MaximumSource(model, int(si.Index), kind, s), n);
     if ((kind == pHarvestRisk || (kind >= pIntExt && kind <= pTerDec)) && si.yMaximum > 1.02) si.yMaximum = 1.02;
+    if (IsBarKind(kind)) si.yMinimum = std::min(si.yMinimum, 0.0);
+    if (IsPopulationBarKind(kind)) {  // whole bars at the ends, one population too
+      si.xMinimum -= 0.5;
+      si.xMaximum += 0.5;
+    }
     if (kind == pStages) {
       si.xMinimum = 0;
       si.xMaximum = model.Stages() + 0.5;

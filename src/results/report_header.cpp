@@ -15,10 +15,25 @@ std::string PopulationName(const TVostrel& model, int pop) { return model.PopLis
 
 }  // namespace
 
+std::string StageChoiceText(const TVostrel& model, const TScaleInfo& scaleInfo, PlotKind plot) {
+  auto stage = [&model](uint32_t s) {
+    if (s < 1 || s > uint32_t(model.Stages())) s = 1;
+    const std::string name = model.StProp[s].StName.str();
+    return std::to_string(s) + (name.empty() ? std::string() : " (" + name + ")");
+  };
+  if (plot == pDDvital) return "row " + stage(scaleInfo.StageB) + ", column " + stage(scaleInfo.StageA);
+  if (plot == pVital)
+    return "fecundity of stage " + stage(scaleInfo.StageA) + ", survival of stage " + stage(scaleInfo.StageB);
+  return {};
+}
+
 std::string ReportTitle(const TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo,
                         PlotKind plot) {
   const std::string& title = scaleInfo.Title;
   switch (plot) {
+    case pDDvital:
+    case pVital:
+      return title + " (" + StageChoiceText(model, scaleInfo, plot) + ")";
     case pTraj: {
       const uint32_t i = settings[pTraj].Index;
       if (i == 0 || i > uint32_t(model.Pops)) return title + " (Rerazorulation)";

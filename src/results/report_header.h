@@ -24,6 +24,11 @@ extern const std::string DoubleLine;
 int MakeReportHeader(const TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo, PlotKind plot,
                       std::vector<std::string>& strings, bool quoted);
 
+// The stages a vital-rate display shows: "row 2 (Juveniles), column 1 (Adults)" for the
+// density dependence in vital rates (StageB, StageA), "fecundity of stage 1 (Adults),
+// survival of stage 2 (Juveniles)" for the change in vital rates; empty for other kinds.
+std::string StageChoiceText(const TVostrel& model, const TScaleInfo& scaleInfo, PlotKind plot);
+
 // The kind's title as the header shows it.
 std::string ReportTitle(const TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo,
                         PlotKind plot);

@@ -15,12 +15,14 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The cumulative risk curve's probability at `threshold`: its value at the last point at or
-// below the threshold (0 before the first point).
-double CurveAt(const TPlotSeries& s, double threshold) {
-  double p = 0;
-  for (int k = 0; k < s.Count && s.X[std::size_t(k)] <= threshold; ++k) p = s.YMid[std::size_t(k)];
-  return p;
+// The share of replications whose value (minimum or final total) is at or below `threshold`.
+// The risk curve holds the same share at each of its points, but its points rarely fall on
+// the threshold, and reading the curve between them would give the share at a lower point.
+double ShareAtOrBelow(const TVostrel& m, const ArrayPtrR& values, double threshold) {
+  const int R = m.Replication;
+  int count = 0;
+  for (int r = 1; r <= R; ++r) count += double(values[std::size_t(r)]) <= threshold ? 1 : 0;
+  return R > 0 ? double(count) / R : kNaN;
 }
 
 bool HasHarvest(const TVostrel& m) {
@@ -47,12 +49,12 @@ TScenarioMeasures MeasureResults(TVostrel& model, const TPlotSettings& settings)
   };
 
   if (compute(pIntExt, 0)) {
-    r.IntervalRisk = CurveAt(data.Series(), r.Threshold);
+    r.IntervalRisk = ShareAtOrBelow(model, model.PopMinima, r.Threshold);
     r.ExpectedMinimum = data.Series().YUpp[0];
   } else {
     r.IntervalRisk = r.ExpectedMinimum = kNaN;
   }
-  r.TerminalRisk = compute(pTerExt, 0) ? CurveAt(data.Series(), r.Threshold) : kNaN;
+  r.TerminalRisk = compute(pTerExt, 0) ? ShareAtOrBelow(model, model.PopTermina, r.Threshold) : kNaN;
 
   r.FinalMean = r.FinalLow = r.FinalHigh = kNaN;
   if (compute(pTraj, 0) && data.Series().Count > 0) {

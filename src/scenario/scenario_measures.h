@@ -1,7 +1,9 @@
 #pragma once
 // The main risk measures of one finished run, read from the result kinds the result windows
 // show (the risk curves, the trajectory summary, the time to quasi-extinction), so that a
-// scenario table says what the charts of the same run say. A measure the run cannot give
+// scenario table says what the charts of the same run say. The risks at the threshold are the
+// shares of replications at or below it, which the risk curves show at their points. A
+// measure the run cannot give
 // (too few replications for the curves, no harvest in the model) is NaN.
 
 #include <string>

@@ -1,7 +1,9 @@
 #include "scenario/scenario_parameter.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "model/vostrel.h"
 #include "modelfile/calc_matr.h"
@@ -355,13 +357,29 @@ const TParameterSpec* FindParameterSpec(const std::string& name) {
 
 namespace {
 
+// The targets that hold a value of their own: every population of a regional catastrophe's
+// probability writes the one model value, which must change once, not once per population.
+std::vector<int> DistinctTargets(const TVostrel& m, const TScenarioParameter& p) {
+  if (p.Spec->Scope == S::Model) return {0};
+  const std::string name = p.Spec->Name;
+  if (name.starts_with("Cat") && IsProbability(name) && m.Catastrophes(CatastropheOf(name)).CatType() == CatKind::Whole)
+    return {p.Targets.front()};
+  return p.Targets;
+}
+
+// Every new value is worked out from the values as they were, then all are checked, then
+// stored.
 template <class NewValue>
 std::string Change(TVostrel& m, const TScenarioParameter& p, NewValue newValue) {
-  const std::vector<int> model{0};
-  const std::vector<int>& targets = p.Spec->Scope == S::Model ? model : p.Targets;
-  for (int t : targets)
-    if (std::string e = TargetRangeError(m, p, t, newValue(m, t)); !e.empty()) return e;
-  for (int t : targets) Store(m, p, t, newValue(m, t));
+  const std::vector<int> targets = DistinctTargets(m, p);
+  std::vector<double> values;
+  for (int t : targets) values.push_back(newValue(m, t));
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    if (std::string e = TargetRangeError(m, p, targets[i], values[i]); !e.empty()) return e;
+  for (std::size_t i = 0; i < targets.size(); ++i) Store(m, p, targets[i], values[i]);
+  // A value shared by populations is prepared again for every one of them.
+  if (p.Spec->Scope == S::Population)
+    for (int t : p.Targets) m.VitalChange[std::size_t(t)] = true;
   if (p.Spec->Scope == S::Model) Calc_Matr(m, p.Spec->Name[0] == 'D' ? "M" : "C");
   return {};
 }
@@ -372,14 +390,27 @@ std::string SetParameter(TVostrel& m, const TScenarioParameter& p, double value)
   return Change(m, p, [value](const TVostrel&, int) { return value; });
 }
 
+double ScaledWholeNumber(double value, double factor) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.12g", value * factor);
+  return double(RoundHalfEven(std::strtod(buffer, nullptr)));
+}
+
 std::string ScaleParameter(TVostrel& m, const TScenarioParameter& p, double factor) {
   // Whole numbers (abundances, numbers of individuals) stay whole.
   return Change(m, p, [&p, factor](const TVostrel& model, int target) {
-    const double v = Value(model, p, target) * factor;
+    const double v = Value(model, p, target);
     const bool number = (p.Spec->Scope == S::Harvest || p.Spec->Scope == S::Introduction) &&
                         model.PopManList.Item(target).Amount == PopManAmountKind::ManNumb;
-    return p.Spec->Whole || number ? std::round(v) : v;
+    return p.Spec->Whole || number ? ScaledWholeNumber(v, factor) : v * factor;
   });
+}
+
+std::string TScenarioParameter::FileStem() const {
+  std::string stem = Text();
+  for (char& c : stem)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '@' && c != '-' && c != '.') c = '_';
+  return stem;
 }
 
 }  // namespace vostrel

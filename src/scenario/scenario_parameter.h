@@ -39,6 +39,8 @@ struct TScenarioParameter {
 
   // "K@all", "Matrix[2,1]@1".
   std::string Text() const;
+  // Text() as a part of a file name: "K@all", "Matrix_2_1_@1".
+  std::string FileStem() const;
 };
 
 // Parses NAME@WHERE (WHERE defaults to all) and resolves its targets in `model`. False with
@@ -55,7 +57,16 @@ std::vector<double> ParameterValues(const TVostrel& model, const TScenarioParame
 // The model is marked for preparation (its changed flags, a distance-function matrix
 // recomputed); run model preparation before a simulation.
 std::string SetParameter(TVostrel& model, const TScenarioParameter& parameter, double value);
+// A value that changes in one place changes once, however many populations share it (a
+// regional catastrophe's probability). Whole numbers are scaled as ScaledWholeNumber says.
 std::string ScaleParameter(TVostrel& model, const TScenarioParameter& parameter, double factor);
+
+// A whole number (an abundance, a number of individuals) scaled by `factor`: the product taken
+// to 12 significant digits, so that the noise of binary fractions goes (105 x 1.1 is 115.5, not
+// 115.50000000000001), then rounded to the nearest whole number with halves to the even
+// neighbour, as every real number the program makes whole: 105 x 0.9 gives 94, 105 x 1.1 gives
+// 116, 15 x 1.1 gives 16.
+double ScaledWholeNumber(double value, double factor);
 
 // The message for `value` outside the range of `parameter`, else empty.
 std::string ParameterRangeError(const TScenarioParameter& parameter, double value);

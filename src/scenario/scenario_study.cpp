@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <set>
 
 #include "model/vostrel.h"
+#include "scenario/parameter_use.h"
 #include "scenario/scenario_runner.h"
 #include "util/strutil.h"
 
@@ -135,6 +137,9 @@ TSweepResult RunSweep(TScenarioRunner& runner, const std::vector<TSweepAxis>& ax
   if (total > kMaxScenarios)
     return refuse("more than " + std::to_string(kMaxScenarios) + " scenarios; sweep fewer values");
   result.Total = int(total);
+  for (const TSweepAxis& a : axes)
+    if (std::string notice = ParameterUseNotice(runner.Base(), a.Parameter); !notice.empty())
+      result.Notices.push_back(notice);
   // Each value on its own first: a refusal names the one value at fault.
   for (std::size_t a = 0; a < axes.size(); ++a)
     for (double v : values[a])
@@ -228,14 +233,26 @@ TSensitivityResult RunSensitivity(TScenarioRunner& runner, const std::vector<TSc
                                   double change, const TStudyProgress& progress) {
   TSensitivityResult result;
   result.Change = change;
-  for (const TScenarioParameter& p : parameters)
+  std::vector<const TScenarioParameter*> varied;
+  std::string firstRefusal;
+  for (const TScenarioParameter& p : parameters) {
+    std::string refusal;
     for (double factor : {1 - change, 1 + change})
-      if (std::string e = runner.Check({{&p, factor, true}}); !e.empty()) {
-        result.Error = e;
-        result.Refused = true;
-        return result;
-      }
-  const int total = 1 + 2 * int(parameters.size());
+      if (refusal.empty()) refusal = runner.Check({{&p, factor, true}});
+    if (!refusal.empty()) {
+      if (firstRefusal.empty()) firstRefusal = refusal;
+      result.Notices.push_back(p.Text() + " is left out: " + refusal);
+      continue;
+    }
+    if (std::string notice = ParameterUseNotice(runner.Base(), p); !notice.empty()) result.Notices.push_back(notice);
+    varied.push_back(&p);
+  }
+  if (varied.empty()) {
+    result.Error = firstRefusal;
+    result.Refused = true;
+    return result;
+  }
+  const int total = 1 + 2 * int(varied.size());
   std::string error;
   if (!runner.Run({}, KeptModel(progress, "Base"), result.Base, error)) {
     result.Error = "the model as saved: " + error;
@@ -243,14 +260,19 @@ TSensitivityResult RunSensitivity(TScenarioRunner& runner, const std::vector<TSc
   }
   if (!GoOn(progress, 1, total, "the model as saved")) return result;
   int done = 1;
-  for (std::size_t i = 0; i < parameters.size(); ++i) {
-    const TScenarioParameter& p = parameters[i];
+  std::set<std::string> stems;
+  for (std::size_t i = 0; i < varied.size(); ++i) {
+    const TScenarioParameter& p = *varied[i];
     TSensitivityRow row;
     row.Parameter = p;
+    // Kept models are named by their parameter (the table's rows are ranked); a name met
+    // twice (one parameter asked for twice) gets its place in the list.
+    std::string stem = p.FileStem();
+    if (!stems.insert(stem).second) stem += "-" + std::to_string(i + 1);
     for (bool high : {false, true}) {
       const TScenarioChange c{&p, high ? 1 + change : 1 - change, true};
       TScenarioMeasures& m = high ? row.High : row.Low;
-      const std::string keep = KeptModel(progress, "P" + std::to_string(i + 1) + (high ? "-High" : "-Low"));
+      const std::string keep = KeptModel(progress, stem + (high ? "-High" : "-Low"));
       if (!runner.Run({c}, keep, m, error)) {
         result.Error = c.Text() + ": " + error;
         RankSensitivity(result.Rows);

@@ -3,7 +3,7 @@
 // parameters, each given as NAME=FROM:TO:COUNT or NAME=V1,V2,...) and a sensitivity analysis (each parameter
 // scaled down and up by a relative change, one at a time, ranked by its effect on the expected
 // minimum abundance, then on the extinction risk). Every scenario is checked before the first
-// one runs; the runs go one after another, and the caller's progress callback, called after
+// one runs, and a parameter the model does not use is named in a notice; the runs go one after another, and the caller's progress callback, called after
 // each, may end the study early, keeping the scenarios finished.
 
 #include <functional>
@@ -52,6 +52,7 @@ struct TSweepResult {
   int Total = 0;                   // scenarios asked for
   std::string Error;               // a refusal before the runs, or a failed run
   bool Refused = false;            // Error is a refusal: nothing ran
+  std::vector<std::string> Notices;  // parameters the model does not use
 };
 
 // The most scenarios one sweep runs.
@@ -75,6 +76,9 @@ struct TSensitivityResult {
   bool Complete = false;              // every parameter ran
   std::string Error;                  // a refusal before the runs, or a failed run
   bool Refused = false;               // Error is a refusal: nothing ran
+  // Parameters left out because a scaled value is refused, and parameters the model does not
+  // use.
+  std::vector<std::string> Notices;
 };
 
 // The parameters a sensitivity analysis varies when none are named: those the model uses.
@@ -84,6 +88,9 @@ std::vector<std::string> DefaultSensitivityParameters(const TVostrel& model);
 bool ParseSensitivityParameters(const std::vector<std::string>& names, const TVostrel& model,
                                 std::vector<TScenarioParameter>& parameters, std::string& error);
 
+// A parameter that cannot take the change (its scaled value is refused) is left out with a
+// notice; the study is refused only when no parameter is left. Each kept model is named after
+// its parameter and side (NAME-K@all-Low.mp), as the table's rows are.
 TSensitivityResult RunSensitivity(TScenarioRunner& runner, const std::vector<TScenarioParameter>& parameters,
                                   double change, const TStudyProgress& progress);
 

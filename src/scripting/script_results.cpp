@@ -75,6 +75,7 @@ TScriptResults ScriptResults(const TVostrel& model) {
   TScriptResults r;
   r.Replications = model.Replication;
   r.Duration = model.MaxDur;
+  r.Seed = model.ResultSeed;
   if (const TPlotSeries* s = kinds.Compute(pTraj)) {
     r.Trajectory = Summary(s);
     if (s->Percentile[0] >= 0) r.FinalAbundancePercentiles.assign(s->Percentile.begin(), s->Percentile.end());

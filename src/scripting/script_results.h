@@ -37,7 +37,7 @@ struct TScriptTimeCurve {
 struct TScriptResults {
   int Replications = 0;  // replications the results hold
   int Duration = 0;
-  uint32_t Seed = 0;          // the run seed; 0 for results read from a file
+  uint32_t Seed = 0;          // the run seed (also of a clock-seeded run); 0 for results read from a file
   bool Interrupted = false;   // the run was stopped before all its replications
   TScriptSummary Trajectory;  // total abundance of the populations in the total, per time step
   TScriptSummary Occupancy;   // populations occupied, per time step

@@ -67,6 +67,7 @@ TScriptStudy ScriptSweep(const std::string& path, const std::vector<TScriptSweep
   const TSweepResult r = RunSweep(*runner, parsed, Progress(options, study.Interrupted));
   if (!r.Error.empty()) Raise(r.Refused ? TScriptErrorKind::Value : TScriptErrorKind::Run, r.Error);
   study.Table = SweepTable(parsed, r.Rows);
+  study.Notices = r.Notices;
   return study;
 }
 
@@ -82,6 +83,7 @@ TScriptStudy ScriptSensitivity(const std::string& path, const std::vector<std::s
   const TSensitivityResult r = RunSensitivity(*runner, parameters, change, Progress(options, study.Interrupted));
   if (!r.Error.empty()) Raise(r.Refused ? TScriptErrorKind::Value : TScriptErrorKind::Run, r.Error);
   study.Table = SensitivityTable(r);
+  study.Notices = r.Notices;
   return study;
 }
 

@@ -34,6 +34,8 @@ struct TScriptStudyOptions {
 struct TScriptStudy {
   TStudyTable Table;
   bool Interrupted = false;  // the progress callback ended it early
+  // Parameters left out or not used by the model; the bindings raise them as warnings.
+  std::vector<std::string> Notices;
 };
 
 // Every combination of the axes' values, the first axis varying slowest.

@@ -8,6 +8,7 @@
 
 #include "util/filenames.h"
 #include "util/output.h"
+#include "util/settings.h"
 #include "util/strutil.h"
 
 namespace vostrel {
@@ -59,6 +60,7 @@ TDebug::~TDebug() {
 void TDebug::WriteSettings() {
   if (!FIniFile) return;
   try {
+    ForceDirectories(ExtractFilePath(FIniFile->Path()));  // the configuration folder may be new
     FIniFile->WriteBool("Debug", "Enabled", FEnabled);
     FIniFile->WriteString("Debug", "Filename", FFilename);
     FIniFile->WriteBool("Debug", "Overwrite", FOverwrite);
@@ -138,5 +140,11 @@ TDebug& Debug() {
 void StartDebugLog(const std::string& folder) { Instance() = std::make_unique<TDebug>(folder); }
 
 void StopDebugLog() { Instance().reset(); }
+
+std::string DebugSettingsFolder(const std::string& programDir) {
+  for (const char* system : {"/usr/", "/bin/", "/sbin/", "/lib/", "/lib64/", "/opt/", "/snap/"})
+    if (PartialCompare(AddDirectorySeparator(programDir), system)) return ExtractFilePath(DefaultSettingsPath());
+  return programDir;
+}
 
 }  // namespace vostrel

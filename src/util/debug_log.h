@@ -58,4 +58,10 @@ void StartDebugLog(const std::string& folder);
 // Ends the session (writes "Debug.ini" back).
 void StopDebugLog();
 
+// The folder of "Debug.ini" for a program in `programDir`: that folder, unless it is a system
+// folder (under /usr, /bin, /sbin, /lib, /opt or /snap), where an installed program must leave
+// nothing behind; then the user's configuration folder, beside the program settings
+// ($XDG_CONFIG_HOME, or $HOME/.config, + "/Tessaly/").
+std::string DebugSettingsFolder(const std::string& programDir);
+
 }  // namespace vostrel

@@ -238,6 +238,26 @@ TEST(BatchRun, TheSameSeedGivesTheSameFiles) {
   EXPECT_NE(runWithSeed("54321"), first) << "the seed reaches the run";
 }
 
+TEST(BatchRun, AClockSeedIsRecordedAndRepeatsTheRun) {
+  BatchHome home;
+  const std::string model = home.CopyExample("catastrophes.mp", 30);
+  ASSERT_EQ(home.Run({model, "-RUN=YES", "-RAN=0"}).exitCode, 0);
+  const std::string clockRun = WithoutResultDateTime(ReadFileBytes(model));
+  const Record rec(home.Data("VostBat.REC"));
+  const std::size_t line = FindLine(rec.lines, kIndent + "Random seed ");
+  ASSERT_NE(line, std::string::npos) << rec.text;
+  std::smatch seed;
+  ASSERT_TRUE(std::regex_match(rec.lines[line], seed,
+                               std::regex(" {6}Random seed ([1-9][0-9]*) from the clock \\(RAN=([0-9]+) repeats the run\\)")))
+      << rec.lines[line];
+  EXPECT_EQ(seed[1], seed[2]);
+  fs::remove(home.Data("VostBat.REC"));
+  ASSERT_EQ(home.Run({model, "-RUN=YES", "-RAN=" + seed[1].str()}).exitCode, 0);
+  EXPECT_TRUE(WithoutResultDateTime(ReadFileBytes(model)) == clockRun) << "the recorded seed repeats the run";
+  EXPECT_EQ(FindLine(FileLines(home.Data("VostBat.REC")), kIndent + "Random seed "), std::string::npos)
+      << "a seed given is not recorded again";
+}
+
 TEST(BatchRun, TheNumberOfThreadsDoesNotChangeTheFiles) {
   BatchHome home;
   const std::string model = home.CopyExample("catastrophes.mp", 50);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/analysis/dominant_eigen.h"
 #include "engine/random/random.h"
@@ -177,12 +178,43 @@ TEST(StochasticGrowthTest, BadOptions) {
   }
 }
 
+// The warnings: a difference must be outside the simulation's interval and larger than half a
+// percent of lambda_s; truncation must be frequent.
+TEST(StochasticGrowthTest, WarningsNeedAStatisticalAndAPracticalDifferenceOrFrequentTruncation) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double approx, estimate, halfWidth;
+    int drawn, truncated;
+    bool disagree, frequent;
+  };
+  for (const Case& c : {Case{0.10003, 0.1, 1e-5, 2000000, 0, false, false},   // significant, but 3e-5 apart
+                        Case{0.11, 0.1, 1e-3, 100000, 0, true, false},        // both
+                        Case{0.09, 0.1, 0.02, 100000, 0, false, false},       // inside a wide interval
+                        Case{0.1, 0.1, 1e-3, 100000, 28000, false, true},     // 28% truncated
+                        Case{0.1, 0.1, 1e-3, 100000, 5000, false, false},     // 5%: not more
+                        Case{0.1, 0.1, 1e-3, 100000, 5001, false, true},
+                        Case{0.05, -inf, 0, 35, 1, true, false}}) {          // projected to 0
+    TStochasticGrowth g;
+    g.LogLambda1 = 0.12;
+    g.LogLambdaSApprox = c.approx;
+    g.Simulation.LogLambdaS = c.estimate;
+    g.Simulation.Low = c.estimate - c.halfWidth;
+    g.Simulation.High = c.estimate + c.halfWidth;
+    g.Simulation.Drawn = c.drawn;
+    g.Simulation.TruncatedSteps = c.truncated;
+    SetGrowthWarnings(g);
+    EXPECT_EQ(g.Disagree, c.disagree) << c.approx << " " << c.estimate << " +- " << c.halfWidth;
+    EXPECT_EQ(g.FrequentTruncation, c.frequent) << c.truncated << " of " << c.drawn;
+  }
+}
+
 // A normal fecundity with a large deviation is truncated to 0 now and then; a one-stage
 // population then dies out, and the estimate says so instead of averaging minus infinity.
 TEST(StochasticGrowthTest, ADrawThatProjectsToZero) {
   auto model = test::GrowthModel({{1.0}}, 0.6, [](TVostrel& m) { m.Distrib = DistType::Normal; });
   const TStochasticGrowth g = Growth(*model, 10000);
   EXPECT_GT(g.Simulation.ZeroStep, 0);
+  EXPECT_EQ(g.Simulation.Drawn, g.Simulation.ZeroStep);
   EXPECT_TRUE(std::isinf(g.Simulation.LogLambdaS) && g.Simulation.LogLambdaS < 0);
   EXPECT_TRUE(g.Disagree);
 }

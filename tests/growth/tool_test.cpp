@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "app/command_line.h"
@@ -69,6 +70,28 @@ TEST_F(GrowthToolTest, LargeNoiseWarnsInTextAndCsv) {
   EXPECT_EQ(header.rfind("Population,Lambda1,LogLambda1,Tau2,LogLambdaSApprox,LogLambdaS,Low95,High95,", 0), 0u);
   EXPECT_EQ(std::count(header.begin(), header.end(), ','), std::count(row.begin(), row.end(), ','));
   EXPECT_EQ(row.substr(row.size() - 2), ",1");
+}
+
+TEST_F(GrowthToolTest, ARunProjectedToZeroSaysWhatWasDrawn) {
+  auto model = test::GrowthModel({{1.0}}, 0.6, [](TVostrel& m) { m.Distrib = DistType::Normal; }, dir.path());
+  const std::string path = dir.file("zero.mp");
+  ASSERT_EQ(test::SaveModelFile(*model, path, TYesNoPrompt::tyNo, true), 0);
+  std::string text, csv;
+  ASSERT_EQ(Run(path, 1, 10000, false, text), 0);
+  EXPECT_NE(text.find(" of the 10000 matrices asked for, with seed 1: matrix "), std::string::npos) << text;
+  EXPECT_EQ(text.find("drew 10000 matrices"), std::string::npos) << text;
+  ASSERT_EQ(Run(path, 1, 10000, true, csv), 0);
+  std::istringstream lines(csv);
+  std::string header, row;
+  std::getline(lines, header);
+  std::getline(lines, row);
+  std::map<std::string, std::string> cells;
+  std::istringstream h(header), r(row + ",");
+  for (std::string name, cell; std::getline(h, name, ',') && std::getline(r, cell, ',');) cells[name] = cell;
+  EXPECT_EQ(cells["DoublingTime"], "") << "no doubling time of a population gone";
+  EXPECT_EQ(cells["Steps"], "10000");
+  EXPECT_LT(std::stoi(cells["Drawn"]), 10000);
+  EXPECT_NE(text.find("matrix " + cells["Drawn"] + " projected the population to zero"), std::string::npos);
 }
 
 TEST_F(GrowthToolTest, BadInput) {

@@ -194,7 +194,9 @@ TEST_F(ModelTest, MatesTexts) {
     float value;
     const char* text;
   };
-  for (const Case& c : {Case{-1.0f, "unlimited"}, Case{2.0f, "2.00"}, Case{2.5f, "2.50"}, Case{12.0f, "12.00"},
+  // One significant digit, halves away from zero.
+  for (const Case& c : {Case{-1.0f, "unlimited"}, Case{2.0f, "2.00"}, Case{2.5f, "3.00"}, Case{1.5f, "2.00"},
+                        Case{2.4f, "2.00"}, Case{12.0f, "10.00"}, Case{25.0f, "30.00"}, Case{0.25f, "0.30"},
                         Case{0.0f, "0.00"}}) {
     model.FemalesPerMale = c.value;
     model.MalesPerFemale = c.value;

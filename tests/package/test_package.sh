@@ -95,8 +95,11 @@ step "a batch of an installed example"
 home="$work/home"
 mkdir -p "$home/run"
 cp /usr/share/vostrel/examples/single_population.mp "$home/run/"
-HOME="$home" XDG_DOCUMENTS_DIR="$home" vostrel "$home/run/single_population.mp" -RUN=YES -DAT="$home/run" \
-  || fail "batch run of the installed example"
+HOME="$home" XDG_DOCUMENTS_DIR="$home" XDG_CONFIG_HOME="$home/.config" \
+  vostrel "$home/run/single_population.mp" -RUN=YES -DAT="$home/run" || fail "batch run of the installed example"
+# The debug settings of a program in a system folder go to the user's configuration folder.
+[ -e /usr/bin/Debug.ini ] && fail "the program wrote /usr/bin/Debug.ini"
+[ -f "$home/.config/Tessaly/Debug.ini" ] || fail "no Debug.ini in the user's configuration folder"
 grep -q 'Completed ' "$home/run/VostBat.REC" || fail "the batch record has no Completed line"
 grep -q 'Simulation results' "$home/run/single_population.mp" || fail "the model was not saved with results"
 

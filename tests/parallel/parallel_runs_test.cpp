@@ -67,7 +67,9 @@ struct RunOutcome {
 };
 
 // Runs the model on `workers` threads with a fixed seed and saves it with its results.
-// `stopAt`: the progress callback asks to stop at its call number stopAt (0: never).
+// `stopAt`: the progress callback asks to stop at the first time step of the stopAt-th
+// replication the caller's thread runs (0: never). The caller's thread always runs the first
+// block itself, so a stop point inside it is reached however the other threads are scheduled.
 RunOutcome RunOn(TVostrel& model, uint32_t workers, int stopAt = 0) {
   RunOutcome out;
   RunCapture capture;
@@ -76,8 +78,11 @@ RunOutcome RunOn(TVostrel& model, uint32_t workers, int stopAt = 0) {
   options.Workers = workers;
   TSimulation run(model, options);
   Vec1<float> popSums(std::size_t(model.MaxDur) + 1);
-  int calls = 0;
-  out.result = run.Execute(popSums, [&](uint32_t, uint32_t) { return stopAt == 0 || ++calls < stopAt; });
+  int starts = 0;
+  out.result = run.Execute(popSums, [&](uint32_t, uint32_t step) {
+    if (step == 1) ++starts;
+    return stopAt == 0 || starts < stopAt;
+  });
   out.done = run.ReplicationsDone();
   out.messages = capture.messages;
   if (out.result) {
@@ -138,12 +143,14 @@ TEST(ParallelRuns, AStopEndsTheReplicationInProgress) {
     auto model = FullModel(100);
     ExpectSameRun(one, RunOn(*model, workers, 1), workers);
   }
-  // A later stop leaves an unbroken run of replications from the first.
+  // A later stop, inside the first block, keeps the replications up to the one in progress.
+  auto laterReference = FullModel(100);
+  const RunOutcome laterOne = RunOn(*laterReference, 1, 5);
+  EXPECT_EQ(laterOne.done, 5);
   auto model = FullModel(100);
-  const RunOutcome later = RunOn(*model, 3, 700);
-  EXPECT_GE(later.done, 1);
-  EXPECT_LT(later.done, 100);
-  EXPECT_EQ(model->Replication, later.done);
+  const RunOutcome later = RunOn(*model, 3, 5);
+  ExpectSameRun(laterOne, later, 3);
+  EXPECT_EQ(model->Replication, 5);
 }
 
 TEST(ParallelRuns, AnErrorInAReplicationEndsTheRunAsWithOneWorker) {

@@ -93,8 +93,9 @@ TEST_F(ChartDrawingTest, BarsOfThePopulations) {
   const auto bars = InPlot(TCanvasRecord::Rectangle);
   ASSERT_EQ(bars.size(), 2u);
   EXPECT_EQ(bars[0].brush.Color, kTeal);
-  // Populations 1 and 2 on an axis rounded from 1..2 to 0..2.5: each bar half a population wide.
-  const double unit = (kPlot.right - kPlot.left) / 2.5;
+  // Populations 1 and 2 on an axis rounded from 0.5..2.5 (room for whole bars) to 0..3: each
+  // bar half a population wide.
+  const double unit = (kPlot.right - kPlot.left) / 3;
   EXPECT_NEAR(bars[0].points[1].x - bars[0].points[0].x, 0.5 * unit, 1e-9);
   EXPECT_EQ(bars[0].points[1].y, kPlot.bottom);  // rising from the x axis
 }
@@ -174,6 +175,24 @@ TEST_F(ChartDrawingTest, DensityDependenceDisplay) {
   const auto diagonal = InPlot(TCanvasRecord::Line);
   ASSERT_EQ(diagonal.size(), 1u);
   EXPECT_EQ(diagonal[0].points[0], (TPointD{kPlot.left, kPlot.bottom}));
+}
+
+TEST_F(ChartDrawingTest, BarsOfOnePopulationAreWholeAndRiseFromZero) {
+  auto m = MakeModel({{0.0, 1.5}, {0.4, 0.8}}, 1, {300, 200}, 20, 20);
+  m->Demog_Stoch = true;
+  RunCapture diagnostics;
+  ASSERT_TRUE(RunModel(*m));
+  for (PlotKind kind : {pStruct, pLocOcc}) {
+    SCOPED_TRACE(EncodePlotKind(kind));
+    ASSERT_TRUE(Draw(*m, kind));
+    const auto bars = InPlot(TCanvasRecord::Rectangle);
+    ASSERT_EQ(bars.size(), 1u);
+    for (const TPointD& p : bars[0].points) {
+      EXPECT_GE(p.x, kPlot.left) << "the bar is whole";
+      EXPECT_LE(p.x, kPlot.right) << "the bar is whole";
+    }
+    EXPECT_EQ(si.yMinimum, 0) << "a bar's height reads from 0";
+  }
 }
 
 TEST_F(ChartDrawingTest, StageBarsAndTextPages) {

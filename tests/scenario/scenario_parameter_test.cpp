@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "model/vostrel.h"
+#include "scenario/parameter_use.h"
 #include "scenario/scenario_parameter.h"
 #include "support/model_files.h"
 #include "support/test_env.h"
@@ -97,6 +99,66 @@ TEST(ScenarioParameter, ManagementAmountsAreCheckedAgainstEachAction) {
   std::string error;
   EXPECT_FALSE(ParseScenarioParameter("Harvest@3", m.model, p, error));
   EXPECT_EQ(error, "Harvest@3: management action 3 is not a harvest");
+}
+
+TEST(ScenarioParameter, WholeNumbersScaledAtHalvesRoundToTheEvenNeighbour) {
+  struct Case {
+    double value, factor, expected;
+  };
+  for (const Case& c : {Case{105, 0.9, 94}, Case{105, 1.1, 116}, Case{15, 1.1, 16}, Case{35, 0.9, 32},
+                        Case{100, 1.1, 110}, Case{7, 0.9, 6}, Case{0, 1.1, 0}})
+    EXPECT_EQ(ScaledWholeNumber(c.value, c.factor), c.expected) << c.value << " x " << c.factor;
+
+  // The same in the model: an initial abundance and a number introduced.
+  Loaded m("single_population.mp");
+  m.model.PopList.Items(1).InitAbund = "105";
+  const TScenarioParameter n0 = m.Parse("N0");
+  EXPECT_EQ(ScaleParameter(m.model, n0, 0.9), "");
+  EXPECT_EQ(ParameterValues(m.model, n0), std::vector<double>{94});
+  m.model.PopList.Items(1).InitAbund = "105";
+  EXPECT_EQ(ScaleParameter(m.model, n0, 1.1), "");
+  EXPECT_EQ(ParameterValues(m.model, n0), std::vector<double>{116});
+  Loaded a("management.mp");
+  a.model.PopManList.Items(2).Number = 15;
+  const TScenarioParameter introduction = a.Parse("Introduction@2");
+  EXPECT_EQ(ScaleParameter(a.model, introduction, 1.1), "");
+  EXPECT_EQ(a.model.PopManList.Item(2).Number, 16);
+}
+
+TEST(ScenarioParameter, AParameterTheModelDoesNotUseIsNamed) {
+  struct Case {
+    const char* example;
+    std::function<void(TVostrel&)> edit;
+    const char* parameter;
+    const char* notice;  // empty: used
+  };
+  const auto ddOf = [](DDType type) {
+    return [type](TVostrel& m) {
+      m.SetDDforAllPop(type);
+      for (int i = 1; i <= m.Pops; ++i) m.PopList.Items(i).DensDep = type;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"single_population.mp", {}, "Rmax", ""},
+      {"single_population.mp", ddOf(DDType::Ceiling), "Rmax",
+       "Rmax@all is not used by the model (none of its populations has density dependence with a maximum growth "
+       "rate); its scenarios differ in nothing else"},
+      {"single_population.mp", ddOf(DDType::Ceiling), "K", ""},
+      {"single_population.mp", ddOf(DDType::Exponential), "K",
+       "K@all is not used by the model (its populations have no density dependence); its scenarios differ in nothing "
+       "else"},
+      {"single_population.mp", [](TVostrel& m) { m.MaxRep = 0; }, "RelVarSur",
+       "RelVarSur@all is not used by the model (the model is deterministic); its scenarios differ in nothing else"},
+      {"management.mp", {}, "Harvest", ""},
+      {"management.mp", {}, "Harvest@4",
+       "Harvest@4 is not used by the model (its management action is not active); its scenarios differ in nothing "
+       "else"},
+  };
+  for (const Case& c : cases) {
+    Loaded m(c.example);
+    if (c.edit) c.edit(m.model);
+    EXPECT_EQ(ParameterUseNotice(m.model, m.Parse(c.parameter)), c.notice) << c.example << " " << c.parameter;
+  }
 }
 
 }  // namespace

@@ -200,6 +200,20 @@ TEST(ScenarioRefusals, BadNamesTargetsAndValuesAreRefusedBeforeAnyRun) {
   }
 }
 
+TEST(ScenarioSweep, AParameterTheModelDoesNotUseIsNamedInANotice) {
+  TempDir dir;
+  TScenarioRunner runner(Variant(dir, "c.mp", Declining), {"5", 1});  // a ceiling: no Rmax
+  std::string error;
+  ASSERT_TRUE(runner.Load(error));
+  const TSweepResult r = Sweep(runner, {"Rmax=1.1:1.5:2", "K=200:400:2"});
+  ASSERT_EQ(r.Rows.size(), 4u) << r.Error;
+  ASSERT_EQ(r.Notices.size(), 1u);
+  EXPECT_EQ(r.Notices[0].rfind("Rmax@all is not used by the model", 0), 0u) << r.Notices[0];
+  // Rows that differ only in Rmax are alike.
+  EXPECT_EQ(r.Rows[0].Measures.ExpectedMinimum, r.Rows[2].Measures.ExpectedMinimum);
+  EXPECT_EQ(r.Rows[0].Measures.FinalMean, r.Rows[2].Measures.FinalMean);
+}
+
 TEST(ScenarioSensitivity, RanksByEffectAndPutsAParameterWithoutEffectLastWithZero) {
   TempDir dir;
   TScenarioRunner runner(Variant(dir, "v.mp", [](TVostrel&) {}), {"5", 1});

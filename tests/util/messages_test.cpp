@@ -2,6 +2,7 @@
 // event logger.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "util/filenames.h"
 #include "util/logger.h"
 #include "util/output.h"
+#include "util/settings.h"
 #include "util/status_message.h"
 
 namespace vostrel {
@@ -103,6 +105,19 @@ TEST(DebugLog, AbsentSettingsFileIsOffAndWrittenBackWithDefaults) {
   EXPECT_EQ(ini.ReadString("Debug", "Overwrite", "?"), "0");
   EXPECT_EQ(ini.ReadString("Debug", "Mask", "?"), "0");
   EXPECT_EQ(ini.ReadString("Debug", "Destinations", "?"), "file");
+}
+
+TEST(DebugLog, AProgramInASystemFolderKeepsItsSettingsInTheUsersConfigurationFolder) {
+  test::TempDir build;
+  EXPECT_EQ(DebugSettingsFolder(build.path()), build.path());
+  const std::string config = ExtractFilePath(DefaultSettingsPath());
+  ASSERT_EQ(config.rfind(test::TestRoot(), 0), 0u) << config << ": the tests' own home";
+  for (const char* installed : {"/usr/bin/", "/usr/local/bin", "/opt/vostrel/bin/", "/bin/"})
+    EXPECT_EQ(DebugSettingsFolder(installed), config) << installed;
+  std::remove((config + "Debug.ini").c_str());
+  { TDebug log(DebugSettingsFolder("/usr/bin/")); }
+  EXPECT_TRUE(FileExists(config + "Debug.ini")) << "the defaults are written where the user can find them";
+  std::remove((config + "Debug.ini").c_str());
 }
 
 TEST(DebugLog, DestinationsAndSettingsRoundTrip) {

@@ -74,7 +74,11 @@ vostrel_stochastic_growth <- function(model, population = 1, steps = 100000, see
   .check(.vs_stochastic_growth(model, as.integer(population), as.integer(steps), as.numeric(seed)))
 }
 
-.table <- function(columns) data.frame(.check(columns), check.names = FALSE, stringsAsFactors = FALSE)
+.table <- function(columns) {
+  columns <- .check(columns)
+  for (notice in attr(columns, "notices")) warning(notice, call. = FALSE)
+  data.frame(columns, check.names = FALSE, stringsAsFactors = FALSE)
+}
 
 # Each parameter takes the values to run (a numeric vector) or a range as the command line
 # writes it ("FROM:TO:COUNT"); a numeric vector is never read as a range.

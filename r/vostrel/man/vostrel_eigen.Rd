@@ -26,8 +26,10 @@ infinity), \code{matrix}, \code{sensitivities} and \code{elasticities}.
 \code{vostrel_stochastic_growth}: a list of \code{lambda1}, \code{log_lambda1},
 \code{tau2}, \code{log_lambda_s_approximation}, \code{log_lambda_s}, \code{low},
 \code{high}, \code{lambda_s}, \code{difference}, \code{doubling_time} (negative: halving),
-\code{disagree} (the approximation lies outside the interval), \code{steps},
-\code{burn_in} and \code{truncated_steps}.
+\code{disagree} (the approximation lies outside the interval and differs from the
+estimate by more than 0.005), \code{steps} (asked for), \code{burn_in},
+\code{truncated_steps}, \code{drawn} (the matrices drawn: fewer than \code{steps} when
+the population went to zero) and \code{frequent_truncation} (more than 5\% truncated).
 }
 \examples{
 \dontrun{

@@ -303,6 +303,8 @@ SEXP vs_stochastic_growth(SEXP model, int population, int steps, double seed) {
                           _["doubling_time"] = vostrel::SignedDoublingTime(g), _["disagree"] = g.Disagree,
                           _["steps"] = s.Steps, _["burn_in"] = s.BurnIn);
     r.push_back(s.TruncatedSteps, "truncated_steps");
+    r.push_back(s.Drawn, "drawn");
+    r.push_back(g.FrequentTruncation, "frequent_truncation");
     return r;
   });
 }
@@ -343,7 +345,12 @@ List TableColumns(const vostrel::TStudyTable& table) {
 template <class Study>
 SEXP RunStudy(double seed, int workers, const Study& study) {
   bool interrupted = false;
-  SEXP result = Guard([&]() -> SEXP { return TableColumns(study(StudyOptions(seed, workers, interrupted)).Table); });
+  SEXP result = Guard([&]() -> SEXP {
+    const vostrel::TScriptStudy done = study(StudyOptions(seed, workers, interrupted));
+    List columns = TableColumns(done.Table);
+    columns.attr("notices") = wrap(done.Notices);  // the R side raises them as warnings
+    return columns;
+  });
   if (interrupted) throw internal::InterruptedException();
   return result;
 }

@@ -83,7 +83,7 @@ double TGrowthSimulator::Step() {
 
 TGrowthSimulation TGrowthSimulator::Run(int steps, uint32_t seed, const Vec1<double>& start) {
   TGrowthSimulation r;
-  r.Steps = steps;
+  r.Steps = r.Drawn = steps;
   r.Batches = kBatches;
   r.BatchLength = (steps - steps / 10) / kBatches;
   r.BurnIn = steps - kBatches * r.BatchLength;
@@ -94,7 +94,7 @@ TGrowthSimulation TGrowthSimulator::Run(int steps, uint32_t seed, const Vec1<dou
     const double logGrowth = Step();
     if (truncated_) ++r.TruncatedSteps;
     if (std::isinf(logGrowth)) {
-      r.ZeroStep = t;
+      r.ZeroStep = r.Drawn = t;
       r.LogLambdaS = r.Low = r.High = logGrowth;
       return r;
     }

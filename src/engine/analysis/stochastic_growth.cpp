@@ -72,10 +72,17 @@ TStochasticGrowth StochasticGrowth(const TVostrel& model, const TStochasticGrowt
   r.Simulation = simulator.Run(options.Steps, options.Seed, e.Right);
   r.LambdaS = std::exp(r.Simulation.LogLambdaS);
   r.Difference = r.LogLambda1 - r.Simulation.LogLambdaS;
+  SetGrowthWarnings(r);
+  return r;
+}
+
+void SetGrowthWarnings(TStochasticGrowth& r) {
+  const TGrowthSimulation& s = r.Simulation;
   // Beyond rounding: without variation the interval has no width.
   const double slack = 1e-9 * std::max(1.0, std::fabs(r.LogLambda1));
-  r.Disagree = r.LogLambdaSApprox < r.Simulation.Low - slack || r.LogLambdaSApprox > r.Simulation.High + slack;
-  return r;
+  const bool outside = r.LogLambdaSApprox < s.Low - slack || r.LogLambdaSApprox > s.High + slack;
+  r.Disagree = outside && !(std::fabs(r.LogLambdaSApprox - s.LogLambdaS) <= kPracticalLogDifference);
+  r.FrequentTruncation = s.Drawn > 0 && s.TruncatedSteps > kFrequentTruncation * s.Drawn;
 }
 
 }  // namespace vostrel

@@ -39,7 +39,8 @@ TGrowthMatrices PopulationGrowthMatrices(const TVostrel& model, int pop);
 // The simulation estimate: the mean of the log one-step growth after a burn-in, with a 95%
 // confidence interval from batch means.
 struct TGrowthSimulation {
-  int Steps = 0;        // matrices drawn in all
+  int Steps = 0;        // matrices asked for
+  int Drawn = 0;        // matrices drawn: Steps, or ZeroStep when the population went to 0
   int BurnIn = 0;       // of which the first ones are not counted
   int Batches = 0;
   int BatchLength = 0;
@@ -67,9 +68,22 @@ struct TStochasticGrowth {
   TGrowthSimulation Simulation;
   double LambdaS = 0.0;     // exp of the simulation estimate
   double Difference = 0.0;  // log lambda1 - log lambda_s (simulation)
-  // The approximation lies outside the simulation's interval: the noise is too large for it.
+  // The approximation differs from the simulation both statistically (outside its 95%
+  // interval) and practically (by more than kPracticalLogDifference): the noise is too large
+  // for it.
   bool Disagree = false;
+  // More than kFrequentTruncation of the drawn matrices had a vital rate truncated, which the
+  // approximation knows nothing of.
+  bool FrequentTruncation = false;
 };
+
+// 0.005 on the log scale: estimates of lambda_s half a percent apart. A smaller difference
+// changes no conclusion, however many steps make it statistically significant.
+inline constexpr double kPracticalLogDifference = 0.005;
+inline constexpr double kFrequentTruncation = 0.05;  // a share of the matrices drawn
+
+// Sets Disagree and FrequentTruncation of `growth` from its estimates.
+void SetGrowthWarnings(TStochasticGrowth& growth);
 
 // The message for options that do not fit the model (a population that does not exist, fewer
 // than kMinGrowthSteps steps); empty when they fit.

@@ -14,8 +14,13 @@ uint32_t ClockSeed() {
 
 uint32_t SeedFromText(const std::string& text) {
   int64_t value = 0;
-  if (text.empty() || text == "0" || !TryStrToInt(text, value)) return ClockSeed();
+  if (SeedTextUsesClock(text) || !TryStrToInt(text, value)) return ClockSeed();
   return uint32_t(value);
+}
+
+bool SeedTextUsesClock(const std::string& text) {
+  int64_t value = 0;
+  return text.empty() || text == "0" || !TryStrToInt(text, value);
 }
 
 uint64_t ReplicationBlockLength(uint32_t replications) {

@@ -22,6 +22,8 @@ uint32_t ClockSeed();
 // other text is read as a whole number and its low 32 bits are the seed. A text that is not
 // a whole number (the configuration never passes one) is treated as empty.
 uint32_t SeedFromText(const std::string& text);
+// True when SeedFromText takes the seed from the clock.
+bool SeedTextUsesClock(const std::string& text);
 
 // The numbers in the block of each replication of a run of `replications` (at least 1).
 uint64_t ReplicationBlockLength(uint32_t replications);

@@ -553,6 +553,7 @@ void TSimulation::EndOfRun() {
   M.State = StateType::SimResult;
   M.ResultDate = ShortDateWithYear4();
   M.ResultTime = TimeOfDayStr();
+  M.ResultSeed = setup_.RunSeed;
   ReportEndOfRunDiagnostics(M, diagnostics_, counts_, reporter_);
   reporter_.Status("End of simulation.");
 }

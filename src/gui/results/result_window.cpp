@@ -29,9 +29,11 @@
 #include "modelfile/document.h"
 #include "report/chart/chart_drawing.h"
 #include "report/chart/chart_file.h"
+#include "report/chart/display_series.h"
 #include "report/chart/kind_chart.h"
 #include "report/chart/kind_index.h"
 #include "report/chart/kind_series.h"
+#include "results/report_header.h"
 #include "util/output.h"
 
 namespace vostrel {
@@ -205,10 +207,12 @@ void TResultShellForm::ShowKind(PlotKind kind) {
   const QString focusName = had ? had->objectName() : QString();
   FKind = kind;
   FEntry = WindowOfKind(kind);
-  setWindowTitle(FEntry ? QString::fromUtf8(FEntry->Caption) : QString::fromStdString(EncodePlotKind(kind)));
   FScaleInfo = FDocument.PlotSettings()[kind];
   ConfigureSelectors();
+  // A vital-rate element that is 0 in the matrix shows a flat line: start on one that is not.
+  StartOnNonZeroElement(FDocument.Model(), kind, ChartPopulation(FDocument.Model(), FScaleInfo), FScaleInfo);
   ConfigureStageBoxes();
+  UpdateTitle();
   const bool textOnly = IsTextOnlyKind(kind);
   FPages->setTabVisible(kChartPage, !textOnly);
   Action("Scale")->setVisible(!textOnly);
@@ -304,7 +308,16 @@ void TResultShellForm::SetStage(int which, int stage) {
   (which == 0 ? FScaleInfo.StageA : FScaleInfo.StageB) = uint32_t(stage);
   TScaleInfo& stored = FDocument.PlotSettings()[FKind];
   (which == 0 ? stored.StageA : stored.StageB) = uint32_t(stage);
+  UpdateTitle();
   Recompute(false);
+}
+
+void TResultShellForm::UpdateTitle() {
+  QString title = FEntry ? QString::fromUtf8(FEntry->Caption) : QString::fromStdString(EncodePlotKind(FKind));
+  // The vital-rate displays name the stages they show.
+  const std::string stages = StageChoiceText(FDocument.Model(), FScaleInfo, FKind);
+  if (!stages.empty()) title += " - " + QString::fromStdString(stages);
+  setWindowTitle(title);
 }
 
 void TResultShellForm::SetAdvanced(bool open) {

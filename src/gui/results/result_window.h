@@ -89,6 +89,8 @@ class TResultShellForm : public QDialog {
   void ConfigureStageBoxes();
   void SetIndex(int value);
   void SetStage(int which, int index);
+  // The kind's caption, with the stages a vital-rate display shows.
+  void UpdateTitle();
   void SetAdvanced(bool open);
   void Recompute(bool warn);
   bool Compute(std::vector<std::string>& lines, OutputKind where, bool warn);

@@ -9,6 +9,7 @@
 #include "report/chart/text_page.h"
 #include "report/chart/trajectory_graph.h"
 #include "results/plot_series.h"
+#include "results/report_header.h"
 #include "results/scale_info.h"
 #include "util/output.h"
 
@@ -26,6 +27,7 @@ TChartFacts Facts(TVostrel& model, const TScaleInfo& si, PlotKind kind, int popu
   f.Replication = model.Replication;
   f.StepSize = model.StepSize;
   f.Pooled = IsResultKind(kind) && si.Index >= 2 ? si.Index : 1;
+  f.Stages = StageChoiceText(model, si, kind);
   return f;
 }
 

@@ -27,6 +27,25 @@ TDisplayScope::~TDisplayScope() {
   FModel.TSDMatr = FTSDMatr;
 }
 
+void StartOnNonZeroElement(const TVostrel& model, PlotKind kind, int pop, TScaleInfo& si) {
+  if (kind != pDDvital || pop < 1 || pop > model.Pops) return;
+  const int n = model.Stages();
+  const int matrix = model.PopList.Item(pop).Matrix;
+  if (matrix < 1 || matrix > model.SMats) return;
+  const auto& a = model.StMat[std::size_t(matrix)];
+  auto at = [&a](uint32_t row, uint32_t column) { return a[row][column]; };
+  if (si.StageA >= 1 && si.StageB >= 1 && si.StageA <= uint32_t(n) && si.StageB <= uint32_t(n) &&
+      at(si.StageB, si.StageA) != 0)
+    return;
+  for (uint32_t row = 1; row <= uint32_t(n); ++row)
+    for (uint32_t column = 1; column <= uint32_t(n); ++column)
+      if (at(row, column) != 0) {
+        si.StageB = row;
+        si.StageA = column;
+        return;
+      }
+}
+
 void PrepareForDisplay(TVostrel& model) {
   // Preparation works in the model's working matrices; a display leaves them as they were.
   TDisplayScope scope(model);

@@ -28,6 +28,12 @@ inline bool IsModelDisplayKind(PlotKind kind) { return (kind >= pDDR && kind <= 
 bool FillDisplaySeries(TVostrel& model, PlotKind kind, int pop, TScaleInfo& scaleInfo, TPlotSeries& series,
                        bool warn);
 
+// The density dependence in vital rates of an element that is 0 in population `pop`'s stage
+// matrix is a flat line at 0: when the settings' element (row StageB, column StageA) is 0 there,
+// it moves to the first element that is not (row by row). Nothing changes for another kind, a
+// population that does not exist, or a matrix of zeros.
+void StartOnNonZeroElement(const TVostrel& model, PlotKind kind, int pop, TScaleInfo& scaleInfo);
+
 // The model prepared for a display, its population selection and working matrices kept.
 void PrepareForDisplay(TVostrel& model);
 

@@ -80,6 +80,7 @@ void DrawTexts(TGraph& g, PlotKind kind, const TPlotSeries& s, const TChartFacts
     TopText(g, TopLeft(g), THorizontalAlign::Left, ExtinctionRiskText(s.YLow[1], f.Replication));
   if (kind == pIntExt)
     TopText(g, TopRight(g), THorizontalAlign::Right, "Expected minimum abundance ~ " + Format("%3.1f", {s.YUpp[0]}));
+  if (!f.Stages.empty()) TopText(g, TopRight(g), THorizontalAlign::Right, f.Stages);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ struct TChartFacts {
   int32_t Replication = 0;  // replications of the run
   uint8_t StepSize = 1;     // time steps per bin of the time-to kinds
   uint32_t Pooled = 1;      // bins pooled into one bar of the time-to kinds
+  std::string Stages;       // the stages a vital-rate display shows (StageChoiceText)
 };
 
 // Kinds whose window shows only text (the stage-matrix report, the catastrophe summary).

@@ -37,7 +37,8 @@ bool TKindSeries::Compute(TScaleInfo& si, PlotKind kind, int population, OutputK
   // explicitly. The model gets its working matrices back afterwards.
   TDisplayScope scope(FModel);
   if (!IsResultKind(kind)) {
-    if (population >= 1) si.Index = uint32_t(population);
+    // The habitat change keeps its own selector, where 0 is all populations summed.
+    if (population >= 1 && kind != pHabitat) si.Index = uint32_t(population);
     if (!IsModelDisplayKind(kind)) PrepareForDisplay(FModel);  // the stage-matrix kinds read the prepared model
   }
   if (!IsModelDisplayKind(kind)) {

@@ -236,7 +236,8 @@ TEST_F(ResultWindowTest, StagePanelsOpenCloseAndStoreTheStages) {
   MessageCapture messages;
   const int stages = model->Stages();
   ASSERT_GT(stages, 1);
-  document.PlotSettings()[pDDvital].StageA = 99;  // out of range: the first stage
+  // Out of range: the first element that is not 0 (row 1, column 2; element 1,1 is 0).
+  document.PlotSettings()[pDDvital].StageA = 99;
   document.PlotSettings()[pDDvital].Advanced = false;
   TResultShellForm form(document, {}, pDDvital);
   EXPECT_TRUE(form.AdvancedPanel()->isHidden());
@@ -244,11 +245,14 @@ TEST_F(ResultWindowTest, StagePanelsOpenCloseAndStoreTheStages) {
   EXPECT_FALSE(form.AdvancedPanel()->isHidden());
   EXPECT_TRUE(document.PlotSettings()[pDDvital].Advanced);
   EXPECT_EQ(form.StageBox(0)->count(), stages);
-  EXPECT_EQ(form.StageBox(0)->currentIndex(), 0);
+  EXPECT_EQ(form.StageBox(0)->currentIndex(), 1);
+  EXPECT_EQ(form.StageBox(1)->currentIndex(), 0);
+  EXPECT_EQ(form.windowTitle(), "Density Dependence in Vital Rates - row 1 (Juvenile), column 2 (Subadult)");
   EXPECT_EQ(form.StageBox(1)->toolTip(), "Row of the stage matrix");
   form.StageBox(1)->activated(stages - 1);
   EXPECT_EQ(form.ScaleInfo().StageB, uint32_t(stages));
   EXPECT_EQ(document.PlotSettings()[pDDvital].StageB, uint32_t(stages));
+  EXPECT_EQ(form.windowTitle(), "Density Dependence in Vital Rates - row 3 (Adult), column 2 (Subadult)");
   EXPECT_TRUE(form.Available());
   // The vital-rate changes keep their two stage boxes in view, without the open button.
   form.ShowKind(pVital);

@@ -78,3 +78,14 @@ test_that("standard deviations are the ones the model file holds", {
   expect_gt(r$total_harvest[["sd"]], 1)
   expect_equal(unname(r$total_harvest[["sd"]]), total[1, 2], tolerance = 6e-4)
 })
+
+test_that("a clock-seeded run names its seed, in its results and the model's", {
+  model <- vostrel_load(file.path(examples_dir(), "single_population.mp"))
+  vostrel_set(model, "replications", value = 10)
+  first <- vostrel_run(model)
+  expect_gt(first$seed, 0)
+  expect_equal(vostrel_results(model)$seed, first$seed)
+  again <- vostrel_load(file.path(examples_dir(), "single_population.mp"))
+  vostrel_set(again, "replications", value = 10)
+  expect_identical(vostrel_run(again, seed = first$seed)$trajectory, first$trajectory)
+})

@@ -27,6 +27,17 @@ test_that("a sensitivity study gives the table the --sensitivity tool writes", {
   expect_setequal(study$Parameter, c("model as saved", "K@all", "RelSur@all"))
 })
 
+test_that("a parameter the model does not use is named in a warning", {
+  path <- example_copy("management.mp")
+  model <- vostrel_load(path)
+  vostrel_set(model, "replications", value = 10)
+  vostrel_save(model, path, results = FALSE)
+  # Harvest 4 is not active.
+  expect_warning(study <- vostrel_sensitivity(path, "Harvest@4", seed = 3, workers = 1),
+                 "Harvest@4 is not used by the model (its management action is not active)", fixed = TRUE)
+  expect_equal(study$Parameter, c("model as saved", "Harvest@4"))
+})
+
 test_that("bad parameters are value errors with the program's message", {
   path <- example_copy("single_population.mp")
   tool <- suppressWarnings(system2(program(), c("--sweep", path, "K@1=-5:200:2"), stdout = TRUE, stderr = TRUE))
