@@ -1,9 +1,13 @@
 // The configuration file and the command line on any bytes. The lines up to the first empty
-// line are the configuration file (beside the model); the lines after it are the program's
-// arguments, which the tool options and then the configuration take.
+// line are the configuration file, the user's own, in the data folder; the lines after it are
+// the program's arguments, which the tool options and then the configuration take.
+// (fuzz_config_beside_model: the same file read beside a received model.)
+
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "config/config.h"
 #include "fuzz_support.h"
 #include "util/errors.h"
+#include "util/filenames.h"
 
 using namespace vostrel;
 
@@ -24,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::size_t split = bytes.find("\n\n");
   if (split == std::string_view::npos) split = bytes.size();
-  fuzz::WriteInput("QUARNGIS.CFG", bytes.substr(0, split));
+  const std::string dataFolder = GetDocumentFolder() + "QUARN Model Files/";
+  std::error_code ec;
+  std::filesystem::create_directories(dataFolder, ec);
+  fuzz::WriteInputAt(dataFolder + "QUARNGIS.CFG", bytes.substr(0, split));
   std::vector<std::string> args;
   for (std::size_t pos = split + 2; pos < bytes.size();) {
     std::size_t end = bytes.find('\n', pos);
@@ -38,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     config.Initialize();
     (void)config.Capacity();
     (void)config.RawDataFilename();
+    config.WriteDeferredComplaints();
   } catch (const EAssertionFailed&) {
     throw;
   } catch (const std::exception&) {

@@ -52,6 +52,11 @@ std::string WriteInput(const std::string& name, std::string_view bytes) {
   return path;
 }
 
+void WriteInputAt(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
 void CopyExampleDataFiles() {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(VOSTREL_EXAMPLES, ec)) {

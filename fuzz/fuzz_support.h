@@ -17,6 +17,8 @@ const std::string& FuzzInit();
 
 // Writes the bytes as `name` in the fuzz folder and returns the file's path.
 std::string WriteInput(const std::string& name, std::string_view bytes);
+// Writes the bytes as the file `path` (a folder below the fuzz folder, for one).
+void WriteInputAt(const std::string& path, std::string_view bytes);
 
 // Copies the example data files (named by the example models) into the fuzz folder, so
 // models read there find their data.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "config/config.h"
+
 namespace vostrel {
 
 namespace {
@@ -127,6 +129,9 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
       t.copyData = true;
     } else if (a == "--allow-library") {
       t.allowLibrary = true;
+    } else if (!a.empty() && a[0] == '-' && !IsKnownOption(a.substr(a.rfind("--", 0) == 0 ? 2 : 1))) {
+      // A typo must never start the desktop program (which needs a display) or a batch.
+      if (t.error.empty()) t.error = "unknown option \"" + a + "\"";
     } else {
       t.configArgs.push_back(a);
     }
@@ -192,9 +197,9 @@ Stage-structured metapopulation viability analysis.
   vostrel --help | --version
 
 A model may name a user density-dependence library (a shared library; loading it runs its
-code). A batch run loads it. The tools load it only when it is trusted (it lies beside the
-program, or the desktop program was told to trust this file) or with --allow-library;
-otherwise they say that it was not loaded and work without it.
+code). A batch run started with -RUN=YES on the command line loads it. The tools load it only
+when it is trusted (it lies beside the program, or the desktop program was told to trust this
+file) or with --allow-library; otherwise they say that it was not loaded and work without it.
 
 KIND is a kind's code or number: the results Trajectory, Harvest, RiskOfLowHarvest, Structure,
 AverageStageAbundances, Stages, Occupancy, LocalOccupancy, YearBelow, IntervalExtinctionRisk,
@@ -211,8 +216,11 @@ without it the first element that is not 0 in the population's matrix.
 
 Options are written -KEY=VALUE, --KEY=VALUE or /KEY=VALUE and may also stand, one per line,
 in the configuration file QUARNGIS.CFG (looked for beside the model file, in the data folder,
-in the current folder and in the program folder; the command line overrides it). Three-letter
-options match any word beginning with the same three letters (DURATION=50 is DUR=50).
+in the current folder and in the program folder; the command line overrides it). A file beside
+the model (without a model, in the current folder) comes with the model: its RUN, DAT and RAW
+(outside the model's folder and the data folder) are ignored. Three-letter options match any word beginning
+with the same three letters (DURATION=50 is DUR=50); any other argument that starts with "-" is
+an error. See SECURITY.md.
 
 Capacity limits (fixed for the whole run):
   POP=n   populations (default 500, at most 8004)      STA=n  stages (20, at most 50)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/display_check.h"
 #include "app/library_consent.h"
 #include "app/show_config.h"
 #include "app/tool_chart.h"
@@ -51,6 +52,11 @@ std::unique_ptr<TVostrel> CreateModel();
 
 int StartDesktopProgram(int& argc, char** argv, TConfig& config) {
 #ifdef VOSTREL_WITH_GUI
+  // Without a display Qt would abort the program with a core dump: one line instead.
+  if (const std::string problem = DisplayProblem(); !problem.empty()) {
+    std::cerr << NoDisplayText(problem) << '\n';
+    return 2;
+  }
   std::unique_ptr<TVostrel> model = CreateModel();
   return RunDesktopProgram(argc, argv, config, *model);
 #else
@@ -148,7 +154,11 @@ TBatchChartWriter BatchChartWriter(const TConfig& config) {
 // The batch run: the record file in the data folder, the runs, the exit code.
 int RunBatchProgram(TConfig& config) {
   std::unique_ptr<TVostrel> model = CreateModel();
-  if (!OpenBatchFile(config.Cfg.DataPath)) return kBatchNoRecordFile;
+  const bool opened = OpenBatchFile(config.Cfg.DataPath);
+  // The configuration's complaints: in the record after its START line (or on standard error
+  // when no record could be claimed).
+  config.WriteDeferredComplaints();
+  if (!opened) return kBatchNoRecordFile;
   const std::string record = GetBatchFilename();
   int rc = RunBatch(*model, config, BatchChartWriter(config));
   CloseBatchFile();
@@ -190,6 +200,7 @@ int main(int argc, char** argv) {
 
   // The desktop program asks about an untrusted user library itself; a batch run loads it.
   const bool batchRun = tools.tool == Tool::None && RunningBatch;
+  if (!batchRun) config.WriteDeferredComplaints();
   if (tools.tool != Tool::None) SetCommandLineLibraryConsent(tools.allowLibrary);
 
   int rc = 0;

@@ -29,6 +29,11 @@ int ChartTool(const std::string& modelFile, const std::string& kind, int index, 
   auto model = std::make_unique<TVostrel>(CurrentCapacity());
   TDocument document(*model);
   if (int code = 0; !ReadModelForKind(modelFile, plot, index, document, code, stages)) return code;
+  if (const std::string problem = OutputFileProblem(outFile, "chart file", {".svg"}, modelFile, model.get());
+      !problem.empty()) {
+    ErrorMsg(problem);
+    return 2;
+  }
   TPlotSettings& settings = document.PlotSettings();
   TScaleInfo scaleInfo = settings[plot];
   TChartOptions options;

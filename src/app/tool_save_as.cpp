@@ -11,7 +11,6 @@
 #include "modelfile/model_reader.h"
 #include "modelfile/model_writer.h"
 #include "modelfile/result_codes.h"
-#include "util/filenames.h"
 #include "util/output.h"
 
 namespace vostrel {

@@ -4,9 +4,9 @@
 
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
+#include "app/tool_support.h"
 #include "model/vostrel.h"
 #include "scenario/scenario_charts.h"
 #include "scenario/scenario_runner.h"
@@ -14,6 +14,7 @@
 #include "scenario/scenario_table.h"
 #include "util/errors.h"
 #include "util/filenames.h"
+#include "util/textfile.h"
 
 namespace vostrel {
 
@@ -66,12 +67,18 @@ void WriteLines(const std::vector<std::string>& lines, std::ostream& out) {
   for (const std::string& l : lines) out << l << '\n';
 }
 
+// The table is saved as a model is: through a temporary file and a rename, so that a failed
+// write leaves the previous table, and never through a symbolic link.
 bool WriteCsv(const std::vector<std::string>& lines, const std::string& path) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  for (const std::string& l : lines) file << l << "\r\n";
-  file.close();
-  if (!file) std::cerr << "vostrel: cannot write " << path << '\n';
-  return bool(file);
+  std::string bytes;
+  for (const std::string& l : lines) bytes += l + "\r\n";
+  try {
+    SafeWriteFile(path, bytes);
+  } catch (const std::exception& e) {
+    std::cerr << "vostrel: cannot write " << path << " (" << e.what() << ")\n";
+    return false;
+  }
+  return true;
 }
 
 void Notify(const std::vector<std::string>& notices) {
@@ -98,6 +105,10 @@ int StudyTool(const std::string& modelFile, const TStudyToolOptions& o, std::ost
     return 1;
   }
   const std::string stem = ChangeFileExt(modelFile, "");
+  if (!o.Out.empty())
+    if (const std::string problem = OutputFileProblem(o.Out, "table file", {".csv"}, modelFile, &runner.Base());
+        !problem.empty())
+      return Refuse(problem);
   const std::string csvPath = !o.Out.empty() ? o.Out : stem + (o.Sensitivity ? "-Sensitivity.csv" : "-Sweep.csv");
   const std::string prefix = ChangeFileExt(csvPath, "");
   TStudyProgress progress;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/tool_check.h"
+#include "app/tool_support.h"
 #include "config/capacity.h"
 #include "model/vostrel.h"
 #include "modelfile/result_codes.h"
@@ -22,6 +23,13 @@ int SummaryTool(const std::string& modelFile, const std::string& outFile) {
     return 1;
   }
   const std::string modelFilename = ExpandFileName(modelFile);
+  if (!outFile.empty()) {
+    const std::string problem = OutputFileProblem(outFile, "summary file", {".htm", ".html"}, modelFile, model.get());
+    if (!problem.empty()) {
+      ErrorMsg(problem);
+      return 2;
+    }
+  }
   try {
     SaveModelSummary(*model, ProgramSummaryContext(modelFilename),
                      outFile.empty() ? ModelSummaryFilename(modelFilename) : outFile);

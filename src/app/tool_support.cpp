@@ -4,13 +4,18 @@
 
 #include "model/vostrel.h"
 #include "modelfile/document.h"
+#include "modelfile/local_files.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/result_codes.h"
 #include "report/chart/chart_drawing.h"
 #include "report/chart/display_series.h"
 #include "report/chart/kind_index.h"
+#include "results/scale_file.h"
 #include "results/scale_info.h"
+#include "util/file_safety.h"
+#include "util/filenames.h"
 #include "util/output.h"
+#include "util/strutil.h"
 
 namespace vostrel {
 
@@ -85,6 +90,30 @@ bool ReadModelForKind(const std::string& modelFile, PlotKind plot, int index, TD
     StartOnNonZeroElement(document.Model(), plot, ChartPopulation(document.Model(), si), si);
   }
   return true;
+}
+
+std::string OutputFileProblem(const std::string& out, const std::string& what,
+                              const std::vector<std::string>& extensions, const std::string& modelFile,
+                              const TVostrel* model) {
+  const std::string ext = ExtractFileExt(out);
+  bool fits = false;
+  std::string list;
+  for (const std::string& e : extensions) {
+    fits = fits || SameText(ext, e);
+    list += (list.empty() ? "" : " or ") + e;
+  }
+  if (!fits) return "The " + what + " \"" + out + "\" must end in " + list + "; nothing was written";
+  // The inputs: the model, its scale file and, relative to the model's folder, its data files.
+  std::vector<std::string> inputs = {modelFile, ScaleFilename(modelFile)};
+  if (model)
+    for (const std::string& name : LocalFilesReferenced(*model))
+      inputs.push_back(MergeDirAndFilename(ExtractFilePath(ExpandFileName(modelFile)), name));
+  const std::string full = ExpandFileName(out);
+  for (const std::string& input : inputs)
+    if (SameExistingFile(out, input) || full == ExpandFileName(input))
+      return "The " + what + " \"" + out + "\" is an input of this command (" + input +
+             "), which it would destroy; nothing was written";
+  return {};
 }
 
 bool ModelNotRead(int code) {

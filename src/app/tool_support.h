@@ -4,12 +4,14 @@
 // kind codes their messages offer.
 
 #include <string>
+#include <vector>
 
 #include "results/plot_kind.h"
 
 namespace vostrel {
 
 class TDocument;
+class TVostrel;
 
 // The kind whose code equals the text ignoring case, or whose number (1 to 39) the text is;
 // nullpp when none.
@@ -39,5 +41,14 @@ struct TStageChoice {
 // the model cannot be used, or the index or a stage does not fit the kind (after its message).
 bool ReadModelForKind(const std::string& modelFile, PlotKind plot, int index, TDocument& document, int& exitCode,
                       const TStageChoice& stages = {});
+
+// Empty when a tool may write its output `out` (--out): its extension is one of `extensions`
+// (letter case aside), and it is none of the command's inputs: the model file, its chart scale
+// file, or a file the model reads (its data files and user library; `model` may be null when
+// the model could not be read). Otherwise the refusal, naming the file; `what` names the
+// output ("summary file", "table file").
+std::string OutputFileProblem(const std::string& out, const std::string& what,
+                              const std::vector<std::string>& extensions, const std::string& modelFile,
+                              const TVostrel* model);
 
 }  // namespace vostrel

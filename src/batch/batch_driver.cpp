@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <optional>
 
 #include "batch/batch_file.h"
 #include "batch/batch_progress.h"
@@ -24,6 +25,7 @@
 #include "report/summary/model_summary.h"
 #include "results/text_result_files.h"
 #include "util/errors.h"
+#include "util/file_safety.h"
 #include "util/filenames.h"
 #include "util/output.h"
 
@@ -60,10 +62,14 @@ void TBatchDriver::RecordException(const std::exception& e) {
 }
 
 int TBatchDriver::RunBatch() {
-  batch_.RecordRaw("***** Rerazorulation Model batch run (" + C.Filename + ")");
+  // Names are written with their control characters escaped: a name holding CR LF must not
+  // write lines of its own ("Completed", "STOP:") into the record.
+  batch_.RecordRaw("***** Rerazorulation Model batch run (" + EscapeControlCharacters(C.Filename) + ")");
   const auto start = std::chrono::steady_clock::now();
-  // A batch run is the user's explicit request to run the model: its user library is loaded.
-  const TUntrustedUserLibrariesAllowed libraries;
+  // RUN=YES on the command line is the user's explicit request to run the model: its user
+  // library is loaded. A batch switched on by a configuration file loads a trusted one only.
+  std::optional<TUntrustedUserLibrariesAllowed> libraries;
+  if (C.BatchOnCommandLine) libraries.emplace();
   try {
     if (!InitializeCoupling()) {
       batch_.RecordEmptyLine();
@@ -119,11 +125,14 @@ void TBatchDriver::RunBatchOnce(const std::string& inFilename, const std::string
 
   if (!C.AutoLoad || (code != kReadOk && code != kReadResultsError)) return;
   RecordUserLibrary();
-  batch_.Record("Running " + outFilename);
+  batch_.Record("Running " + EscapeControlCharacters(outFilename));
   const bool completed = Simulate(outFilename);
-  const int saved = Output_Data(document, outFilename);
+  // The model the user named may be a link of the user's; the contribution runs' files are
+  // named by the program and never written through one.
+  const int saved =
+      Output_Data(document, outFilename, outFilename == inFilename ? TLinkAtTarget::Follow : TLinkAtTarget::Refuse);
   exitCode_ = saved;
-  if (saved != kWriteOk) batch_.Record("Error %d in saving file %s", {saved, outFilename});
+  if (saved != kWriteOk) batch_.Record("Error %d in saving file %s", {saved, EscapeControlCharacters(outFilename)});
   else if (!completed) exitCode_ = kBatchIncomplete;
   if (C.AutoSaveTextResults) SaveTextResultFiles(M, document.PlotSettings(), ExtractFilePath(batch_.Filename()));
   if (!C.ChartFormat.empty() && chartWriter_) chartWriter_(document, ExtractFilePath(batch_.Filename()));
@@ -136,9 +145,9 @@ void TBatchDriver::RunBatchOnce(const std::string& inFilename, const std::string
 
 void TBatchDriver::RecordUserLibrary() {
   if (!M.HasUserDefinedDensityDependence() || !M.DllLoaded()) return;
-  TUserLibraryFacts facts;
-  if (ReadUserLibraryFacts(UserDllSearchPath(M.UserDllFilename(), M.Filename()), facts))
-    batch_.Record("User library " + facts.Path + " SHA-256 " + facts.Sha256);
+  // The hash of what was loaded, taken through the descriptor that was loaded.
+  batch_.Record("User library " + EscapeControlCharacters(M.LoadedUserDllPath()) + " SHA-256 " +
+                M.LoadedUserDllSha256());
 }
 
 bool TBatchDriver::Simulate(const std::string& outFilename) {

@@ -1,6 +1,8 @@
 #include "batch/batch_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include "config/config.h"
 #include "util/date_time.h"
 #include "util/errors.h"
+#include "util/file_safety.h"
 #include "util/filenames.h"
 #include "util/output.h"
 #include "util/textfile.h"
@@ -37,6 +40,26 @@ void WriteAll(int fd, const std::string& bytes) {
 void CloseFd(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
+}
+
+// A record line keeps the line breaks of the program's own messages (CR LF) and escapes every
+// other control character, so that nothing written into it (a lone CR, an escape sequence)
+// can make it look different from what it holds.
+std::string PrintableLine(const std::string& line) {
+  std::string out;
+  out.reserve(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '\r' && i + 1 < line.size() && line[i + 1] == '\n') {
+      out += "\r\n";
+      ++i;
+    } else if (c == '\t' || static_cast<unsigned char>(c) >= 32) {
+      out += c;
+    } else {
+      out += EscapeControlCharacters(std::string(1, c));
+    }
+  }
+  return out;
 }
 
 bool& TerminateRequested() {
@@ -80,22 +103,81 @@ void UnwatchSignals(const std::string& lockFilename) {
 
 TBatchFile::~TBatchFile() { Close(); }
 
-int TBatchFile::CreateLockFile(const std::string& lockName, const std::string& recordName, std::string& error) {
-  int fd = ::open(lockName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (errno == EEXIST) return 0;
-    error = std::strerror(errno);
-    return -1;
+int TBatchFile::CreateLockFile(const std::string& lockName, const std::string& recordName, std::string& error,
+                               bool& tookOver) {
+  tookOver = false;
+  const std::string content = Utf8ToCp1252(recordName + " is in use") + "\r\n";
+  bool hardLinks = true;  // the file system links files; otherwise O_EXCL creates the lock file
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    int fd = -1;
+    if (hardLinks) {
+      // A new lock file appears under its name already locked and written: it is made under a
+      // name of its own, then linked to the lock's name, which fails when that name exists. So
+      // a lock file found unlocked was left behind by a batch that died, never one being made.
+      std::string made;
+      fd = CreateExclusiveFile(ExtractFilePath(lockName) + "." + ExtractFileName(lockName) + ".new-", made);
+      if (fd < 0) {
+        error = std::strerror(errno);
+        return -1;
+      }
+      ::flock(fd, LOCK_EX | LOCK_NB);  // nobody else knows the file yet
+      WriteAll(fd, content);
+      const int linked = ::link(made.c_str(), lockName.c_str());
+      const int linkError = errno;
+      ::unlink(made.c_str());
+      if (linked == 0) {
+        lockFd_ = fd;
+        return 1;
+      }
+      ::close(fd);
+      fd = -1;
+      if (linkError != EEXIST) hardLinks = false;  // try again without links
+      if (!hardLinks) continue;
+    } else {
+      fd = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+      if (fd >= 0) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+          ::close(fd);  // a process that found it in the instant between: it holds it now
+          return 0;
+        }
+        WriteAll(fd, content);
+        lockFd_ = fd;
+        return 1;
+      }
+      if (errno != EEXIST) {
+        error = std::strerror(errno);
+        return -1;
+      }
+    }
+    // A lock file is there: it is held while its batch lives. One nobody holds was left by a
+    // batch that died (killed, or a rank of an MPI job ended) and is taken over.
+    fd = ::open(lockName.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) continue;  // released in the meantime: try again
+    if (fd < 0) return 0;                     // a link, or somebody else's file: not ours
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      return 0;  // held by a running batch
+    }
+    // The holder that just released the lock may have removed the name (and another process
+    // made it again): the lock counts only when it is still the file of that name.
+    if (::lstat(lockName.c_str(), &named) != 0 || held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+      ::close(fd);
+      continue;
+    }
+    if (::ftruncate(fd, 0) == 0) WriteAll(fd, content);
+    lockFd_ = fd;
+    tookOver = true;
+    return 1;
   }
-  WriteAll(fd, Utf8ToCp1252(recordName + " is in use") + "\r\n");
-  ::close(fd);
-  return 1;
+  return 0;
 }
 
 bool TBatchFile::Fail(const std::string& message) {
   CloseFd(resultFd_);
   CloseFd(fd_);
   if (!lockFilename_.empty()) ::unlink(lockFilename_.c_str());
+  CloseFd(lockFd_);
   batchFilename_.clear();
   lockFilename_.clear();
   resultFilename_.clear();
@@ -105,21 +187,22 @@ bool TBatchFile::Fail(const std::string& message) {
 
 bool TBatchFile::Open(const std::string& dataPath, const std::string& baseFilename) {
   if (!batchFilename_.empty()) return true;
+  bool tookOver = false;
   for (int n = 0; n < kBatchCandidates; ++n) {
     const std::string lockName =
         MergeDirAndFilename(dataPath, baseFilename + (n == 0 ? std::string() : std::to_string(n)) + ".LCK");
     const std::string recordName = ChangeFileExt(lockName, ".REC");
     std::string error;
-    int claimed = CreateLockFile(lockName, recordName, error);
+    int claimed = CreateLockFile(lockName, recordName, error, tookOver);
     if (claimed == 0) continue;
     if (claimed < 0)
       return Fail(SafeFormat("Couldn't open \"%s\" for writing (%s)", {lockName, error}) + kWriteAccessHint);
     lockFilename_ = lockName;
     batchFilename_ = recordName;
-    fd_ = ::open(recordName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Never through a symbolic link planted in a shared data folder.
+    fd_ = OpenOutputFile(recordName, true, error);
     if (fd_ < 0)
-      return Fail(SafeFormat("Couldn't open \"%s\" for writing (%s)", {recordName, std::strerror(errno)}) +
-                  kWriteAccessHint);
+      return Fail(SafeFormat("Couldn't open \"%s\" for writing (%s)", {recordName, error}) + kWriteAccessHint);
     break;
   }
   if (batchFilename_.empty()) {
@@ -136,6 +219,9 @@ bool TBatchFile::Open(const std::string& dataPath, const std::string& baseFilena
   }
   RecordRaw(ProgramVersionLine());
   RecordRaw("START: " + BatchDateTimeStr());
+  if (tookOver)
+    Record("The lock file " + EscapeControlCharacters(lockFilename_) +
+           " was left behind by a batch that ended without releasing it; this batch took it over");
   return true;
 }
 
@@ -143,16 +229,16 @@ void TBatchFile::OpenResultsFile() {
   if (batchFilename_.empty()) throw Exception("OpenResultsFile: BatchFilename is empty");
   CloseFd(resultFd_);
   resultFilename_ = ChangeFileExt(batchFilename_, ".RES");
-  resultFd_ = ::open(resultFilename_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string error;
+  resultFd_ = OpenOutputFile(resultFilename_, false, error);  // never through a symbolic link
   if (resultFd_ < 0) {
-    std::string error = std::strerror(errno);
     resultFilename_.clear();
     throw EInOutError(error);
   }
 }
 
 void TBatchFile::WriteLine(const std::string& line) {
-  if (fd_ >= 0) WriteAll(fd_, Utf8ToCp1252(line) + "\r\n");
+  if (fd_ >= 0) WriteAll(fd_, Utf8ToCp1252(PrintableLine(line)) + "\r\n");
 }
 
 void TBatchFile::Record(const std::string& text) { WriteLine("      " + text); }
@@ -176,6 +262,7 @@ void TBatchFile::Close() {
   CloseFd(fd_);
   UnwatchSignals(lockFilename_);
   ::unlink(lockFilename_.c_str());
+  CloseFd(lockFd_);  // releases the lock; the name went first, so nobody takes a dead file
 }
 
 // ---- the program's batch unit ----

@@ -2,9 +2,15 @@
 // The batch unit: the record file of a batch run, the lock file that claims it and the
 // results file beside it. Several processes may run batches in one data folder; each claims
 // the first record file "VostBat" + n + ".REC" (n empty, then 1..255) whose lock file it can
-// create. The lock file is created with O_CREAT|O_EXCL, so two processes starting together
-// never claim the same number. Every record line is written with one system call as soon as
-// it is produced, so the record is complete up to the last line even when the process dies.
+// lock. The lock is an flock(2) lock on the lock file, held for the life of the batch; a new
+// lock file is made locked under a name of its own and then linked to its name, so it never
+// appears unlocked. Two processes starting together never claim the same number, and the
+// system releases the lock when its holder dies, so a lock file left behind by a killed batch
+// is taken over (with a record line that says so) instead of blocking its number for ever.
+// The record and results files are never opened through a symbolic link. Every record line is
+// written with one system call as soon as it is produced, so the record is complete up to the
+// last line even when the process dies; control characters in it, other than the CR LF of the
+// program's own messages, are written escaped (\r, \n, \xHH).
 //
 // TBatchFile is the file set itself (tests create their own). The program keeps one
 // (ProgramBatchFile()); OpenBatchFile makes it the destination of every report of a batch run
@@ -52,13 +58,16 @@ class TBatchFile {
   const std::string& ResultFilename() const { return resultFilename_; }
 
  private:
-  // Creates the lock file of one candidate: 1 claimed, 0 taken by another process, -1 error.
-  int CreateLockFile(const std::string& lockName, const std::string& recordName, std::string& error);
+  // Creates or takes over the lock file of one candidate: 1 claimed (tookOver: it was left
+  // behind by a batch that died), 0 held by another process, -1 error.
+  int CreateLockFile(const std::string& lockName, const std::string& recordName, std::string& error,
+                     bool& tookOver);
   bool Fail(const std::string& message);  // undoes a partial claim, shows the message
   void WriteLine(const std::string& line);
 
   int fd_ = -1;         // the record file
   int resultFd_ = -1;   // the results file
+  int lockFd_ = -1;     // the lock file, locked while the batch owns the record
   std::string batchFilename_, lockFilename_, resultFilename_;
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "util/errors.h"
+#include "util/file_safety.h"
 #include "util/filenames.h"
 #include "util/output.h"
 #include "util/strutil.h"
@@ -99,7 +100,9 @@ void TConfig::Initialize() {
 }
 
 void TConfig::Configure() {
+  collecting_ = true;
   ShowMessages = true;
+  source_ = TOptionSource::CommandLine;
   ProcessCommandLine();
   std::string modelDir = ExtractFilePath(Filename);
   const std::string candidates[] = {modelDir.empty() ? GetCurrentDir() : modelDir, Cfg.DataPath, GetCurrentDir(),
@@ -107,7 +110,63 @@ void TConfig::Configure() {
   for (const std::string& dir : candidates)
     if (ProcessConfigFile(dir)) break;
   ShowMessages = false;
+  source_ = TOptionSource::CommandLine;
   ProcessCommandLine();
+  CheckRawDataFileOfConfigFile();
+  collecting_ = false;
+  ReportCollected();
+}
+
+void TConfig::Report(bool error, const std::string& text) {
+  if (!collecting_) {
+    if (error) ErrorMsg(text);
+    else Complain(text);
+    return;
+  }
+  // The two passes over the command line meet the same bad option twice: one complaint.
+  for (const auto& [e, t] : collected_)
+    if (t == text) return;
+  collected_.emplace_back(error, text);
+}
+
+void TConfig::ReportCollected() {
+  std::vector<std::pair<bool, std::string>> complaints;
+  complaints.swap(collected_);
+  // In a batch run the record is not open yet: the program writes them after its START line.
+  if (RunningBatch) {
+    DeferredComplaints.insert(DeferredComplaints.end(), complaints.begin(), complaints.end());
+    return;
+  }
+  for (const auto& [error, text] : complaints) Report(error, text);
+}
+
+void TConfig::WriteDeferredComplaints() {
+  std::vector<std::pair<bool, std::string>> complaints;
+  complaints.swap(DeferredComplaints);
+  for (const auto& [error, text] : complaints) Report(error, text);
+}
+
+bool TConfig::IsBesideModel(const std::string& directory) const {
+  const std::string dir = directory.empty() ? GetCurrentDir() : directory;
+  const std::string modelDir = ExtractFilePath(Filename);
+  const std::string startDir = OldDir.empty() ? GetCurrentDir() : OldDir;
+  return SameExistingFile(dir, modelDir.empty() ? startDir : modelDir);
+}
+
+// A raw data file named by a configuration file beside the model must lie in the model's
+// folder or in the data folder, after lexical and physical resolution.
+void TConfig::CheckRawDataFileOfConfigFile() {
+  if (!rawFromConfigBesideModel_ || !rawdataout) return;
+  const std::string raw = ExpandFileName(RawDataFilename());
+  const std::string modelDir = ExtractFilePath(ExpandFileName(Filename));
+  if (StaysInsideFolder(modelDir, raw) || StaysInsideFolder(Cfg.DataPath, raw)) return;
+  Report(false, "Option RAW=" + SpecifiedRawDataFilename + " of the configuration file " +
+                    EscapeControlCharacters(ConfigFilename) +
+                    " is ignored: a configuration file beside the model cannot send output outside the model's "
+                    "folder and the data folder");
+  rawdataout = false;
+  SpecifiedRawDataFilename.clear();
+  rawFromConfigBesideModel_ = false;
 }
 
 void TConfig::ProcessCommandLine() {
@@ -157,7 +216,11 @@ bool TConfig::ProcessConfigFile(const std::string& directory) {
   }
   ConfigFilename = ExpandFileName(path);
   ODS("Processing config file \"" + ConfigFilename + "\"");
+  ConfigFileBesideModel = IsBesideModel(dir);
+  const TOptionSource before = source_;
+  source_ = ConfigFileBesideModel ? TOptionSource::ConfigFileBesideModel : TOptionSource::ConfigFile;
   for (const std::string& raw : lines) SetOption(raw.substr(0, raw.find('|')));
+  source_ = before;
   return true;
 }
 
@@ -170,7 +233,7 @@ void TConfig::SetOption(std::string line) {
   try {
     ApplyOptions(line, UpperCase(keyword), value);
   } catch (const std::exception& e) {
-    Complain(Format("Could not process option \"%s\" because: %s (%s)", {line, e.what(), ExceptionClassName(e)}));
+    Report(false, Format("Could not process option \"%s\" because: %s (%s)", {line, e.what(), ExceptionClassName(e)}));
   }
 }
 
@@ -199,6 +262,7 @@ void TConfig::ApplyOptions(const std::string& line, const std::string& keyword, 
   if (is("RAW")) {
     rawdataout = true;
     SpecifiedRawDataFilename = StripQuotes(value);
+    rawFromConfigBesideModel_ = source_ == TOptionSource::ConfigFileBesideModel;
   }
   if (is("DIS")) {
     std::string v = LowerCase(value.substr(0, 2));
@@ -206,7 +270,11 @@ void TConfig::ApplyOptions(const std::string& line, const std::string& keyword, 
   }
   if (is("LOA") && !value.empty() && CharInStr(value[0], "FNfn")) Cfg.LoadScales = false;
   if (is("DIR")) Cfg.ProgPath = value.empty() || value.back() == ':' || value.back() == kDirSep ? value : value + kDirSep;
-  if (is("DAT")) {
+  const bool besideModel = source_ == TOptionSource::ConfigFileBesideModel;
+  if (is("DAT") && besideModel) {
+    Report(false, "Option " + line + " of the configuration file " + EscapeControlCharacters(ConfigFilename) +
+                      " is ignored: a configuration file beside the model cannot choose the data folder");
+  } else if (is("DAT")) {
     std::string v = value;
     while (!v.empty() && v.back() == kDirSep && v.size() > 1) v.pop_back();
     if (v.empty()) Cfg.DataPath = GetDefaultDataPath();
@@ -214,7 +282,7 @@ void TConfig::ApplyOptions(const std::string& line, const std::string& keyword, 
     else if (HasAbsolutePath(v)) Cfg.DataPath = AddDirectorySeparator(v);
     else Cfg.DataPath = AddDirectorySeparator(MergeDirAndFilename(OldDir.empty() ? GetCurrentDir() : OldDir, v));
     SetCurrentDir(OldDir);
-    if (!SetCurrentDir(Cfg.DataPath) && ShowMessages) Complain("Cannot find data path " + Cfg.DataPath);
+    if (!SetCurrentDir(Cfg.DataPath) && ShowMessages) Report(false, "Cannot find data path " + Cfg.DataPath);
   }
   if (is("GRA")) Cfg.GraphCard = value;
   if (is("RAN")) {
@@ -225,9 +293,16 @@ void TConfig::ApplyOptions(const std::string& line, const std::string& keyword, 
   if (is("RET")) Cfg.GrSwitch = std::toupper(static_cast<unsigned char>(FirstChar(value))) == 'N';
   if (is("RUN")) {
     if (value.empty()) {
-      if (ShowMessages) Complain("RUN option: expected value");
+      if (ShowMessages) Report(false, "RUN option: expected value");
     } else if (value[0] == 'Y' || value[0] == 'y') {
-      RunningBatch = true;
+      if (besideModel) {
+        // Opening a model must never turn into a batch run, which runs its library's code.
+        Report(false, "Option " + line + " of the configuration file " + EscapeControlCharacters(ConfigFilename) +
+                          " is ignored: a batch run starts only with -RUN=YES on the command line");
+      } else {
+        RunningBatch = true;
+        if (source_ == TOptionSource::CommandLine) BatchOnCommandLine = true;
+      }
     }
   }
   if (is("OUT")) {
@@ -274,8 +349,13 @@ void TConfig::ApplyOptions(const std::string& line, const std::string& keyword, 
                              std::pair{"RpcResponseTimeout", &RpcResponseTimeout}}) {
     if (!word(name)) continue;
     *field = uint32_t(StrToIntDef(value, 0));
-    if (value != std::to_string(*field))
-      ErrorMsg("Command line option \"%s\": expected positive integer, got \"%s\"", {keyword, value});
+    if (value == std::to_string(*field)) continue;
+    // A time-out that is not a whole number of seconds (a negative one would wrap round to
+    // 136 years) is the default; the message says which value is used.
+    if (field != &RpcID)
+      *field = field == &RpcConnectTimeout ? DEFAULT_RPC_CONNECT_TIMEOUT : DEFAULT_RPC_RESPONSE_TIMEOUT;
+    Report(true, Format("Command line option \"%s\": expected positive integer, got \"%s\"; using %u",
+                        {keyword, value, *field}));
   }
   if (word("DELETE_POPULATION")) {
     int64_t v;
@@ -293,6 +373,32 @@ void TConfig::ApplyOptions(const std::string& line, const std::string& keyword, 
   if (word("EXPORT_HS_MAP")) ExportHSMap = !IsNo(value);
   if (word("EXPORT_PATCH_MAP")) ExportPatchMap = !IsNo(value);
   if (is("HAB")) Cfg.MxHabs = ClampOption<uint16_t>(value, 20, 201, 1);
+}
+
+namespace {
+
+// The options ApplyOptions applies (and the three that have no effect), as SetOption matches
+// them: the first three characters of the line, or the whole keyword.
+const char* const kThreeLetterOptions[] = {"MIG", "KCH", "FCH", "SCH", "MAT", "POP", "STA", "FIL", "DUR", "REP",
+                                           "DEL", "RAW", "DIS", "LOA", "DIR", "DAT", "GRA", "RAN", "RET", "RUN",
+                                           "OUT", "ADD", "PTS", "PSH", "DRW", "TIG", "LIS", "MAP", "ROW", "COL",
+                                           "WIN", "TEX", "HAB", "PRI", "REM", ":::"};
+const char* const kWordOptions[] = {"TEXTRESULTS", "CHARTS", "SUMMARY", "RPC", "THREADS", "RpcID",
+                                    "RpcConnectTimeout", "RpcResponseTimeout", "DELETE_POPULATION",
+                                    "COMPUTE_CONTRIBUTION", "RESULTS", "TIME", "EXPORT_VOSTREL", "EXPORT_HS_MAP",
+                                    "EXPORT_PATCH_MAP"};
+
+}  // namespace
+
+bool IsKnownOption(const std::string& text) {
+  const std::string keyword = UpperCase(text.substr(0, text.find('=')));
+  if (keyword.empty()) return false;
+  const std::string three = UpperCase(text.substr(0, 3));
+  for (const char* option : kThreeLetterOptions)
+    if (three == option) return true;
+  for (const char* option : kWordOptions)
+    if (keyword == UpperCase(option)) return true;
+  return false;
 }
 
 std::string TConfig::ExternalInformationFilename() const { return ChangeFileExt(Filename, "-Info.htm"); }

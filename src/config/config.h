@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/capacity.h"
@@ -63,6 +64,15 @@ struct ConfigType {
   std::string MigTableFile;             // MIG (no effect)
 };
 
+// Where the option being applied comes from. A configuration file in the model's folder (when
+// no model is named, in the folder the program was started in: the untitled model's folder)
+// is the model sender's, not the user's: its options may set what the specification lets them
+// set, with three exceptions. They never start a batch run (RUN), never choose the data folder
+// (DAT) and never send the raw data file (RAW) outside the model's folder and the data folder;
+// such an option is ignored with a complaint. And only the command line's RUN=YES counts as
+// the user's consent to load the model's user library (BatchOnCommandLine).
+enum class TOptionSource { CommandLine, ConfigFile, ConfigFileBesideModel };
+
 class TConfig {
  public:
   // `args` are the command-line arguments that are options or the model file (tool options
@@ -109,11 +119,39 @@ class TConfig {
   bool ConfigInitialized = false;
   bool ShowMessages = false;
   std::string SpecifiedRawDataFilename;
+  // RUN=YES stood on the command line: the user's own request to run the model, which counts
+  // as consent to load its user library. A batch switched on by a configuration file loads
+  // only a trusted library.
+  bool BatchOnCommandLine = false;
+  // The configuration file that was read lies beside the model (see TOptionSource).
+  bool ConfigFileBesideModel = false;
+  // Complaints of the configuration in a batch run, kept until the batch record is open (the
+  // program writes them after its START line; WriteDeferredComplaints). Each is (error, text).
+  std::vector<std::pair<bool, std::string>> DeferredComplaints;
+  // Gives the deferred complaints through the reporting routines and forgets them.
+  void WriteDeferredComplaints();
 
  private:
   void ApplyOptions(const std::string& line, const std::string& keyword, const std::string& value);
   void SetModelFilename(const std::string& arg);
+  // Complaints of the configuration are collected while it is read and given once each, in
+  // the order they arose, when it is complete (so that in a batch run they reach the record).
+  void Report(bool error, const std::string& text);
+  void ReportCollected();
+  bool IsBesideModel(const std::string& directory) const;
+  void CheckRawDataFileOfConfigFile();
+
+  TOptionSource source_ = TOptionSource::CommandLine;
+  bool rawFromConfigBesideModel_ = false;
+  bool collecting_ = false;
+  std::vector<std::pair<bool, std::string>> collected_;  // (error, text)
 };
+
+// True when `text` (an option without its "-", "--" or "/") is an option SetOption knows: its
+// keyword's first three letters are those of a three-letter option (DURATION=50 is DUR), or
+// its keyword is a word option (TEXTRESULTS, RPC, ...), letter case aside. The command line
+// refuses any other argument that starts with "-".
+bool IsKnownOption(const std::string& text);
 
 // The program's configuration.
 TConfig& Config();

@@ -1,6 +1,7 @@
 #include "model/temporal_data_file.h"
 
 #include "util/errors.h"
+#include "util/file_safety.h"
 #include "util/filenames.h"
 
 namespace vostrel {
@@ -17,10 +18,10 @@ FileStamp TakeFileStamp(const std::string& filename) {
   try {
     stamp.Age = MyFileAge(filename);
   } catch (const Exception&) {
-    throw EInOutError("Cannot find file " + filename);
+    throw EInOutError("Cannot find file " + EscapeControlCharacters(filename));
   }
   stamp.Size = MyFileSize(filename);
-  if (stamp.Size < 0) throw EInOutError("Cannot find file " + filename);
+  if (stamp.Size < 0) throw EInOutError("Cannot find file " + EscapeControlCharacters(filename));
   return stamp;
 }
 

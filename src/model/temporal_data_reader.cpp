@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "util/errors.h"
+#include "util/file_safety.h"
 #include "util/strutil.h"
 #include "util/textfile.h"
 
@@ -21,7 +22,7 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 // number contains); line ends are CR LF or LF, and a final line break starts no line.
 std::vector<std::string> DecodeUtf16Lines(const std::string& path, bool bigEndian) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw EInOutError("Cannot find file " + path);
+  if (!in) throw EInOutError("Cannot find file " + EscapeControlCharacters(path));
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::string> lines;
   std::string line;
@@ -95,20 +96,22 @@ double CorrectTemporalValue(double value, double replacement, bool& KFSerror) {
 std::size_t TemporalTableColumns(const std::vector<std::string>& lines, const std::string& filename) {
   std::size_t cols = 0;
   for (const std::string& line : lines) cols = std::max(cols, CountWords(line));
-  if (cols == 0) throw Exception("Temporal change file " + filename + " is empty");
+  if (cols == 0) throw Exception("Temporal change file " + EscapeControlCharacters(filename) + " is empty");
   return cols;
 }
 
 std::size_t ParseTemporalTableRow(const std::string& line, std::size_t r, const std::string& filename,
                                   bool& KFSerror, std::vector<double>& row) {
   std::string rest = line;
-  if (Trim(rest).empty()) throw EInOutError(Format("Row %d is empty in file %s", {r, filename}));
+  if (Trim(rest).empty())
+    throw EInOutError(Format("Row %d is empty in file %s", {r, EscapeControlCharacters(filename)}));
   std::size_t c = 0;
   for (std::string word = GetNextWord(rest); !word.empty(); word = GetNextWord(rest)) {
     ++c;
     double value = 0.0;
     if (!ParseTemporalNumber(word, value))
-      throw EInOutError(Format("Cannot read data at row %d, column %d in file %s", {r, c, filename}));
+      throw EInOutError(
+          Format("Cannot read data at row %d, column %d in file %s", {r, c, EscapeControlCharacters(filename)}));
     row[c] = CorrectTemporalValue(value, 0.0, KFSerror);
   }
   return c;

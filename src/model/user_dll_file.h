@@ -31,11 +31,21 @@ bool LocateUserDll(const std::string& preset, std::string& chosen);
 // ELF class of a file: 1 (32-bit), 2 (64-bit), or 0 when it is no ELF file or cannot be read.
 int ElfClassOfFile(const std::string& path);
 
+// Decides on the facts of the file about to be loaded (user_library_consent.h); false: do not
+// load it (the gate gives its own message, if any).
+struct TUserLibraryFacts;
+using TUserLibraryGate = std::function<bool(const TUserLibraryFacts& facts)>;
+
 // Loads the library file; the module handle, or null after the error message
 // "Could not load "PATH".  64-bit Vostrel cannot load 32-bit libraries." (a file of the other
 // word size) or "Could not load specified DLL because " and the system's text, given to the
-// reporter.
-void* LoadDll(const std::string& filename, TRunReporter& reporter = DefaultRunReporter());
+// reporter. The file is opened once: its facts (path, SHA-256) are read through that
+// descriptor, `gate` decides on them, and the dynamic loader loads that same descriptor
+// (/proc/self/fd/N), so the file that was checked is the file that is loaded. A name holding
+// "$" is refused: the loader would expand $ORIGIN, $LIB or $PLATFORM in it, which the check
+// does not. `loaded` receives the facts of the file that was loaded.
+void* LoadDll(const std::string& filename, TRunReporter& reporter = DefaultRunReporter(),
+              const TUserLibraryGate& gate = nullptr, TUserLibraryFacts* loaded = nullptr);
 void FreeDll(void* handle);
 void* DllFunction(void* handle, const char* name);  // null when not exported
 

@@ -58,6 +58,22 @@ bool ReadUserLibraryFacts(const std::string& path, TUserLibraryFacts& facts) {
   return true;
 }
 
+bool ReadUserLibraryFacts(int fd, TUserLibraryFacts& facts) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+  if (ec || !Sha256OfDescriptor(fd, facts.Sha256)) return false;
+  facts.Path = path.string();
+  facts.Size = uint64_t(info.st_size);
+  std::tm local{};
+  localtime_r(&info.st_mtime, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  facts.Modified = text;
+  return true;
+}
+
 bool IsUserLibraryTrusted(const TUserLibraryFacts& facts, ProgramSettings& settings) {
   if (BesideProgram(facts.Path)) return true;
   const int count = settings.ReadInteger(kList + "size", 0);
@@ -85,7 +101,11 @@ bool UntrustedUserLibrariesAllowed() { return Allowed(); }
 bool ConsentToLoadUserLibrary(const std::string& path) {
   TUserLibraryFacts facts;
   if (Allowed() || !ReadUserLibraryFacts(path, facts)) return true;
-  if (IsUserLibraryTrusted(facts, Settings())) return true;
+  return ConsentToLoadUserLibrary(facts);
+}
+
+bool ConsentToLoadUserLibrary(const TUserLibraryFacts& facts) {
+  if (Allowed() || IsUserLibraryTrusted(facts, Settings())) return true;
   if (!Asker()) return false;
   switch (Asker()(facts)) {
     case TUserLibraryChoice::AlwaysTrust:

@@ -24,6 +24,10 @@ struct TUserLibraryFacts {
 };
 // False when the file cannot be read.
 bool ReadUserLibraryFacts(const std::string& path, TUserLibraryFacts& facts);
+// The facts of a file opened for loading, read through its descriptor: the path is the one
+// the descriptor refers to and the SHA-256 is that of the very bytes that will be loaded, so
+// that a file swapped in after the check is never loaded under the old file's trust.
+bool ReadUserLibraryFacts(int fd, TUserLibraryFacts& facts);
 
 // The trust list in the program settings.
 bool IsUserLibraryTrusted(const TUserLibraryFacts& facts, ProgramSettings& settings);
@@ -58,6 +62,8 @@ class TUntrustedUserLibrariesAllowed {
 // permission; otherwise the asker decides (AlwaysTrust adds the file to the trust list). A
 // file whose facts cannot be read is left to the loader's own message.
 bool ConsentToLoadUserLibrary(const std::string& path);
+// The same decision on facts read through the descriptor that is loaded (LoadDll).
+bool ConsentToLoadUserLibrary(const TUserLibraryFacts& facts);
 // True when the file is trusted or the standing permission is given, without asking anybody.
 bool UserLibraryMayLoadWithoutAsking(const std::string& path);
 

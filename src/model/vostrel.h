@@ -126,6 +126,10 @@ class TVostrel {
 
   // ---- user density-dependence library ----
   bool DllLoaded() const { return FDllLoaded; }
+  // The file the loaded library was loaded from and the SHA-256 of what was loaded (empty
+  // when none is loaded).
+  const std::string& LoadedUserDllPath() const { return FDllPath; }
+  const std::string& LoadedUserDllSha256() const { return FDllSha256; }
   TInitializeSimulationProc InitializeSimulation() const { return FInitializeSimulation; }
   TFinalizeSimulationProc FinalizeSimulation() const { return FFinalizeSimulation; }
   TComputeDensityDependenceProc ComputeDensityDependence() const { return FComputeDensityDependence; }
@@ -210,6 +214,7 @@ class TVostrel {
   TCatastropheCorrelation FCatastropheCorrelation = TCatastropheCorrelation::ccZero;
   bool FDllLoaded = false;
   void* FDllHandle = nullptr;
+  std::string FDllPath, FDllSha256;
   TInitializeSimulationProc FInitializeSimulation = nullptr;
   TFinalizeSimulationProc FFinalizeSimulation = nullptr;
   TComputeDensityDependenceProc FComputeDensityDependence = nullptr;

@@ -8,6 +8,7 @@
 #include "model/user_library_consent.h"
 #include "model/vostrel.h"
 #include "util/errors.h"
+#include "util/file_safety.h"
 #include "util/filenames.h"
 #include "util/strutil.h"
 #include "util/textfile.h"
@@ -35,17 +36,21 @@ bool TVostrel::LoadUserDll(TRunReporter& reporter) {
     path = chosen;
     FUserDllFilename = chosen;  // directly, without the reload of the property writer
   }
-  // Loading runs the library's code: only a trusted file, or with the user's consent.
-  if (!ConsentToLoadUserLibrary(path)) return false;
-  void* handle = LoadDll(path, reporter);
+  // Loading runs the library's code: only a trusted file, or with the user's consent, decided
+  // on the very file that is loaded.
+  TUserLibraryFacts facts;
+  const TUserLibraryGate consent = [](const TUserLibraryFacts& f) { return ConsentToLoadUserLibrary(f); };
+  void* handle = LoadDll(path, reporter, consent, &facts);
   if (!handle) return false;
   auto compute = Function<TComputeDensityDependenceProc>(handle, "ComputeDensityDependence");
   if (!compute) {
     FreeDll(handle);
-    reporter.Error("Could not find ComputeDensityDependence function in " + path);
+    reporter.Error("Could not find ComputeDensityDependence function in " + EscapeControlCharacters(path));
     return false;
   }
   FDllHandle = handle;
+  FDllPath = facts.Path;
+  FDllSha256 = facts.Sha256;
   FComputeDensityDependence = compute;
   FInitializeSimulation = Function<TInitializeSimulationProc>(handle, "InitializeSimulation");
   FFinalizeSimulation = Function<TFinalizeSimulationProc>(handle, "FinalizeSimulation");
@@ -60,14 +65,17 @@ bool TVostrel::LoadUserDll(TRunReporter& reporter) {
 bool TVostrel::ValidateUserDll(const std::string& filename, TRunReporter& reporter) {
   if (filename.empty()) return false;
   if (!FileExists(filename)) {
-    reporter.Error("Cannot find user dll \"" + filename + "\"");
+    reporter.Error("Cannot find user dll \"" + EscapeControlCharacters(filename) + "\"");
     return false;
   }
-  void* handle = LoadDll(filename, reporter);
+  // Validating loads the file too, so it asks for the same consent as loading.
+  const TUserLibraryGate consent = [](const TUserLibraryFacts& f) { return ConsentToLoadUserLibrary(f); };
+  void* handle = LoadDll(filename, reporter, consent);
   if (!handle) return false;
   const bool valid = DllFunction(handle, "ComputeDensityDependence") != nullptr;
   FreeDll(handle);
-  if (!valid) reporter.Error("Could not find ComputeDensityDependence function in \"" + filename + "\"");
+  if (!valid)
+    reporter.Error("Could not find ComputeDensityDependence function in \"" + EscapeControlCharacters(filename) + "\"");
   return valid;
 }
 
@@ -75,6 +83,8 @@ void TVostrel::FreeUserDll() {
   if (FDllHandle) FreeDll(FDllHandle);
   FDllHandle = nullptr;
   FDllLoaded = false;
+  FDllPath.clear();
+  FDllSha256.clear();
   FInitializeSimulation = nullptr;
   FFinalizeSimulation = nullptr;
   FComputeDensityDependence = nullptr;

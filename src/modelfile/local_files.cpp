@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "model/vostrel.h"
+#include "util/file_safety.h"
 #include "util/filenames.h"
 #include "util/strutil.h"
+#include "util/textfile.h"
 
 namespace vostrel {
 
@@ -70,8 +72,11 @@ std::vector<std::string> MissingDataFiles(const TVostrel& model, const std::stri
   const std::string to = FolderOf(outFile);
   std::vector<std::string> missing;
   if (from == to) return missing;
-  for (const std::string& name : LocalFilesReferenced(model))
-    if (!FileExists(to + name)) missing.push_back(name);
+  // A name counts as there when anything (a symbolic link too) has that name.
+  for (const std::string& name : LocalFilesReferenced(model)) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(to + name, error))) missing.push_back(name);
+  }
   return missing;
 }
 
@@ -80,12 +85,36 @@ bool CopyDataFiles(const TVostrel& model, const std::string& outFile, const std:
   namespace fs = std::filesystem;
   const std::string from = FolderOf(model.Filename());
   const std::string to = FolderOf(outFile);
+  // A name from the model must never make the copy write outside the new model's folder: not
+  // after "." and ".." are resolved ("../../.ssh/authorized_keys"), nor after the symbolic links
+  // of the folders that exist there are followed. Nothing is copied when one would.
+  std::string leaving;
+  for (const std::string& name : names)
+    if (!StaysInsideFolder(to, name)) leaving += (leaving.empty() ? "" : ", ") + EscapeControlCharacters(name);
+  if (!leaving.empty()) {
+    error = "Not saved: these data file names of the model lead outside the folder of " + outFile + ": " + leaving +
+            ".  Nothing was copied.";
+    return false;
+  }
+  // A copy is written as a save is (never through a symbolic link, through a temporary file),
+  // keeping the permissions of the original.
   for (const std::string& name : names) {
+    std::string bytes, problem;
     std::error_code e;
     fs::create_directories(fs::path(to + name).parent_path(), e);
-    if (!e) fs::copy_file(from + name, to + name, e);
+    if (!e && !ReadRegularFile(from + name, bytes, problem)) e = std::make_error_code(std::errc::io_error);
+    if (!e) {
+      try {
+        SafeWriteFile(to + name, bytes);
+        fs::permissions(to + name, fs::status(from + name).permissions() & fs::perms::all, e);
+      } catch (const std::exception& x) {
+        problem = x.what();
+        e = std::make_error_code(std::errc::io_error);
+      }
+    }
     if (e) {
-      error = "Not saved: cannot copy " + from + name + " to " + to + " (" + e.message() + ")";
+      error = "Not saved: cannot copy " + EscapeControlCharacters(from + name) + " to " + to + " (" +
+              (problem.empty() ? e.message() : problem) + ")";
       return false;
     }
   }
@@ -95,7 +124,7 @@ bool CopyDataFiles(const TVostrel& model, const std::string& outFile, const std:
 std::string MissingDataFilesMessage(const std::string& outFile, const std::vector<std::string>& names,
                                     const std::string& remedy) {
   std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + EscapeControlCharacters(name);
   return "Not saved: " + outFile + " would not find these data files beside it: " + list + ".  " + remedy;
 }
 

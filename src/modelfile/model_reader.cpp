@@ -9,6 +9,7 @@
 #include "modelfile/model_part.h"
 #include "modelfile/preparation_seam.h"
 #include "modelfile/results_tail.h"
+#include "util/file_safety.h"
 #include "util/filenames.h"
 #include "util/output.h"
 #include "util/strutil.h"
@@ -71,7 +72,7 @@ int Input_Data(TDocument& document, const std::string& loadFilename, bool loadSt
   if (name.empty()) return kReadEmptyName;
   std::unique_ptr<TextLineReader> file = OpenModelFile(name);
   if (!file) {
-    if (!SameText(ExtractFileName(name), kSilentFile)) WinComplain("Cannot open " + name);
+    if (!SameText(ExtractFileName(name), kSilentFile)) WinComplain("Cannot open " + EscapeControlCharacters(name));
     return kReadCannotOpen;
   }
   if (!loadStage) {
@@ -103,7 +104,7 @@ int Input_Data(TDocument& document, const std::string& loadFilename, bool loadSt
     else code = FinishFullLoad(in, document, name, code);
   } catch (const EModelFileError& e) {
     model.State = StateType::NoData;
-    WinComplain(std::string("File not loaded: ") + e.what());
+    WinComplain(std::string("File not loaded: ") + EscapeControlCharacters(e.what()));
     Display("");
     return e.Code();
   } catch (...) {

@@ -13,6 +13,7 @@
 #include "modelfile/preparation_seam.h"
 #include "modelfile/result_codes.h"
 #include "modelfile/results_tail.h"
+#include "util/file_safety.h"
 #include "util/filenames.h"
 #include "util/output.h"
 #include "util/strutil.h"
@@ -39,13 +40,14 @@ bool CanCreate(const std::string& name) {
 
 }  // namespace
 
-int Output_Data(TDocument& document, const std::string& saveFilename, TYesNoPrompt saveResults, bool callConvert) {
+int Output_Data(TDocument& document, const std::string& saveFilename, TYesNoPrompt saveResults, bool callConvert,
+                TLinkAtTarget links) {
   TVostrel& model = document.Model();
   TraceCall(model, saveFilename, saveResults, callConvert);
   const std::string name = Trim(saveFilename);
   if (name.empty()) return kWriteEmptyName;
   if (!CanCreate(name)) {
-    WinComplain("Cannot open " + name);
+    WinComplain("Cannot open " + EscapeControlCharacters(name));
     return kWriteCannotCreate;
   }
   Display("Saving.  Please wait ... ");
@@ -58,20 +60,21 @@ int Output_Data(TDocument& document, const std::string& saveFilename, TYesNoProm
     RunModelPreparation(model, model.Filename());
     WriteModelPart(out, model);
     code = WriteModelFileTail(out, model, document.PlotSettings(), saveResults, name);
-    out.Commit(name);
+    out.Commit(name, true, links);
     document.SetFilename(name);
   } catch (const std::exception& e) {
-    WinComplain("Error in saving to file: " + name + "\r\n(" + e.what() + ")");
+    WinComplain("Error in saving to file: " + EscapeControlCharacters(name) + "\r\n(" +
+                EscapeControlCharacters(e.what()) + ")");
     code = kWriteError;
   }
   Display("");
   return code;
 }
 
-int Output_Data(TDocument& document, const std::string& saveFilename) {
+int Output_Data(TDocument& document, const std::string& saveFilename, TLinkAtTarget links) {
   TYesNoPrompt saveResults = TYesNoPrompt::tyPrompt;
   if (RunningBatch) saveResults = Config().SaveResults ? TYesNoPrompt::tyYes : TYesNoPrompt::tyNo;
-  return Output_Data(document, saveFilename, saveResults, true);
+  return Output_Data(document, saveFilename, saveResults, true, links);
 }
 
 }  // namespace vostrel

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "model/rg_types.h"
+#include "util/textfile.h"
 
 namespace vostrel {
 
@@ -20,10 +21,15 @@ class TDocument;
 // `callConvert` is only recorded in the trace; model preparation always runs. Messages:
 // "Cannot open NAME" (code 2: the file cannot be created there) and
 // "Error in saving to file: NAME\r\n(REASON)" (code 7: writing or preparation failed).
-int Output_Data(TDocument& document, const std::string& saveFilename, TYesNoPrompt saveResults, bool callConvert);
+// `links`: a model file the user named is saved through a symbolic link (the link stays, the
+// file it points to gets the model); a name the program made up (the contribution runs' and
+// the kept scenarios' models) refuses a link (code 7), so that a link planted in the model's
+// folder never redirects the save.
+int Output_Data(TDocument& document, const std::string& saveFilename, TYesNoPrompt saveResults, bool callConvert,
+                TLinkAtTarget links = TLinkAtTarget::Follow);
 
 // Asks about results interactively; in a batch run saves them when the configuration's
 // SaveResults is set.
-int Output_Data(TDocument& document, const std::string& saveFilename);
+int Output_Data(TDocument& document, const std::string& saveFilename, TLinkAtTarget links = TLinkAtTarget::Follow);
 
 }  // namespace vostrel

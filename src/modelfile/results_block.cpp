@@ -9,6 +9,7 @@
 #include "modelfile/results_disk_space.h"
 #include "results/scale_file.h"
 #include "results/short_number.h"
+#include "util/file_safety.h"
 #include "util/output.h"
 #include "util/strutil.h"
 
@@ -137,7 +138,7 @@ int WriteResultsBlock(TextFileWriter& out, const TVostrel& model, const TPlotSet
   try {
     SaveScaleFile(settings, scaleFile);
   } catch (const std::exception&) {
-    WinComplain("Error in saving to scale file: " + scaleFile);
+    WinComplain("Error in saving to scale file: " + EscapeControlCharacters(scaleFile));
   }
   return kWriteOk;
 }

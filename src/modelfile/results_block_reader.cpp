@@ -11,6 +11,7 @@
 #include "modelfile/results_block.h"
 #include "results/scale_file.h"
 #include "util/errors.h"
+#include "util/file_safety.h"
 #include "util/strutil.h"
 
 namespace vostrel {
@@ -170,8 +171,8 @@ class TResultsReader {
     }
     const std::string line = in_.Next();
     if (line != "Harvest")
-      throw Exception("Could not load file \"" + m_.Filename() + "\"\r\n\r\nExpected \"Harvest\" but found \"" + line +
-                      "\"");
+      throw Exception("Could not load file \"" + EscapeControlCharacters(m_.Filename()) +
+                      "\"\r\n\r\nExpected \"Harvest\" but found \"" + line + "\"");
     if (!Row(4)) return false;
     m_.SumHarv = f(1);
     m_.SumHarv2 = f(2);

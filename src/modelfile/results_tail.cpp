@@ -5,6 +5,7 @@
 #include "model/vostrel.h"
 #include "modelfile/file_fields.h"
 #include "modelfile/results_block.h"
+#include "util/file_safety.h"
 #include "util/output.h"
 
 namespace vostrel {
@@ -80,7 +81,7 @@ int ReadResultsTail(TModelFileLines& in, TVostrel& model, TPlotSettings& setting
     readOk = false;  // the file ended inside the results
   }
   if (!readOk) {
-    WinComplain("Error in loading results from file: " + filename);
+    WinComplain("Error in loading results from file: " + EscapeControlCharacters(filename));
     code = kReadResultsError;
   }
   model.DnLevelChanged = model.UpLevelChanged = false;

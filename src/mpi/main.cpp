@@ -69,7 +69,9 @@ int CollectingRank(TConfig& config, int ranks) {
     options.Share = share.get();
   };
   int rc = kBatchNoRecordFile;
-  if (OpenBatchFile(config.Cfg.DataPath)) {
+  const bool opened = OpenBatchFile(config.Cfg.DataPath);
+  config.WriteDeferredComplaints();  // after the record's START line
+  if (opened) {
     rc = RunBatch(*model, config, {}, announce);
     CloseBatchFile();
   }

@@ -153,7 +153,7 @@ bool TScenarioRunner::Run(const std::vector<TScenarioChange>& changes, const std
   if (!keepAs.empty()) {
     TCollectingReporter saving;
     TQuietMessages quiet(saving);
-    if (const int code = Output_Data(document, keepAs); code != kWriteOk) {
+    if (const int code = Output_Data(document, keepAs, TLinkAtTarget::Refuse); code != kWriteOk) {
       error = "cannot save " + keepAs + " (code " + std::to_string(code) + ")";
       return false;
     }

@@ -1,7 +1,8 @@
 #include "util/ini_file.h"
 
-#include <fstream>
+#include <sstream>
 
+#include "util/file_safety.h"
 #include "util/strutil.h"
 #include "util/textfile.h"
 
@@ -9,7 +10,10 @@ namespace vostrel {
 
 void IniFile::Load() {
   sections_.clear();
-  std::ifstream in(path_, std::ios::binary);
+  // Only a regular file (a scale file beside a model may be anything a sender planted there).
+  std::string bytes, problem;
+  if (!ReadRegularFile(path_, bytes, problem, uint64_t(16) << 20)) return;
+  std::istringstream in(bytes);
   std::string line, section;
   while (std::getline(in, line)) {
     line = Trim(line);
@@ -33,7 +37,9 @@ void IniFile::Save() const {
     w.WriteLine("[" + name + "]");
     for (const auto& [k, v] : values) w.WriteLine(k + "=" + v);
   }
-  w.Commit(path_);
+  // The user's own settings files (the program settings, Debug.ini beside the program): a
+  // link there is the user's (a dotfile manager's), and is followed.
+  w.Commit(path_, true, TLinkAtTarget::Follow);
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {

@@ -1,5 +1,9 @@
 #include "util/sha256.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <array>
 #include <fstream>
 
@@ -98,6 +102,21 @@ bool Sha256OfFile(const std::string& path, std::string& hex) {
   char buffer[65536];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) sha.Add(buffer, std::size_t(in.gcount()));
   if (in.bad()) return false;
+  hex = sha.Hex();
+  return true;
+}
+
+bool Sha256OfDescriptor(int fd, std::string& hex) {
+  Sha256 sha;
+  char buffer[65536];
+  for (off_t offset = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    sha.Add(buffer, std::size_t(n));
+    offset += n;
+  }
   hex = sha.Hex();
   return true;
 }

@@ -11,5 +11,8 @@ namespace vostrel {
 std::string Sha256Hex(const std::string& bytes);
 // The digest of a file's contents; false when it cannot be read.
 bool Sha256OfFile(const std::string& path, std::string& hex);
+// The digest of the contents of an open file, read from its start (the descriptor's offset is
+// left alone); false when it cannot be read.
+bool Sha256OfDescriptor(int fd, std::string& hex);
 
 }  // namespace vostrel

@@ -7,10 +7,9 @@
 #include <cerrno>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "util/errors.h"
+#include "util/file_safety.h"
 #include "util/filenames.h"
 
 namespace vostrel {
@@ -98,12 +97,10 @@ std::string Utf8ToCp1252(const std::string& utf8) {
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path, bool decodeCp1252) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EInOutError("Cannot open file \"" + path + "\"");
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) throw EInOutError("Cannot read file \"" + path + "\"");
-  std::string bytes = buf.str();
+  // Only a regular file: a FIFO or a device named in a model or planted beside it must not
+  // hang or flood the program.
+  std::string bytes, problem;
+  if (!ReadRegularFile(path, bytes, problem)) throw EInOutError("Cannot open file \"" + path + "\" (" + problem + ")");
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
@@ -147,13 +144,13 @@ std::string FollowLinks(const std::string& path) {
 
 // The new file takes the group (where the user may give it) and the permissions of the file
 // it replaces; a new file keeps the usual mode of new files.
-void KeepOwnershipAndMode(const std::string& tmp, const std::string& path) {
+void KeepOwnershipAndMode(int tmpFd, const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return;
-  if (::chown(tmp.c_str(), uid_t(-1), st.st_gid) != 0) {
+  if (::fchown(tmpFd, uid_t(-1), st.st_gid) != 0) {
     // Not a member of the file's group: the save goes on with the user's group.
   }
-  ::chmod(tmp.c_str(), st.st_mode & 07777);
+  ::fchmod(tmpFd, st.st_mode & 07777);
 }
 
 }  // namespace
@@ -164,6 +161,17 @@ FileWriteProc& WriteProc() {
   static FileWriteProc proc;
   return proc;
 }
+
+FileSyncProc& SyncProc() {
+  static FileSyncProc proc;
+  return proc;
+}
+
+int Sync(int fd) { return SyncProc() ? SyncProc()(fd) : ::fsync(fd); }
+
+// The bytes reached the disk, or the file system has no such flush (some network and FUSE
+// file systems): then the save goes on as before.
+bool Synced(int fd) { return Sync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == ENOSYS; }
 
 // Writes all bytes, retrying after interruptions and short writes. False on the first
 // failure (a full disk, a file-size limit, an input/output error).
@@ -182,28 +190,52 @@ bool WriteAllBytes(int fd, const std::string& bytes) {
 }  // namespace
 
 void SetFileWriteProc(FileWriteProc proc) { WriteProc() = std::move(proc); }
+void SetFileSyncProc(FileSyncProc proc) { SyncProc() = std::move(proc); }
 
-void SafeWriteFile(const std::string& requested, const std::string& bytes) {
-  const std::string path = FollowLinks(requested);
-  std::string dir = ExtractFilePath(path);
-  std::string tmp = (dir.empty() ? std::string() : dir) + "." + ExtractFileName(path) + ".tmp-" + std::to_string(getpid());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+namespace {
+
+bool IsSymbolicLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Flushes a folder's entries (the rename) to the disk. Some file systems cannot: ignored.
+void SyncFolder(const std::string& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  Sync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+void SafeWriteFile(const std::string& requested, const std::string& bytes, TLinkAtTarget links) {
+  if (links == TLinkAtTarget::Refuse && IsSymbolicLink(requested))
+    throw EInOutError("Cannot write file \"" + requested + "\": it is a symbolic link, which the program does not "
+                      "write through");
+  const std::string path = links == TLinkAtTarget::Follow ? FollowLinks(requested) : requested;
+  const std::string dir = ExtractFilePath(path);
+  std::string tmp;
+  const int fd = CreateExclusiveFile(dir + "." + ExtractFileName(path) + ".tmp-", tmp);
   if (fd < 0) throw EInOutError("Cannot create file \"" + requested + "\"");
-  const bool written = WriteAllBytes(fd, bytes);
+  KeepOwnershipAndMode(fd, path);
+  const bool written = WriteAllBytes(fd, bytes) && Synced(fd);
   // close reports what a delayed write (a network file system, a quota) could not store.
   if (::close(fd) != 0 || !written) {
     std::remove(tmp.c_str());
     throw EInOutError("Cannot write file \"" + requested + "\"");
   }
-  KeepOwnershipAndMode(tmp, path);
+  // rename never writes through a link at the target's name: a link planted there after the
+  // check above is replaced, its target stays as it was.
   if (std::rename(tmp.c_str(), path.c_str()) != 0) {
     std::remove(tmp.c_str());
     throw EInOutError("Cannot write file \"" + requested + "\"");
   }
+  SyncFolder(dir);
 }
 
-void TextFileWriter::Commit(const std::string& path, bool encodeCp1252) const {
-  SafeWriteFile(path, encodeCp1252 ? Utf8ToCp1252(buffer_) : buffer_);
+void TextFileWriter::Commit(const std::string& path, bool encodeCp1252, TLinkAtTarget links) const {
+  SafeWriteFile(path, encodeCp1252 ? Utf8ToCp1252(buffer_) : buffer_, links);
 }
 
 }  // namespace vostrel

@@ -36,6 +36,13 @@ class TextLineReader {
   std::size_t next_ = 0;
 };
 
+// What a save does when the target's name is a symbolic link. Only the model file the user
+// named is written through a link (Follow: the link stays, the file it points to gets the
+// bytes); every file the program names itself (records, results, charts, summaries, tables,
+// scale files) refuses a link (Refuse: EInOutError naming the file, nothing written), so that
+// a link planted in a folder others can write never redirects the program's output.
+enum class TLinkAtTarget { Refuse, Follow };
+
 // Collects lines and writes them as Windows-1252 with CR LF. Commit() writes to a temporary
 // file beside the target and renames it over the target, so a failed save leaves the old file.
 class TextFileWriter {
@@ -48,21 +55,28 @@ class TextFileWriter {
   }
   const std::string& Buffer() const { return buffer_; }
   // Raises EInOutError naming the file when it cannot be written; the target stays intact.
-  void Commit(const std::string& path, bool encodeCp1252 = true) const;
+  void Commit(const std::string& path, bool encodeCp1252 = true, TLinkAtTarget links = TLinkAtTarget::Refuse) const;
 
  private:
   std::string buffer_;
 };
 
-// Writes bytes to path through a temporary file beside it and a rename. A symbolic link is
-// followed (the link stays, its target gets the bytes); the file keeps its permissions and,
-// where the user may keep it, its group. Raises EInOutError.
-void SafeWriteFile(const std::string& path, const std::string& bytes);
+// Writes bytes to path through a temporary file beside it and a rename. The temporary file is
+// created exclusively under a name no other process can predict (never through a link), and
+// the file and its folder are flushed to the disk before and after the rename, so that a
+// power loss leaves the old file or the new one, never an empty one. A symbolic link at the
+// target is followed or refused as `links` says; the file keeps its permissions and, where the
+// user may keep it, its group. Raises EInOutError.
+void SafeWriteFile(const std::string& path, const std::string& bytes, TLinkAtTarget links = TLinkAtTarget::Refuse);
 
 // The system call that stores the bytes of a save, a seam for tests that need a disk that
 // fills up: it takes (fd, data, size) and returns what write(2) returns, setting errno on
 // failure. An empty function restores write(2).
 using FileWriteProc = std::function<long(int fd, const char* data, std::size_t size)>;
 void SetFileWriteProc(FileWriteProc proc);
+// The same for the system call that flushes a save to the disk (fsync(2), called for the new
+// file before the rename and for its folder after it). An empty function restores fsync(2).
+using FileSyncProc = std::function<int(int fd)>;
+void SetFileSyncProc(FileSyncProc proc);
 
 }  // namespace vostrel

@@ -83,7 +83,8 @@ TEST(BatchFile, RecordIsAppendedAcrossRunsAndTheResultsFileTruncated) {
 }
 
 TEST(BatchFile, LockedNumbersAreSkippedUpToTheLast) {
-  // A stale lock blocks its number; the next free one is taken, and only lock files count.
+  // A lock a running batch holds blocks its number; the next free one is taken, and only lock
+  // files count. (A lock file nobody holds is taken over: tests/security/lock_test.cpp.)
   struct Case {
     std::vector<std::string> locks;
     std::string expected;
@@ -98,7 +99,12 @@ TEST(BatchFile, LockedNumbersAreSkippedUpToTheLast) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    for (const std::string& name : c.locks) WriteFileBytes(dir.file(name), "stale\r\n");
+    std::vector<std::string> held;
+    for (const std::string& name : c.locks) {
+      WriteFileBytes(dir.file(name), "in use\r\n");
+      if (fs::path(name).extension() == ".LCK") held.push_back(dir.file(name));
+    }
+    const HeldLocks running(held);
     TBatchFile batch;
     ASSERT_TRUE(batch.Open(dir.path(), "VostBat"));
     EXPECT_EQ(batch.Filename(), dir.file(c.expected));
@@ -109,8 +115,10 @@ TEST(BatchFile, LockedNumbersAreSkippedUpToTheLast) {
 
 TEST(BatchFile, AllCandidatesLockedEndsTheBatchWithoutFiles) {
   TempDir dir;
+  std::vector<std::string> locks;
   for (int n = 0; n < kBatchCandidates; ++n)
-    WriteFileBytes(dir.file("VostBat" + (n ? std::to_string(n) : std::string()) + ".LCK"), "x");
+    locks.push_back(dir.file("VostBat" + (n ? std::to_string(n) : std::string()) + ".LCK"));
+  const HeldLocks running(locks);
   BatchMode batchMode;
   Boxes boxes;
   TBatchFile batch;

@@ -106,6 +106,7 @@ TEST(BatchRun, SecondBatchWhileTheFirstHoldsItsLockRecordsIntoNumberOne) {
   BatchHome home;
   const std::string model = home.CopyExample("single_population.mp", 10);
   WriteFileBytes(home.Data("VostBat.LCK"), home.Data("VostBat.REC") + " is in use\r\n");
+  const HeldLocks running({home.Data("VostBat.LCK")});
   for (int run = 1; run <= 2; ++run) {
     const ProgramResult result = home.Run({model, "-RUN=YES"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
@@ -277,8 +278,10 @@ TEST(BatchRun, AllRecordNumbersLockedEndsTheProgramWithoutRunning) {
   BatchHome home;
   const std::string model = home.CopyExample("single_population.mp", 10);
   const std::string before = ReadFileBytes(model);
+  std::vector<std::string> locks;
   for (int n = 0; n < 256; ++n)
-    WriteFileBytes(home.Data("VostBat" + (n ? std::to_string(n) : std::string()) + ".LCK"), "x");
+    locks.push_back(home.Data("VostBat" + (n ? std::to_string(n) : std::string()) + ".LCK"));
+  const HeldLocks running(locks);
   const ProgramResult run = home.Run({model, "-RUN=YES"});
   EXPECT_EQ(run.exitCode, kBatchNoRecordFile);
   EXPECT_NE(run.output.find("ERROR: Too many locked VostBat.REC files in the data directory (" + home.DataPath() + ")"),

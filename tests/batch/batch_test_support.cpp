@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -51,7 +52,8 @@ BatchHome::Started BatchHome::Start(const std::vector<std::string>& args, const 
     const std::string name = entry.substr(0, entry.find('='));
     // No display either: batches and tools must never need one.
     if (name == "HOME" || name.rfind("XDG_", 0) == 0 || name.rfind("LC_", 0) == 0 || name == "LANG" ||
-        name == "VOSTREL_TRACE" || name == "DISPLAY" || name == "WAYLAND_DISPLAY")
+        name == "VOSTREL_TRACE" || name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "QT_QPA_PLATFORM" ||
+        name == "VOSTREL_QUIT_AFTER_SHOW")
       continue;
     env.push_back(entry);
   }
@@ -60,6 +62,11 @@ BatchHome::Started BatchHome::Start(const std::vector<std::string>& args, const 
   env.push_back("XDG_CONFIG_HOME=" + home + ".config");
   env.push_back("XDG_RUNTIME_DIR=" + home);
   env.push_back("LC_ALL=C");
+  for (const std::string& extra : start.env) {
+    const std::string name = extra.substr(0, extra.find('='));
+    std::erase_if(env, [&](const std::string& e) { return e.substr(0, e.find('=')) == name; });
+    env.push_back(extra);
+  }
 
   // A limit of the address space is set by a shell that then becomes the program.
   std::vector<std::string> argv;
@@ -89,7 +96,8 @@ BatchHome::Started BatchHome::Start(const std::vector<std::string>& args, const 
   } else {
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   }
-  posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
+  const std::string folder = start.folder.empty() ? home : start.folder;
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t pid = 0;
   // The file-size limit is inherited: set for the start, then restored here.
   struct rlimit oldLimit {};
@@ -132,6 +140,18 @@ ProgramResult BatchHome::Wait(const Started& started) const {
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.output = ReadFileBytes(started.outFile) + shown;
   return result;
+}
+
+HeldLocks::HeldLocks(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) throw std::runtime_error("cannot hold the lock " + path);
+    fds_.push_back(fd);
+  }
+}
+
+HeldLocks::~HeldLocks() {
+  for (int fd : fds_) ::close(fd);
 }
 
 std::vector<std::string> FileLines(const std::string& path) {

@@ -19,6 +19,8 @@ struct ProgramStart {
   bool terminal = false;        // standard error on a pseudo-terminal (standard output stays a file)
   long addressSpaceKb = 0;      // a limit of the program's address space (0: none)
   long fileSizeBytes = 0;       // a limit of the size of every file the program writes (0: none)
+  std::vector<std::string> env;  // further environment variables, NAME=VALUE
+  std::string folder;            // the current folder of the program (default: the home)
 };
 
 class BatchHome {
@@ -47,6 +49,19 @@ class BatchHome {
 
  private:
   TempDir dir_;
+};
+
+// Lock files held as a running batch holds its lock (flock(2)), created when missing; released
+// when this goes. A lock file nobody holds is one a dead batch left behind.
+class HeldLocks {
+ public:
+  explicit HeldLocks(const std::vector<std::string>& paths);
+  ~HeldLocks();
+  HeldLocks(const HeldLocks&) = delete;
+  HeldLocks& operator=(const HeldLocks&) = delete;
+
+ private:
+  std::vector<int> fds_;
 };
 
 // The lines of a CR LF file.

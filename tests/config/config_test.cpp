@@ -98,7 +98,9 @@ TEST_F(ConfigTest, OptionEffects) {
 TEST_F(ConfigTest, ComplaintsOfBadOptions) {
   TConfig c = Run({"/ran=12x"});
   EXPECT_EQ(c.Cfg.RandSeed, "0");
-  ASSERT_EQ(messages.size(), 2u);  // once in each command-line pass
+  // Once, though both command-line passes meet it (the specification gives it in each pass; a
+  // second copy of every complaint only hid the first, issue 34).
+  ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0],
             "Could not process option \"RAN=12x\" because: Invalid initial random seed: RAN=12x (Exception)");
 
@@ -106,15 +108,15 @@ TEST_F(ConfigTest, ComplaintsOfBadOptions) {
   TConfig r = Run({"/RpcID=abc"});
   EXPECT_EQ(r.RpcID, 0u);
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages[0], "Command line option \"RPCID\": expected positive integer, got \"abc\"");
+  EXPECT_EQ(messages[0], "Command line option \"RPCID\": expected positive integer, got \"abc\"; using 0");
 
   messages.clear();
   Run({"/RUN=", "/WIN=1 2 x"});
-  // "RUN option: expected value" only in the first pass; the WIN failure in both.
+  // "RUN option: expected value" only in the first pass; the WIN failure once.
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "RUN option: expected value"), 1);
   EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
                           [](const std::string& m) { return m.find("\"WIN=1 2 x\"") != std::string::npos; }),
-            2);
+            1);
 }
 
 TEST_F(ConfigTest, ThreadsOfBatchRuns) {

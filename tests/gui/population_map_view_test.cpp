@@ -2,6 +2,7 @@
 // layout puts them, the landscape file beside the model, and the simulation window's map and
 // graph fed from the run's snapshots.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -16,6 +17,7 @@
 #include "modelfile/document.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/result_codes.h"
+#include "support/message_capture.h"
 #include "support/test_env.h"
 
 namespace vostrel::test {
@@ -72,6 +74,30 @@ TEST(PopulationMapViewTest, LandscapeFileBesideTheModelIsDrawn) {
   EXPECT_TRUE(withLandscape.HasLandscape());
   EXPECT_FALSE(without.HasLandscape());
   EXPECT_NE(withLandscape.Render(QSize(400, 300)), without.Render(QSize(400, 300)));
+}
+
+// A map file name that is a FIFO would hang the program for ever, a device such as
+// /dev/urandom would fill its memory (issue 34): the view draws no landscape and says so once.
+TEST(PopulationMapViewTest, AMapFileThatIsNoRegularFileIsNotReadAndSaysSo) {
+  TempDir dir;
+  const std::string fifo = dir.file("land.map");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto model = ProgramModel();
+  TDocument document(*model);
+  ASSERT_EQ(Input_Data(document, Example("metapopulation_dispersal.mp"), false, std::string(), false), kReadOk);
+  document.SetFilename(dir.file("model.mp"));
+  for (const std::string& map : {std::string("land.map"), std::string("/dev/urandom")}) {
+    SCOPED_TRACE(map);
+    MessageCapture messages(MessageCapture::Boxes);
+    document.SetMapFile(map);
+    TPopulationMapView view(document, true);
+    view.ModelChanged();  // the view is rebuilt on every change: one message all the same
+    QApplication::processEvents();
+    EXPECT_FALSE(view.HasLandscape());
+    const std::string path = map[0] == '/' ? map : fifo;
+    EXPECT_EQ(messages.boxes,
+              std::vector<std::string>{"The map file \"" + path + "\" was not read: it is not a regular file"});
+  }
 }
 
 TEST(PopulationMapViewTest, SimulationWindowShowsTheRunsSnapshots) {

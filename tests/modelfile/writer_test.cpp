@@ -2,6 +2,7 @@
 // without harming the previous file.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -105,14 +106,23 @@ TEST(ModelWriter, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(messages.texts.back(), "Error in saving to file: " + target + "\r\n(Data file unreadable)");
   EXPECT_EQ(ReadFileBytes(target), "previous contents");
 
-  // The temporary file cannot be created: a folder stands in its place.
-  fs::create_directory(dir.file(".model.mp.tmp-" + std::to_string(getpid())));
-  EXPECT_EQ(SaveModelFile(*model, target, TYesNoPrompt::tyNo, true), 7);
+  // The temporary file cannot be created: no file descriptor is left. (Its name cannot be
+  // guessed, so nothing else can stand in its way; issue 34.)
+  struct rlimit limit {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  const int lowestFree = ::dup(0);
+  ::close(lowestFree);
+  struct rlimit none = limit;
+  none.rlim_cur = rlim_t(lowestFree);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+  const int code = SaveModelFile(*model, target, TYesNoPrompt::tyNo, true);
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+  EXPECT_EQ(code, 7);
   EXPECT_EQ(messages.texts.back().rfind("Error in saving to file: " + target + "\r\n(", 0), 0u);
   EXPECT_EQ(ReadFileBytes(target), "previous contents");
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++entries;
-  EXPECT_EQ(entries, 2u);  // the old file and the folder in the way
+  EXPECT_EQ(entries, 1u);  // the old file alone
 }
 
 TEST(ModelWriter, PreparationRunsBeforeTheModelPart) {

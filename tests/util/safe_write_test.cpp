@@ -1,5 +1,6 @@
-// Saving through a temporary file and a rename: a symbolic link stays a link and the file it
-// points to gets the new content; the file keeps its permissions and its group; a write that
+// Saving through a temporary file and a rename: a symbolic link at a model the user named
+// stays a link and the file it points to gets the new content (any other file refuses a link:
+// tests/security/planted_links_test.cpp); the file keeps its permissions and its group; a write that
 // fails at any byte leaves the old file as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -49,7 +50,7 @@ TEST(SafeWrite, SymbolicLinksAreFollowed) {
     const std::string link = dir.file(c.link);
     fs::create_symlink(c.target ? std::string(c.target) : dir.file("models/real.mp"), link);
     const std::string content = "new " + std::to_string(++round);
-    SafeWriteFile(link, content);
+    SafeWriteFile(link, content, TLinkAtTarget::Follow);
     EXPECT_TRUE(IsLink(link)) << c.link;
     EXPECT_EQ(ReadFileBytes(dir.file("models/real.mp")), content) << c.link;
   }
@@ -66,7 +67,7 @@ TEST(SafeWrite, SymbolicLinksAreFollowed) {
   // A link whose target does not exist yet: the target is created, the link stays.
   const std::string dangling = dir.file("links/new.mp");
   fs::create_symlink("../models/created.mp", dangling);
-  SafeWriteFile(dangling, "created");
+  SafeWriteFile(dangling, "created", TLinkAtTarget::Follow);
   EXPECT_TRUE(IsLink(dangling));
   EXPECT_EQ(ReadFileBytes(dir.file("models/created.mp")), "created");
 }

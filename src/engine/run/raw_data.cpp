@@ -1,9 +1,13 @@
 #include "engine/run/raw_data.h"
 
+#include <unistd.h>
+
 #include <cinttypes>
+#include <cstdio>
 
 #include "engine/run/sim_worker.h"
 #include "model/vostrel.h"
+#include "util/file_safety.h"
 #include "util/run_reporter.h"
 #include "util/textfile.h"
 
@@ -12,7 +16,11 @@ namespace vostrel {
 bool TRawDataWriter::Open(const std::string& filename, const TVostrel& model) {
   Close();
   failed_ = false;
-  file_ = std::fopen(filename.c_str(), "wb");
+  // Never through a symbolic link planted in the model's or the data folder; only a regular file.
+  std::string problem;
+  const int fd = OpenOutputFile(filename, false, problem);
+  file_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (fd >= 0 && !file_) ::close(fd);
   if (!file_) {
     reporter_.Complain("Cannot open file for raw data output");
     failed_ = true;

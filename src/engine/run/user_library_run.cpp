@@ -6,6 +6,7 @@
 #include "model/user_dll_file.h"
 #include "model/user_library_consent.h"
 #include "model/vostrel.h"
+#include "util/file_safety.h"
 #include "util/filenames.h"
 #include "util/output.h"
 
@@ -30,19 +31,26 @@ bool LoadKeepingUserValues(TVostrel& model, TRunReporter& reporter) {
 }  // namespace
 
 std::string UserLibraryNotLoadedText(const std::string& path) {
-  return "The model cannot be run: its user library \"" + path +
+  return "The model cannot be run: its user library \"" + EscapeControlCharacters(path) +
          "\" is not loaded. Load it with the command Load User Library of the Model menu.";
 }
 
 bool ValidateUserLibraryForRun(TVostrel& model, TRunReporter& reporter) {
   const std::string path = UserDllSearchPath(model.UserDllFilename(), model.Filename());
-  // Validating loads the file too: a library the user has not agreed to stays unloaded.
-  if (!model.DllLoaded() && FileExists(path) && !UserLibraryMayLoadWithoutAsking(path)) {
+  if (path.empty()) return false;
+  if (!FileExists(path)) {
+    reporter.Error("Cannot find user dll \"" + EscapeControlCharacters(path) + "\"");
+    return false;
+  }
+  // The run calls the library that is loaded, the file checked when it was loaded; the file
+  // is not loaded again (loading runs its code, and it may have been replaced since).
+  if (model.DllLoaded()) return true;
+  // A library the user has not agreed to stays unloaded.
+  if (!UserLibraryMayLoadWithoutAsking(path)) {
     reporter.Error(UserLibraryNotLoadedText(path));
     return false;
   }
-  if (!TVostrel::ValidateUserDll(path, reporter)) return false;
-  return model.DllLoaded() || LoadKeepingUserValues(model, reporter);
+  return LoadKeepingUserValues(model, reporter);
 }
 
 bool LoadUserLibraryOnRequest(TVostrel& model) {

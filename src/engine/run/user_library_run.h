@@ -12,11 +12,12 @@ class TVostrel;
 class TRunReporter;
 
 // Before a run whose populations all use user-defined density dependence: the library file
-// the model names must be valid (TVostrel::ValidateUserDll, with the same search as loading).
-// False after its message. A valid file that the model could not load earlier (it was missing
-// then) is loaded now, keeping the populations' parameter values, when it may be loaded
-// without asking (user_library_consent.h); a library the user did not agree to load refuses
-// the run with UserLibraryNotLoadedText. Messages go to the reporter.
+// the model names must exist (with the same search as loading) and be loaded. A loaded
+// library is used as it is (the file is not loaded a second time, so nothing swapped in since
+// it was checked runs). A file that the model could not load earlier (it was missing then) is
+// loaded now, keeping the populations' parameter values, when it may be loaded without asking
+// (user_library_consent.h); a library the user did not agree to load refuses the run with
+// UserLibraryNotLoadedText. False after its message; messages go to the reporter.
 bool ValidateUserLibraryForRun(TVostrel& model, TRunReporter& reporter);
 std::string UserLibraryNotLoadedText(const std::string& path);
 // The command that loads the model's library when the user asks for it (the desktop's "Load

@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QSettings>
+#include <QTimer>
+
+#include <set>
+#include <string>
 
 #include "config/config.h"
 #include "gui/chart/qpainter_canvas.h"
@@ -11,6 +15,7 @@
 #include "modelfile/document.h"
 #include "modelfile/header.h"
 #include "report/map/model_map.h"
+#include "util/output.h"
 
 namespace vostrel {
 
@@ -24,6 +29,14 @@ QString LandscapePath(const TDocument& document) {
   if (info.isAbsolute()) return name;
   if (!name.contains('/')) return QFileInfo(QString::fromStdString(document.Filename())).absoluteDir().filePath(name);
   return info.absoluteFilePath();
+}
+
+// A map file that is not read (a FIFO, a device, a huge file) is reported once, after the
+// window is up: the view is rebuilt on every change of the model.
+void ReportMapProblem(QObject* context, const std::string& problem) {
+  static std::set<std::string> reported;
+  if (problem.empty() || !reported.insert(problem).second) return;
+  QTimer::singleShot(0, context, [problem] { WarningMsg(problem); });
 }
 
 }  // namespace
@@ -43,7 +56,9 @@ void TPopulationMapView::ModelChanged() {
   FHasLandscape = false;
   FLandscape = TLandscapeMap();
   const QString path = FDrawLandscape ? LandscapePath(FDocument) : QString();
-  if (!path.isEmpty()) FHasLandscape = ReadLandscapeMapFile(path.toStdString(), FLandscape);
+  std::string problem;
+  if (!path.isEmpty()) FHasLandscape = ReadLandscapeMapFile(path.toStdString(), FLandscape, &problem);
+  ReportMapProblem(this, problem);
   Recompose();
 }
 

@@ -1,12 +1,14 @@
 #include "report/map/landscape_map.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "report/chart/chart_palette.h"
+#include "util/file_safety.h"
 
 namespace vostrel {
 
@@ -132,9 +134,15 @@ TLandscapeMap ReadLandscapeMap(std::istream& in) {
   return map;
 }
 
-bool ReadLandscapeMapFile(const std::string& path, TLandscapeMap& map) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+bool ReadLandscapeMapFile(const std::string& path, TLandscapeMap& map, std::string* problem) {
+  std::string bytes, why;
+  if (!ReadRegularFile(path, bytes, why, kMaxLandscapeMapBytes)) {
+    struct stat st {};
+    if (problem && ::stat(path.c_str(), &st) == 0)
+      *problem = "The map file \"" + EscapeControlCharacters(path) + "\" was not read: " + why;
+    return false;
+  }
+  std::istringstream in(bytes);
   map = ReadLandscapeMap(in);
   return true;
 }

@@ -7,6 +7,7 @@
 // element, and a line that cannot be read as the element's next item ends the element and is
 // read again as a keyword line. Any other line is skipped.
 
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <string>
@@ -50,9 +51,16 @@ struct TLandscapeMap {
 // A polygon holds at most this many points; further point lines end it.
 inline constexpr std::size_t kMaxLandscapePolygonPoints = 125;
 
+// The largest map file that is read (a map of thousands of polygons is far smaller).
+inline constexpr uint64_t kMaxLandscapeMapBytes = uint64_t(32) << 20;
+
 TLandscapeMap ReadLandscapeMap(std::istream& in);
-// False when the file cannot be opened (the map is then drawn without a landscape).
-bool ReadLandscapeMapFile(const std::string& path, TLandscapeMap& map);
+// False when the file cannot be read (the map is then drawn without a landscape). Only a
+// regular file of at most kMaxLandscapeMapBytes is read: a FIFO would hang the program and a
+// device such as /dev/urandom would fill its memory. For those two `problem` receives the
+// message to show ("The map file "NAME" was not read: ..."); a file that cannot be opened
+// leaves it empty.
+bool ReadLandscapeMapFile(const std::string& path, TLandscapeMap& map, std::string* problem = nullptr);
 
 // Draws the features, with `toDevice` placing a map point on the canvas and `fullness`
 // giving a population's initial abundance relative to its carrying capacity (polygons filled

@@ -1,0 +1,145 @@
+#include "util/file_safety.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+namespace vostrel {
+
+namespace fs = std::filesystem;
+
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& problem, uint64_t maxBytes) {
+  bytes.clear();
+  // O_NONBLOCK: opening a FIFO that nobody writes returns at once instead of waiting for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    problem = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    problem = "it is not a regular file";
+    return false;
+  }
+  auto tooLarge = [&] {
+    ::close(fd);
+    bytes.clear();
+    problem = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    return false;
+  };
+  if (uint64_t(st.st_size) > maxBytes) return tooLarge();
+  bytes.reserve(std::size_t(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      problem = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, std::size_t(n));
+    if (bytes.size() > maxBytes) return tooLarge();  // it grew while it was read
+  }
+  ::close(fd);
+  return true;
+}
+
+int OpenOutputFile(const std::string& path, bool append, std::string& problem) {
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0);
+  const int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0) {
+    problem = errno == ELOOP ? "it is a symbolic link, which the program does not write through" : std::strerror(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    problem = "it is not a regular file";
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (!append && ::ftruncate(fd, 0) != 0) {
+    problem = std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int CreateExclusiveFile(const std::string& prefix, std::string& name) {
+  static std::atomic<unsigned> counter{0};
+  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device device;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string suffix = std::to_string(::getpid()) + "-";
+    std::mt19937_64 mix(uint64_t(device()) << 32 ^ device() ^ counter.fetch_add(1));
+    for (int i = 0; i < 12; ++i) suffix += kDigits[mix() % (sizeof kDigits - 1)];
+    name = prefix + suffix;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+namespace {
+
+// The part of `path` below `folder`, or empty when `path` is not below it.
+fs::path Below(const fs::path& folder, const fs::path& path) {
+  const fs::path rel = path.lexically_relative(folder);
+  if (rel.empty() || rel == "." || *rel.begin() == "..") return {};
+  return rel;
+}
+
+}  // namespace
+
+bool StaysInsideFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || name.empty()) return false;
+  const fs::path base = fs::absolute(fs::path(folder)).lexically_normal();
+  const fs::path full = (fs::path(name).is_absolute() ? fs::path(name) : base / name).lexically_normal();
+  if (Below(base, full).empty()) return false;
+  std::error_code ec;
+  const fs::path physicalBase = fs::weakly_canonical(base, ec);
+  if (ec) return false;
+  const fs::path physical = fs::weakly_canonical(full, ec);
+  return !ec && !Below(physicalBase, physical).empty();
+}
+
+bool SameExistingFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::string EscapeControlCharacters(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 32 && u != 127) {
+      out += c;
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace vostrel

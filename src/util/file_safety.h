@@ -1,0 +1,43 @@
+#pragma once
+// Reading and writing files in folders that other people may write (a model folder received
+// from someone else, a data folder shared by a group, cluster scratch space). A file the
+// program reads must be a regular file of a sensible size, so that a FIFO or a device planted
+// under a name the program looks for never hangs or floods it; a file the program writes in
+// place is never opened through a symbolic link; a temporary file is created exclusively under
+// a name nobody can predict; and a file name taken from a model stays inside the folder it is
+// meant for. SECURITY.md says what these defences are for.
+
+#include <cstdint>
+#include <string>
+
+namespace vostrel {
+
+// Reads a whole regular file (never waiting on a FIFO, never reading a device). False with
+// `problem` set ("it is not a regular file", "it is larger than N bytes", or the system's
+// reason) when it cannot be read.
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& problem,
+                     uint64_t maxBytes = UINT64_MAX);
+
+// Opens a file the program writes in place (the batch record, appended to; the results and
+// raw data files, emptied): never through a symbolic link, only a regular file, created with
+// the usual mode of new files when missing. The descriptor, or -1 with `problem` set.
+int OpenOutputFile(const std::string& path, bool append, std::string& problem);
+
+// Creates a new empty file named `prefix` followed by characters nobody can predict, with
+// O_EXCL (so an existing name, a symbolic link included, is never opened). The descriptor
+// (for writing) and the name, or -1.
+int CreateExclusiveFile(const std::string& prefix, std::string& name);
+
+// True when `name`, taken relative to `folder` (or absolute), stays inside `folder` both
+// lexically (after "." and ".." are resolved in the name) and physically (after the symbolic
+// links of the parts that exist are resolved). The folder itself does not count as inside.
+bool StaysInsideFolder(const std::string& folder, const std::string& name);
+
+// True when both names exist and are the same file (the same device and inode).
+bool SameExistingFile(const std::string& a, const std::string& b);
+
+// The text with every control character (below 32, and 127) written as \r, \n, \t or \xHH,
+// so that a name taken from a file or a folder can never start a line of its own in a record.
+std::string EscapeControlCharacters(const std::string& text);
+
+}  // namespace vostrel

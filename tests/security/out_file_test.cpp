@@ -1,0 +1,77 @@
+// Hole 5 of issue 34: --out could name the model itself: --summary, --sweep and --sensitivity
+// replaced the model (and its results) with HTML or CSV and exited 0. An output that is an
+// input of the command, or whose extension does not fit its kind, is now refused (exit 2)
+// before anything runs, as --chart refused a wrong extension already.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/tool_support.h"
+#include "batch/batch_test_support.h"
+#include "config/capacity.h"
+#include "model/vostrel.h"
+#include "support/model_files.h"
+
+namespace vostrel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(OutFile, TheModelIsNeverAnOutput) {
+  BatchHome home;
+  const std::string model = home.CopyExample("single_population.mp", 4, "m.mp");
+  ASSERT_EQ(home.Run({model, "-RUN=YES"}).exitCode, 0);
+  const std::string saved = ReadFileBytes(model);
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--summary", model, "--out", model}, "The summary file \"" + model + "\" must end in .htm or .html"},
+      {{"--sweep", model, "K=400:800:2", "--out", model}, "The table file \"" + model + "\" must end in .csv"},
+      {{"--sensitivity", model, "--out", model}, "The table file \"" + model + "\" must end in .csv"},
+      {{"--chart", "Trajectory", model, "--out", model}, "The chart file \"" + model + "\" must end in .svg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const ProgramResult run = home.Run(c.args);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(ReadFileBytes(model), saved);
+  }
+}
+
+TEST(OutFile, AFileTheModelReadsIsNeverAnOutput) {
+  BatchHome home;
+  const std::string dir = home.Model("");
+  // The model's carrying-capacity trend is a file whose name ends in .csv.
+  std::vector<std::string> lines = FileLines(ExamplePath("temporal_data.mp"));
+  lines.at(44).replace(lines.at(44).find("ISLAND.KCH"), 10, "trend.csv");
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  WriteFileBytes(dir + "island.mp", bytes);
+  fs::copy_file(ExamplePath("ISLAND.KCH"), dir + "trend.csv");
+  for (const char* name : {"ISLAND.FCH", "ISLAND.SCH", "ISLAND.DCH", "ISLAND.VCH", "DROUGHT.MCH", "DROUGHT.PCH"})
+    fs::copy_file(ExamplePath(name), dir + name);
+  const std::string trend = ReadFileBytes(dir + "trend.csv");
+  const ProgramResult run = home.Run({"--sensitivity", dir + "island.mp", "--out", dir + "trend.csv"});
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.output.find("is an input of this command"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadFileBytes(dir + "trend.csv"), trend);
+}
+
+TEST(OutFile, TheCheckOfAnOutputName) {
+  TempDir dir;
+  const std::string model = dir.file("m.mp");
+  WriteFileBytes(model, "model");
+  EXPECT_EQ(OutputFileProblem(dir.file("m.htm"), "summary file", {".htm", ".html"}, model, nullptr), "");
+  EXPECT_EQ(OutputFileProblem(dir.file("M.HTML"), "summary file", {".htm", ".html"}, model, nullptr), "");
+  EXPECT_NE(OutputFileProblem(dir.file("m.SCL"), "summary file", {".htm", ".html"}, model, nullptr), "");
+  // The same file by another name is still the model.
+  fs::create_symlink(model, dir.file("alias.csv"));
+  EXPECT_NE(OutputFileProblem(dir.file("alias.csv"), "table file", {".csv"}, model, nullptr).find("is an input"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace vostrel::test
