@@ -43,6 +43,11 @@ TMainForm::TMainForm(TDocument& document, QWidget* parent) : QMainWindow(parent)
   setObjectName("MainForm");
   FInfoList = new TInformationListView(this);
   FMap = new TPopulationMapView(document, true, this);
+  // A click on a population opens the populations dialog on it.
+  connect(FMap, &TPopulationMapView::PopulationClicked, this, [this](int population) {
+    FDocument.Model().PopIndex = population;
+    EditModel(TModelEditor::Populations, 0);
+  });
   FViews = new QStackedWidget(this);
   FViews->addWidget(FInfoList);
   FViews->addWidget(FMap);

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <memory>
 
+#include "gui/common/draw_throttle.h"
 #include "results/scale_info.h"
 
 class QAction;
@@ -49,6 +50,9 @@ class TSimulationForm : public QDialog {
   void ChangeScale();
   const TScaleInfo& ScaleInfo() const { return FScaleInfo; }
   void AddWarning(const QString& text);
+  // Opens the guide's section on warning `row` of the list (double-click or Enter on it); false
+  // when the warning has none or the guide cannot be shown.
+  bool ShowWarningHelp(int row);
   // Fast mode: no drawing and no status updates during the run, only the progress bar moves
   // (a double click on the status bar toggles it).
   void SetFast(bool fast);
@@ -81,6 +85,7 @@ class TSimulationForm : public QDialog {
   void BuildToolbar(QWidget* parent, QVBoxLayout* layout);
   void StartRun();
   void OnProgress(const TRunSnapshot& snapshot);
+  void ShowSnapshotOnMap();
   void OnRunEnded(bool completed, const QString& error, int replication, int timeStep);
   void UpdateGeneralInformationDisplay();
   void UpdateStatusBar();
@@ -106,6 +111,7 @@ class TSimulationForm : public QDialog {
   QListWidget* FWarnings = nullptr;
   QSplitter* FSplitter = nullptr;
   QLabel* FPanels[4] = {};
+  TDrawThrottle FMapThrottle;
 };
 
 }  // namespace vostrel

@@ -1,0 +1,84 @@
+// Help inside the program: Help Topics shows the guide in the help viewer, a missing page is
+// said, and each run warning that refers to the help opens the guide's section on it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QTextBrowser>
+
+#include "gui/common/help_viewer.h"
+#include "gui/common/user_guide.h"
+#include "gui/main/main_window.h"
+#include "gui/simulation/simulation_window.h"
+#include "gui/simulation/warning_help.h"
+#include "gui/dialogs/dialog_test_support.h"
+#include "gui_test_support.h"
+#include "modelfile/document.h"
+#include "support/message_capture.h"
+#include "support/test_env.h"
+
+namespace vostrel::test {
+namespace {
+
+TEST(HelpViewerTest, HelpTopicsShowTheGuideInsideTheProgram) {
+  auto model = ProgramModel();
+  TDocument document(*model);
+  TMainForm window(document);
+  window.Action("Help/Help Topics")->trigger();
+  THelpViewer* viewer = CurrentHelpViewer();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_TRUE(viewer->Source().toLocalFile().endsWith("/index.html"));
+  EXPECT_TRUE(viewer->Browser()->toPlainText().contains("user guide"));
+  viewer->close();
+
+  MessageCapture messages;
+  EXPECT_EQ(ShowUserGuide("no_such_page.html"), nullptr);
+  EXPECT_TRUE(messages.Has("The user guide page no_such_page.html was not found."));
+}
+
+TEST(HelpViewerTest, RunWarningsOpenTheirSection) {
+  const QString page = UserGuidePage(kRunWarningsPage);
+  ASSERT_FALSE(page.isEmpty());
+  const std::string html = ReadAll(page.toStdString());
+  auto model = ProgramModel();
+  TDocument document(*model);
+  TSimulationForm form(document);  // not shown: no run
+  const struct {
+    const char* warning;
+    const char* section;
+  } cases[] = {
+      {"Overflow error.  See help file for details.", "overflow"},
+      {"Round-off error.  See help file for details.", "round-off"},
+      {"Density dependence may be inconsistent with the stage matrix (diff.=15%).  See help file.",
+       "inconsistent-density-dependence"},
+      {"Stage matrix incompatible with density dependence (Pop 3).  See help file.", "incompatible-density-dependence"},
+      {"Truncations (col. sum >1) = 6  (~  0.1%)", "truncations"},
+      {"Truncations due to dens.dep. = over 2 billion!", "truncations"},
+      {"Replications shared random numbers (2 used more than their share: up to 9 numbers for a share of 8).  "
+       "See help file.",
+       "shared-random-numbers"},
+      {"Constraints are not set", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.warning);
+    EXPECT_EQ(RunWarningSection(c.warning), c.section);
+    form.AddWarning(c.warning);
+    const int row = form.Warnings()->count() - 1;
+    if (*c.section == 0) {
+      EXPECT_FALSE(form.ShowWarningHelp(row));
+      continue;
+    }
+    EXPECT_NE(html.find(std::string("id=\"") + c.section + "\""), std::string::npos);
+    ASSERT_TRUE(form.ShowWarningHelp(row));
+    THelpViewer* viewer = CurrentHelpViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->Source().fragment(), c.section);
+    EXPECT_TRUE(viewer->Source().toLocalFile().endsWith(kRunWarningsPage));
+  }
+  if (THelpViewer* viewer = CurrentHelpViewer()) viewer->close();
+}
+
+}  // namespace
+}  // namespace vostrel::test
