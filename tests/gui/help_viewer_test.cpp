@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QTextBrowser>
 
@@ -12,7 +13,6 @@
 #include "gui/main/main_window.h"
 #include "gui/simulation/simulation_window.h"
 #include "gui/simulation/warning_help.h"
-#include "gui/dialogs/dialog_test_support.h"
 #include "gui_test_support.h"
 #include "modelfile/document.h"
 #include "support/message_capture.h"
@@ -41,7 +41,9 @@ TEST(HelpViewerTest, HelpTopicsShowTheGuideInsideTheProgram) {
 TEST(HelpViewerTest, RunWarningsOpenTheirSection) {
   const QString page = UserGuidePage(kRunWarningsPage);
   ASSERT_FALSE(page.isEmpty());
-  const std::string html = ReadAll(page.toStdString());
+  QFile file(page);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const std::string html = file.readAll().toStdString();
   auto model = ProgramModel();
   TDocument document(*model);
   TSimulationForm form(document);  // not shown: no run

@@ -150,9 +150,10 @@ TEST(PopulationMapViewTest, TooltipAndClickFindThePopulationUnderThePointer) {
 
   // Zooming about the population keeps it under the pointer, and Fit undoes it.
   map->ZoomAt(at, 4);
-  const TPointD moved = map->Layout().Position[std::size_t(pick - 1)];
-  EXPECT_NEAR(moved.x, at.x(), 1e-6);
-  EXPECT_NEAR(moved.y, at.y(), 1e-6);
+  const TPointD before = layout.Position[std::size_t(pick - 1)], moved = map->Layout().Position[std::size_t(pick - 1)];
+  EXPECT_NEAR(moved.x, at.x() + (before.x - at.x()) * 4, 1e-6);
+  EXPECT_NEAR(moved.y, at.y() + (before.y - at.y()) * 4, 1e-6);
+  EXPECT_EQ(map->PopulationAt(at), pick);
   EXPECT_GT(map->Layout().Radius[std::size_t(pick - 1)], 3.9 * layout.Radius[std::size_t(pick - 1)]);
   map->Fit();
   EXPECT_EQ(map->Layout().Position, layout.Position);

@@ -372,10 +372,16 @@ bool TResultShellForm::DrawChart(TCanvas& canvas, const TRectD& rect, bool monoc
   TChartOptions options;
   options.Warn = false;
   options.Monochrome = monochrome;
-  std::vector<TChartOverlay> overlays;
-  for (const TComparison& c : FComparisons) overlays.push_back(TChartOverlay{&c.Document->Model(), &c.Document->PlotSettings(), c.Label});
+  const std::vector<TChartOverlay> overlays = Overlays();
   return DrawKindCompared(FDocument.Model(), FDocument.PlotSettings(), si, FKind, canvas, rect, options,
                           ModelLabel(FDocument.Filename()), overlays);
+}
+
+std::vector<TChartOverlay> TResultShellForm::Overlays() const {
+  std::vector<TChartOverlay> overlays;
+  for (const TComparison& c : FComparisons)
+    overlays.push_back(TChartOverlay{&c.Document->Model(), &c.Document->PlotSettings(), c.Label});
+  return overlays;
 }
 
 TResultShellForm::TComparison::TComparison() = default;
@@ -471,7 +477,9 @@ bool TResultShellForm::SaveChartFile(const QString& path) {
     TChartOptions options;
     options.Warn = false;
     try {
-      ok = SaveChartSvg(FDocument.Model(), FDocument.PlotSettings(), si, FKind, path.toStdString(), options);
+      const std::vector<TChartOverlay> overlays = Overlays();
+      ok = SaveChartSvg(FDocument.Model(), FDocument.PlotSettings(), si, FKind, path.toStdString(), options,
+                        ModelLabel(FDocument.Filename()), overlays);
     } catch (const std::exception&) {
       ok = false;
     }

@@ -37,6 +37,7 @@ class TVostrel;
 class TResultChartView;
 struct TResultWindowEntry;
 class TCanvas;
+struct TChartOverlay;
 struct TRectD;
 
 class TResultShellForm : public QDialog {
@@ -106,6 +107,7 @@ class TResultShellForm : public QDialog {
   void Recompute(bool warn);
   bool Compute(std::vector<std::string>& lines, OutputKind where, bool warn);
   bool DrawChart(TCanvas& canvas, const TRectD& rect, bool monochrome);
+  std::vector<TChartOverlay> Overlays() const;
   void UpdateCopyHint();
   bool ResultsAvailable() const;
   QSize ChartSize() const;

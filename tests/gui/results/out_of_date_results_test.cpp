@@ -1,6 +1,7 @@
 // Deleting a stage that the matrices use asks first, naming what uses it; once the model has
 // changed after its run, the Results menu and the result windows say that the results are out
 // of date, until the model is run again.
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -16,9 +17,9 @@ namespace vostrel::test {
 namespace {
 
 TEST_F(ResultWindowTest, DeletingAUsedStageAsksFirstAndLeavesTheResultsOutOfDate) {
+  TMainForm window(document);  // starts a new document
   Load("two_sexes.mp");
   Run(5);
-  TMainForm window(document);
   window.UpdateMenus();
   EXPECT_EQ(window.ResultsMenu()->title(), "&Results");
   MessageCapture messages;  // the result windows' warning about changed input
