@@ -154,7 +154,8 @@ TEST(PopulationMapViewTest, TooltipAndClickFindThePopulationUnderThePointer) {
   EXPECT_NEAR(moved.x, at.x() + (before.x - at.x()) * 4, 1e-6);
   EXPECT_NEAR(moved.y, at.y() + (before.y - at.y()) * 4, 1e-6);
   EXPECT_EQ(map->PopulationAt(at), pick);
-  EXPECT_GT(map->Layout().Radius[std::size_t(pick - 1)], 3.9 * layout.Radius[std::size_t(pick - 1)]);
+  // Circles grow with the square root of the zoom.
+  EXPECT_NEAR(map->Layout().Radius[std::size_t(pick - 1)], 2 * layout.Radius[std::size_t(pick - 1)], 1e-6);
   map->Fit();
   EXPECT_EQ(map->Layout().Position, layout.Position);
   QSettings().remove("ViewMode");

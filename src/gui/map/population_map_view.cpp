@@ -161,8 +161,9 @@ void TPopulationMapView::PlaceControls() {
   FLinesBox->adjustSize();
   FFit->adjustSize();
   const int margin = 6;
-  FFit->move(width() - FFit->width() - margin, margin);
-  FLinesBox->move(FFit->x() - FLinesBox->width() - 4, margin);
+  // In the bottom right corner, clear of the coordinates along the top and the left.
+  FFit->move(width() - FFit->width() - margin, height() - FFit->height() - margin);
+  FLinesBox->move(FFit->x() - FLinesBox->width() - 4, height() - FLinesBox->height() - margin);
 }
 
 void TPopulationMapView::ModelChanged() {

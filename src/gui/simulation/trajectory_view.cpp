@@ -18,7 +18,9 @@ constexpr int kSolidReplications = 200;
 
 double TrajectoryLineOpacity(int replications) {
   if (replications <= kSolidReplications) return 1.0;
-  return std::max(0.04, double(kSolidReplications) / replications);
+  // About 40 lines on one another make a solid line, so only where most replications run
+  // does the bundle turn dark.
+  return std::max(0.02, 40.0 / replications);
 }
 
 TTrajectoryView::TTrajectoryView(const TVostrel& model, TScaleInfo& scaleInfo, QWidget* parent)

@@ -96,7 +96,7 @@ bool DrawKind(TVostrel& model, TPlotSettings& settings, TScaleInfo& si, PlotKind
 namespace {
 
 // The overlays' colours, apart from the main line's and the bands' (palette indices).
-constexpr uint8_t kOverlayColors[] = {4, 2, 5, 6, 1, 3, 13, 8};
+constexpr uint8_t kOverlayColors[] = {2, 5, 6, 3, 4, 1, 13, 8};
 
 void DrawLegend(TCanvas& canvas, const TRectD& rect, const std::vector<std::pair<std::string, TColor>>& entries) {
   TTextStyle text;

@@ -71,14 +71,15 @@ TMapLayout LayOutPopulationMap(const std::vector<TMapPopulation>& pops, const TR
   const double biggest = std::min({(l.MX + l.MY) / 2, std::sqrt(w * h / (double(pops.size()) * 2 * 3.14)),
                                    std::min(l.MX, l.MY) / 2});
   const double factor = largest > 0 ? biggest / largest : 0;
-  // The zoom magnifies the fitted map about the view's centre, circles with it.
+  // The zoom magnifies the fitted map about the view's centre.
   const double cx = view.left + w / 2, cy = view.top + h / 2;
   l.Scale *= zoom.Factor;
   l.OffsetX = cx + (l.OffsetX - cx) * zoom.Factor + zoom.PanX;
   l.OffsetY = cy + (l.OffsetY - cy) * zoom.Factor + zoom.PanY;
   for (const TMapPopulation& p : pops) {
     l.Position.push_back(l.ToDevice(p.X, p.Y));
-    l.Radius.push_back(std::min(SqrtCapacity(p.Capacity) * factor * circleScale * zoom.Factor, w - 1));
+    // Circles grow more slowly than distances, so that crowded populations come apart.
+    l.Radius.push_back(std::min(SqrtCapacity(p.Capacity) * factor * circleScale * std::sqrt(zoom.Factor), w - 1));
   }
   return l;
 }
@@ -109,6 +110,33 @@ int PopulationAt(const TMapLayout& l, TPointD point, double slack) {
   return best;
 }
 
+namespace {
+
+void DrawLabels(TCanvas& canvas, const std::vector<TMapPopulation>& pops, const TMapLayout& l, const TMapStyle& style) {
+  TTextStyle text;
+  text.Size = style.FontSize;
+  text.Color = style.Text;
+  text.Horizontal = THorizontalAlign::Center;
+  text.Vertical = TVerticalAlign::Center;
+  for (std::size_t i = 0; i < pops.size(); ++i) {
+    const TMapPopulation& p = pops[i];
+    std::string label = p.Name;
+    if (!(p.Capacity > 0)) {
+      if (style.ZeroKStyle == 1) continue;
+      if (style.ZeroKStyle == 0) label = style.ZeroKText;
+    }
+    // A white halo keeps the label readable on a dark (nearly empty) circle.
+    TTextStyle halo = text;
+    halo.Color = clWhite;
+    const TPointD at = l.Position[i];
+    for (const TPointD d : {TPointD{-1, 0}, TPointD{1, 0}, TPointD{0, -1}, TPointD{0, 1}})
+      canvas.Text(TPointD{at.x + d.x, at.y + d.y}, label, halo);
+    canvas.Text(at, label, text);
+  }
+}
+
+}  // namespace
+
 void DrawPopulationMap(TCanvas& canvas, const TRectD& view, const std::vector<TMapPopulation>& pops,
                        const std::vector<TMapLink>& links, const TMapStyle& style, const TLandscapeMap* landscape,
                        const TMapZoom& zoom) {
@@ -135,28 +163,8 @@ void DrawPopulationMap(TCanvas& canvas, const TRectD& view, const std::vector<TM
     if (l.Radius[i] > 0)
       canvas.Mark(l.Position[i], l.Radius[i], l.Radius[i], TMarkShape::Circle, Shaded(style.Population, fullness));
   }
+  if (!pops.empty() && !pops[0].Name.starts_with("!")) DrawLabels(canvas, pops, l, style);
   if (style.Frame) DrawMapFrame(canvas, view, l);
-  if (pops.empty() || pops[0].Name.starts_with("!")) return;
-  TTextStyle text;
-  text.Size = style.FontSize;
-  text.Color = style.Text;
-  text.Horizontal = THorizontalAlign::Center;
-  text.Vertical = TVerticalAlign::Center;
-  for (std::size_t i = 0; i < pops.size(); ++i) {
-    const TMapPopulation& p = pops[i];
-    std::string label = p.Name;
-    if (!(p.Capacity > 0)) {
-      if (style.ZeroKStyle == 1) continue;
-      if (style.ZeroKStyle == 0) label = style.ZeroKText;
-    }
-    // A white halo keeps the label readable on a dark (nearly empty) circle.
-    TTextStyle halo = text;
-    halo.Color = clWhite;
-    const TPointD at = l.Position[i];
-    for (const TPointD d : {TPointD{-1, 0}, TPointD{1, 0}, TPointD{0, -1}, TPointD{0, 1}})
-      canvas.Text(TPointD{at.x + d.x, at.y + d.y}, label, halo);
-    canvas.Text(at, label, text);
-  }
 }
 
 namespace {
@@ -180,10 +188,19 @@ std::string TickLabel(double value, double spacing) {
 }  // namespace
 
 void DrawMapFrame(TCanvas& canvas, const TRectD& view, const TMapLayout& l) {
-  if (!(l.Scale > 0)) return;
+  // A view too small for the bands shows the map alone.
+  if (!(l.Scale > 0) || view.Width() < 300 || view.Height() < 200) return;
   const TColor ink{110, 110, 110};
   const TPen pen{ink};
   const TRectD frame{view.left + 0.5, view.top + 0.5, view.right - 0.5, view.bottom - 0.5};
+  // The labels stand on bands of their own along the top and the left, over what a zoomed
+  // map shows there; the fitted map leaves wider margins than these bands.
+  const double band = 17, column = 38;
+  const TPen rule{TColor{215, 215, 215}};
+  canvas.Rectangle(TRectD{frame.left, frame.top, frame.right, frame.top + band}, TBrush{clWhite}, nullptr);
+  canvas.Rectangle(TRectD{frame.left, frame.top, frame.left + column, frame.bottom}, TBrush{clWhite}, nullptr);
+  canvas.Line(TPointD{frame.left + column, frame.top + band}, TPointD{frame.right, frame.top + band}, rule);
+  canvas.Line(TPointD{frame.left + column, frame.top + band}, TPointD{frame.left + column, frame.bottom}, rule);
   canvas.Rectangle(frame, TBrush{clWhite, TBrushStyle::Clear}, &pen);
   TTextStyle text;
   text.Size = 7;
