@@ -2,7 +2,8 @@
 // alone (BM_Batch, as a batch run does) and through the simulation window showing its text,
 // graph or map page (BM_Window), timed by the wall clock in one sitting. The window runs the
 // replications on its runner's thread; the difference is what its snapshots and drawing take
-// from the run. Models: 500 populations (a large study, slow replications) and 20 populations
+// from the run. Compare the wall-clock time on a quiet machine, the process's CPU time on a
+// busy one. Models: 500 populations (a large study, slow replications) and 20 populations
 // (replications faster than anyone can watch, many reports and lines to draw).
 //
 // Run: build/bench/simulation_window_bench (offscreen unless QT_QPA_PLATFORM says otherwise).
@@ -31,7 +32,7 @@ std::unique_ptr<TVostrel> Model(int pops) {
   shape.pops = pops;
   shape.stages = 3;
   shape.duration = 50;
-  shape.reps = pops >= 100 ? 8 : 400;
+  shape.reps = pops >= 100 ? 40 : 1000;
   shape.dd = DDType::Logistic;
   auto model = bench::LeslieBenchModel(shape);
   TVostrel& M = *model;
@@ -86,13 +87,16 @@ void BM_Window(benchmark::State& state) {
   ReportRate(state, *model);
 }
 
-BENCHMARK(BM_Batch)->Arg(500)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// The CPU column is the whole process's (the window's thread and the runner's), which a
+// machine shared with other work disturbs less than the wall clock.
+BENCHMARK(BM_Batch)->Arg(500)->Arg(20)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(2);
 BENCHMARK(BM_Window)
     ->ArgsProduct({{500, 20}, {0, 1, 2}})
     ->ArgNames({"pops", "page"})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(2);
 
 }  // namespace
 }  // namespace vostrel

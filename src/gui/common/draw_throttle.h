@@ -12,7 +12,7 @@ namespace vostrel {
 class TDrawThrottle {
  public:
   // At least `minimumMs` between drawings; a drawing that took d ms waits d * `costFactor`.
-  explicit TDrawThrottle(int minimumMs = 100, int costFactor = 20);
+  explicit TDrawThrottle(int minimumMs = 250, int costFactor = 60);
   bool Due() const;
   // Call around the drawing: Begin before, End after.
   void Begin();

@@ -208,8 +208,12 @@ QImage TPopulationMapView::Render(QSize size) const {
   return image;
 }
 
+// A map nobody sees is not drawn; the next paint draws it.
 void TPopulationMapView::Recompose() {
-  if (!isVisible() && FImage.isNull()) return;
+  if (!isVisible()) {
+    FImage = QImage();
+    return;
+  }
   FImage = Render(size());
   update();
 }
@@ -217,7 +221,7 @@ void TPopulationMapView::Recompose() {
 void TPopulationMapView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   PlaceControls();
-  FImage = Render(size());
+  FImage = QImage();
 }
 
 void TPopulationMapView::paintEvent(QPaintEvent*) {

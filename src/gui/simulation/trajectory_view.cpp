@@ -36,7 +36,7 @@ void TTrajectoryView::AddReplication(int, const QVector<float>& totals, float mi
   if (FThrottle.Due())
     Flush();
   else
-    FBatch.start(100);
+    FBatch.start(250);
 }
 
 void TTrajectoryView::Flush() {
