@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
+#include <QPointer>
 #include <QTextBrowser>
 
 #include "gui/common/help_viewer.h"
@@ -31,7 +32,10 @@ TEST(HelpViewerTest, HelpTopicsShowTheGuideInsideTheProgram) {
   EXPECT_TRUE(viewer->isVisible());
   EXPECT_TRUE(viewer->Source().toLocalFile().endsWith("/index.html"));
   EXPECT_TRUE(viewer->Browser()->toPlainText().contains("user guide"));
-  viewer->close();
+  // Closing the main window closes the guide with it.
+  const QPointer<THelpViewer> guard(viewer);
+  window.close();
+  EXPECT_TRUE(!guard || !guard->isVisible());
 
   MessageCapture messages;
   EXPECT_EQ(ShowUserGuide("no_such_page.html"), nullptr);

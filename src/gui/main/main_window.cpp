@@ -15,6 +15,7 @@
 
 #include <exception>
 
+#include "gui/common/help_viewer.h"
 #include "gui/common/message_boxes.h"
 #include "gui/main/information_list_view.h"
 #include "gui/map/population_map_view.h"
@@ -207,10 +208,13 @@ void TMainForm::SetStatusText(const QString& text) {
 QString TMainForm::StatusText() const { return FStatusLabel->text(); }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (SaveChanges())
-    event->accept();
-  else
+  if (!SaveChanges()) {
     event->ignore();
+    return;
+  }
+  // The guide's window belongs to no other window; it goes with the program.
+  if (THelpViewer* help = CurrentHelpViewer()) help->close();
+  event->accept();
 }
 
 void TMainForm::FileNew() {

@@ -4,7 +4,9 @@
 // a progress bar, a delay, Stop, a status bar with the replication, time step, elapsed time
 // and status, and a warnings list that appears with the first warning. The run goes on a
 // TSimulationRunner thread; the window only reacts to its queued signals, so it stays
-// responsive however long the run takes.
+// responsive however long the run takes. Only the page shown is drawn, at a pace set by what
+// drawing it costs, so that watching a run slows it little. A warning that the guide explains
+// opens the guide's section on it.
 
 #include <QDateTime>
 #include <QDialog>
