@@ -231,6 +231,9 @@ void TResultShellForm::ShowKind(PlotKind kind) {
   const bool textOnly = IsTextOnlyKind(kind);
   FPages->setTabVisible(kChartPage, !textOnly);
   Action("Scale")->setVisible(!textOnly);
+  // Runs are compared on the charts of their results.
+  Action("Compare...")->setVisible(isResult && !textOnly);
+  Action("Clear comparison")->setVisible(isResult && !textOnly && !FComparisons.empty());
   Action("Previous")->setVisible(!FList.empty());
   Action("Next")->setVisible(!FList.empty());
   Action("NavigationEnd")->setVisible(!FList.empty());
@@ -407,7 +410,7 @@ bool TResultShellForm::AddComparison(const QString& path) {
   }
   c.Label = ModelLabel(path.toStdString());
   FComparisons.push_back(std::move(c));
-  Action("Clear comparison")->setVisible(true);
+  Action("Clear comparison")->setVisible(Action("Compare...")->isVisible());
   FChart->update();
   return true;
 }
