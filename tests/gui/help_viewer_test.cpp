@@ -4,10 +4,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QListWidget>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include "gui/common/help_viewer.h"
 #include "gui/common/user_guide.h"
@@ -84,6 +86,29 @@ TEST(HelpViewerTest, RunWarningsOpenTheirSection) {
     EXPECT_TRUE(viewer->Source().toLocalFile().endsWith(kRunWarningsPage));
   }
   if (THelpViewer* viewer = CurrentHelpViewer()) viewer->close();
+}
+
+
+// Opened from a modal dialog the guide belongs to the dialog, which would otherwise block it;
+// opened again from the main window it is a window of its own, shown.
+TEST(HelpViewerTest, AModalDialogGetsAGuideItDoesNotBlock) {
+  ASSERT_NE(ShowUserGuide("index.html"), nullptr);
+  QDialog dialog;
+  THelpViewer* beside = nullptr;
+  QTimer::singleShot(0, [&] {
+    beside = ShowUserGuide("model_dialogs.html", "stages");
+    dialog.reject();
+  });
+  dialog.exec();
+  ASSERT_NE(beside, nullptr);
+  EXPECT_EQ(beside->parentWidget(), &dialog);
+  EXPECT_EQ(beside->Source().fragment(), "stages");
+  THelpViewer* again = ShowUserGuide("index.html");
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, beside);
+  EXPECT_EQ(again->parentWidget(), nullptr);
+  EXPECT_TRUE(again->isVisible());
+  again->close();
 }
 
 }  // namespace

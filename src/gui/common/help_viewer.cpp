@@ -86,10 +86,16 @@ THelpViewer* ShowUserGuide(const QString& page, const QString& section) {
   // A window that a modal dialog does not own would not take input while the dialog is open.
   QWidget* owner = QApplication::activeModalWidget();
   QPointer<THelpViewer>& viewer = Current();
-  if (viewer && viewer->parentWidget() != owner) viewer->close();
+  if (viewer && viewer->parentWidget() != owner) {
+    viewer->close();  // deleted later: do not show that one again
+    viewer = nullptr;
+  }
   if (!viewer) viewer = new THelpViewer(owner);
   if (!viewer->Show(url)) {
-    if (viewer->Source().isEmpty()) viewer->close();
+    if (viewer->Source().isEmpty()) {
+      viewer->close();
+      viewer = nullptr;
+    }
     return nullptr;
   }
   viewer->show();
