@@ -35,6 +35,45 @@ std::string TStagesEdit::DeleteRefusal(int index) const {
   return {};
 }
 
+namespace {
+
+bool RowOrColumnUsed(const MatrixX& matrix, int stage, int stages) {
+  for (int k = 1; k <= stages; ++k)
+    if (matrix[std::size_t(stage)][std::size_t(k)] != 0 || matrix[std::size_t(k)][std::size_t(stage)] != 0) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> TStagesEdit::StageUses(int index) const {
+  std::vector<std::string> uses;
+  const int old = int(Stage(index).OldIndex());
+  if (old == 0) return uses;
+  const int stages = FModel.Stages();
+  for (int k = 1; k <= FModel.SMats; ++k)
+    if (RowOrColumnUsed(FModel.StMat[std::size_t(k)], old, stages))
+      uses.push_back("stage matrix \"" + FModel.Mult[std::size_t(k)].MatName.str() + "\"");
+  for (int k = 1; k <= FModel.SDMats; ++k)
+    if (RowOrColumnUsed(FModel.SDevMat[std::size_t(k)], old, stages))
+      uses.push_back("standard deviation matrix \"" + FModel.SDMult[std::size_t(k)].SDMName.str() + "\"");
+  int populations = 0;
+  for (int p = 1; p <= FModel.Pops; ++p)
+    if (FModel.StInit[std::size_t(p)][std::size_t(old)] != 0) ++populations;
+  if (populations > 0)
+    uses.push_back("the initial abundances of " + std::to_string(populations) +
+                   (populations == 1 ? " population" : " populations"));
+  return uses;
+}
+
+std::string TStagesEdit::DeleteQuestion(int index) const {
+  const std::vector<std::string> uses = StageUses(index);
+  if (uses.empty()) return {};
+  std::string list;
+  for (const std::string& use : uses) list += "\n    " + use;
+  return "Stage \"" + Stage(index).Name() + "\" has values in:" + list +
+         "\n\nDeleting the stage removes its rows and columns from these.  Delete it?";
+}
+
 void TStagesEdit::Delete(int index) { FStages.erase(FStages.begin() + (index - 1)); }
 
 bool TStagesEdit::MoveUp(int index) {

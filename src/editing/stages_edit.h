@@ -1,7 +1,8 @@
 #pragma once
 // TStagesEdit: the logic of the stages dialog: the edited stage list (each stage remembering
 // its number when the dialog was shown), adding below a row, deleting (refused while a
-// management action refers to the stage), moving, the checks of the typed properties, and
+// management action refers to the stage, questioned while matrices or abundances hold values
+// of it), moving, the checks of the typed properties, and
 // applying the list, which renumbers all stage-indexed data.
 
 #include <string>
@@ -29,6 +30,12 @@ class TStagesEdit {
   bool CanDelete() const { return Count() > 1; }
   // Empty when stage `index` may be deleted; else the refusal naming the management action.
   std::string DeleteRefusal(int index) const;
+  // What of the model holds values for stage `index`, by name: the stage and standard-deviation
+  // matrices with a non-zero element in its row or column, and the initial abundances; empty
+  // for an added stage. Deleting the stage drops those values.
+  std::vector<std::string> StageUses(int index) const;
+  // The question before deleting a stage that StageUses names; empty when nothing uses it.
+  std::string DeleteQuestion(int index) const;
   void Delete(int index);
   // Exchanges stage `index` with the one above (below); false at the end of the list.
   bool MoveUp(int index);

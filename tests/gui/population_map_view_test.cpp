@@ -5,9 +5,15 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
+#include <QHelpEvent>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QSettings>
+#include <QToolTip>
 
+#include "gui/dialogs/populations_dialog.h"
 #include "gui/main/main_window.h"
 #include "gui/map/population_map_view.h"
 #include "gui/simulation/simulation_runner.h"
@@ -122,6 +128,80 @@ TEST(PopulationMapViewTest, SimulationWindowShowsTheRunsSnapshots) {
   form.ShowPage(TSimulationForm::GraphPage);
   QApplication::processEvents();
   EXPECT_EQ(form.Graph()->LinesDrawn(), std::max(model->MaxRep - 5, 0));
+}
+
+
+// The map of the main window: hovering a population names it with N, K and N/K, and a click on
+// it opens the populations dialog on that population; zoom keeps the point under the pointer.
+TEST(PopulationMapViewTest, TooltipAndClickFindThePopulationUnderThePointer) {
+  QSettings().setValue("ViewMode", 1);
+  auto model = ProgramModel();
+  TDocument document(*model);
+  TMainForm window(document);
+  ASSERT_EQ(window.LoadFile(Example("metapopulation_dispersal.mp")), kReadOk);
+  window.resize(900, 700);
+  window.show();
+  QApplication::processEvents();
+  TPopulationMapView* map = window.Map();
+  ASSERT_TRUE(map->isVisible());
+  const TMapLayout layout = map->Layout();
+  ASSERT_EQ(int(layout.Position.size()), model->Pops);
+  const int pick = model->Pops;  // the last population, drawn on top
+  const QPoint at(int(layout.Position[std::size_t(pick - 1)].x), int(layout.Position[std::size_t(pick - 1)].y));
+  ASSERT_EQ(map->PopulationAt(at), pick);
+  EXPECT_EQ(map->PopulationAt(QPoint(2, map->height() - 2)), 0);  // the corner of the frame
+
+  const TMapPopulation& p = map->Populations()[std::size_t(pick - 1)];
+  QHelpEvent hover(QEvent::ToolTip, at, map->mapToGlobal(at));
+  QApplication::sendEvent(map, &hover);
+  const QString tip = QToolTip::text();
+  EXPECT_TRUE(tip.startsWith(QString::fromStdString(p.Name) + "\n")) << tip.toStdString();
+  EXPECT_TRUE(tip.contains(QString("K = %1").arg(p.Capacity))) << tip.toStdString();
+  EXPECT_TRUE(tip.contains(QString("N/K = %1").arg(p.Abundance / p.Capacity, 0, 'f', 2))) << tip.toStdString();
+  QToolTip::hideText();
+
+  int shown = 0;
+  QTimer::singleShot(0, [&shown] {
+    auto* dialog = qobject_cast<TPopulationsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shown = dialog->List()->currentRow() + 1;
+    dialog->reject();
+  });
+  QMouseEvent press(QEvent::MouseButtonPress, at, map->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, map->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(map, &press);
+  QApplication::sendEvent(map, &release);
+  EXPECT_EQ(shown, pick);
+
+  // Zooming about the population keeps it under the pointer, and Fit undoes it.
+  map->ZoomAt(at, 4);
+  const TPointD before = layout.Position[std::size_t(pick - 1)], moved = map->Layout().Position[std::size_t(pick - 1)];
+  EXPECT_NEAR(moved.x, at.x() + (before.x - at.x()) * 4, 1e-6);
+  EXPECT_NEAR(moved.y, at.y() + (before.y - at.y()) * 4, 1e-6);
+  EXPECT_EQ(map->PopulationAt(at), pick);
+  // Circles grow with the square root of the zoom.
+  EXPECT_NEAR(map->Layout().Radius[std::size_t(pick - 1)], 2 * layout.Radius[std::size_t(pick - 1)], 1e-6);
+  map->Fit();
+  EXPECT_EQ(map->Layout().Position, layout.Position);
+  QSettings().remove("ViewMode");
+}
+
+TEST(PopulationMapViewTest, DispersalLinesAllStrongestOrNone) {
+  auto model = ProgramModel();
+  TDocument document(*model);
+  ASSERT_EQ(Input_Data(document, Example("metapopulation_dispersal.mp"), false, std::string(), false), kReadOk);
+  TPopulationMapView view(document, false);
+  const QSize size(500, 400);
+  view.SetLines(TMapLines::All);
+  const QImage all = view.Render(size);
+  view.SetLines(TMapLines::None);
+  const QImage none = view.Render(size);
+  EXPECT_NE(all, none);  // the example's populations exchange dispersers
+  // Fewer links than the strongest tenth's floor of 20: the strongest are all of them.
+  view.SetLines(TMapLines::Strongest);
+  EXPECT_EQ(view.Render(size), all);
+  view.SetLines(TMapLines::All);
 }
 
 }  // namespace

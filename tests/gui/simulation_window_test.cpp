@@ -12,6 +12,7 @@
 #include "gui/map/population_map_view.h"
 #include "gui/simulation/simulation_runner.h"
 #include "gui/simulation/simulation_window.h"
+#include "gui/simulation/trajectory_view.h"
 #include "gui_test_support.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
@@ -68,6 +69,8 @@ TEST_F(SimulationWindowTest, StopEndsTheRunAtTheNextReport) {
   RunToEnd(form);
   EXPECT_TRUE(stopped);
   EXPECT_EQ(form.PanelText(TSimulationForm::kStatusPanel), "Simulation cancelled");
+  // The replication in progress ran to its end, and the status bar says so.
+  EXPECT_EQ(form.PanelText(TSimulationForm::kTimestepsPanel), QString("Time step: %1").arg(model->MaxDur));
 }
 
 TEST_F(SimulationWindowTest, DoubleClickOnTheStatusBarRunsWithoutDrawing) {
@@ -127,6 +130,49 @@ TEST_F(SimulationWindowTest, RunWarningsGoToTheListWithoutABox) {
   form.AddWarning("a warning of the run");
   EXPECT_FALSE(form.Warnings()->isHidden());
   EXPECT_EQ(form.Warnings()->item(0)->text(), "a warning of the run");
+}
+
+
+// The darkest pixel of a column of the plot area (lighter lines are higher values).
+int DarkestInColumn(const QImage& image, int x) {
+  int darkest = 255;
+  for (int y = image.height() / 5; y < image.height() * 4 / 5; ++y) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  return darkest;
+}
+
+// The graph waits for 5 replications and says so; a run of many replications draws its lines
+// translucent, so that a bundle of them is lighter than the same lines of a run of few.
+TEST_F(SimulationWindowTest, GraphWaitsForReplicationsAndFadesTheLinesOfManyReplications) {
+  EXPECT_EQ(TrajectoryLineOpacity(10), 1.0);
+  EXPECT_EQ(TrajectoryLineOpacity(200), 1.0);
+  EXPECT_LT(TrajectoryLineOpacity(2000), 0.2);
+  EXPECT_GT(TrajectoryLineOpacity(1000000), 0.0);
+
+  Load("single_population.mp");
+  int darkest[2] = {};
+  for (const int replications : {10, 5000}) {
+    SCOPED_TRACE(replications);
+    model->MaxRep = replications;
+    TScaleInfo scale;
+    TTrajectoryView view(*model, scale);
+    view.resize(500, 400);
+    view.Redraw();
+    const QVector<float> line(model->MaxDur + 1, 1000.0f);
+    for (int r = 1; r <= 4; ++r) view.AddReplication(r, line, 1000, 1000);
+    view.Flush();
+    EXPECT_TRUE(view.WaitingText().startsWith("Waiting for replications")) << view.WaitingText().toStdString();
+    for (int r = 5; r <= 8; ++r) view.AddReplication(r, line, 1000, 1000);
+    view.Flush();
+    EXPECT_EQ(view.WaitingText(), QString());
+    EXPECT_EQ(view.LinesDrawn(), 3);
+    darkest[replications > 10] = DarkestInColumn(view.Image(), view.Image().width() * 3 / 4);
+  }
+  EXPECT_GT(darkest[1], darkest[0] + 60);
+  // A run too short for the graph says so instead of waiting.
+  model->MaxRep = 3;
+  TScaleInfo scale;
+  TTrajectoryView shortRun(*model, scale);
+  EXPECT_TRUE(shortRun.WaitingText().startsWith("Too few replications")) << shortRun.WaitingText().toStdString();
 }
 
 }  // namespace

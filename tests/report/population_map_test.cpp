@@ -140,5 +140,48 @@ TEST(LandscapeMapTest, PolygonFilledByPopulationFollowsItsFullness) {
   EXPECT_EQ(polygons[0].brush.Color, (TColor{0, 0, 128}));  // 0.8 rounds to palette index 1
 }
 
+
+TEST(PopulationMapTest, StrongestLinesAreTheBusiestTenthAtLeastTwenty) {
+  std::vector<TMapLink> links;
+  for (int k = 0; k < 300; ++k) links.push_back(TMapLink{k, k + 1, true, false, double((k * 37) % 300)});
+  EXPECT_EQ(LinksToDraw(links, TMapLines::All).size(), links.size());
+  EXPECT_TRUE(LinksToDraw(links, TMapLines::None).empty());
+  const std::vector<TMapLink> strongest = LinksToDraw(links, TMapLines::Strongest);
+  ASSERT_EQ(strongest.size(), 30u);
+  for (const TMapLink& link : strongest) EXPECT_GE(link.Strength, 270);
+  links.resize(12);
+  EXPECT_EQ(LinksToDraw(links, TMapLines::Strongest).size(), 12u);
+}
+
+// The frame's y labels grow downward, as the map's y does, and the corner says so; a zoom
+// narrows the coordinates shown and keeps the view's centre.
+TEST(PopulationMapTest, FrameShowsTheCoordinatesAndWhichWayYRuns) {
+  const std::vector<TMapPopulation> pops{{"North", 0, 0, 10, 10, 10}, {"South", 0, -10, 10, 10, 10},
+                                         {"East", 10, -5, 10, 10, 10}};
+  const TRectD view{0, 0, 600, 500};
+  for (const double zoom : {1.0, 4.0}) {
+    SCOPED_TRACE(zoom);
+    TMapStyle style;
+    style.Frame = true;
+    TRecordingCanvas canvas(600, 500);
+    DrawPopulationMap(canvas, view, pops, {}, style, nullptr, TMapZoom{zoom, 0, 0});
+    ASSERT_NE(canvas.FindText("y \u2193"), nullptr);
+    const TMapLayout l = LayOutPopulationMap(pops, view, 1.0, TMapZoom{zoom, 0, 0});
+    // South (y = -10) above North (y = 0).
+    EXPECT_LT(l.Position[1].y, l.Position[0].y);
+    std::vector<std::pair<double, double>> yLabels;  // (device y, value) of the left edge's labels
+    for (const TCanvasRecord& r : canvas.OfKind(TCanvasRecord::Text))
+      if (r.style.Horizontal == THorizontalAlign::Left && r.style.Vertical == TVerticalAlign::Center)
+        yLabels.emplace_back(r.points[0].y, std::stod(r.text));
+    ASSERT_GE(yLabels.size(), 2u);
+    for (std::size_t k = 1; k < yLabels.size(); ++k) {
+      EXPECT_GT(yLabels[k].first, yLabels[k - 1].first);
+      EXPECT_GT(yLabels[k].second, yLabels[k - 1].second);
+    }
+    // Each label stands where its coordinate is drawn.
+    for (const auto& [device, value] : yLabels) EXPECT_NEAR(l.ToDevice(0, value).y, device, 1e-6);
+  }
+}
+
 }  // namespace
 }  // namespace vostrel::test

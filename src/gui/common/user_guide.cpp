@@ -1,12 +1,10 @@
 #include "gui/common/user_guide.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
-#include "util/output.h"
+#include "gui/common/help_viewer.h"
 
 namespace vostrel {
 
@@ -19,13 +17,6 @@ QString UserGuidePage(const QString& page) {
   return {};
 }
 
-void OpenUserGuide(const QString& page) {
-  const QString path = UserGuidePage(page);
-  if (path.isEmpty()) {
-    ErrorMsg("The user guide page " + page.toStdString() + " was not found.");
-    return;
-  }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
+void OpenUserGuide(const QString& page, const QString& section) { ShowUserGuide(page, section); }
 
 }  // namespace vostrel

@@ -73,6 +73,9 @@ TStagesDialog::TStagesDialog(QWidget* parent, TVostrel& model)
       ErrorMsg(refusal);
       return;
     }
+    // The matrices and abundances lose the stage's rows and columns: ask first.
+    const std::string question = FEdit->DeleteQuestion(s);
+    if (!question.empty() && AskYesNo(question, TAnswer::No) != TAnswer::Yes) return;
     FEdit->Delete(s);
     Load(std::min(s, FEdit->Count()));
   });

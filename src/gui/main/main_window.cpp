@@ -15,6 +15,7 @@
 
 #include <exception>
 
+#include "gui/common/help_viewer.h"
 #include "gui/common/message_boxes.h"
 #include "gui/main/information_list_view.h"
 #include "gui/map/population_map_view.h"
@@ -43,6 +44,11 @@ TMainForm::TMainForm(TDocument& document, QWidget* parent) : QMainWindow(parent)
   setObjectName("MainForm");
   FInfoList = new TInformationListView(this);
   FMap = new TPopulationMapView(document, true, this);
+  // A click on a population opens the populations dialog on it.
+  connect(FMap, &TPopulationMapView::PopulationClicked, this, [this](int population) {
+    FDocument.Model().PopIndex = population;
+    EditModel(TModelEditor::Populations, 0);
+  });
   FViews = new QStackedWidget(this);
   FViews->addWidget(FInfoList);
   FViews->addWidget(FMap);
@@ -202,10 +208,13 @@ void TMainForm::SetStatusText(const QString& text) {
 QString TMainForm::StatusText() const { return FStatusLabel->text(); }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (SaveChanges())
-    event->accept();
-  else
+  if (!SaveChanges()) {
     event->ignore();
+    return;
+  }
+  // The guide's window belongs to no other window; it goes with the program.
+  if (THelpViewer* help = CurrentHelpViewer()) help->close();
+  event->accept();
 }
 
 void TMainForm::FileNew() {

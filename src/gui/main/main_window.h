@@ -54,6 +54,7 @@ class TMainForm : public QMainWindow {
   QString StatusText() const;
   // The action of a menu item, by its text without "&" (for the tests and the toolbar).
   QAction* Action(const QString& text) const;
+  QMenu* ResultsMenu() const { return FResultsMenu; }
   void SetFileChooser(TFileChooser chooser) { FChooser = std::move(chooser); }
 
   void UpdateCaption();
@@ -99,6 +100,8 @@ class TMainForm : public QMainWindow {
   QLabel* FStatusLabel = nullptr;
   QMenu* FRecentMenu = nullptr;
   QMenu* FResultsMenu = nullptr;
+  QAction* FOutOfDateNotice = nullptr;  // the Results menu's first line while its results are out of date
+  QAction* FOutOfDateSeparator = nullptr;
   QActionGroup* FViewGroup = nullptr;
   std::map<QString, QAction*> FActions;
   TRecentFiles FRecent;

@@ -22,6 +22,7 @@
 #include "gui/main/main_window.h"
 #include "gui/main/options_dialog.h"
 #include "gui/results/result_windows.h"
+#include "gui/results/results_out_of_date.h"
 #include "gui/simulation/simulation_window.h"
 #include "engine/run/user_library_run.h"
 #include "model/vostrel.h"
@@ -193,6 +194,10 @@ QMenu* TMainForm::CreateModelMenu() {
 
 QMenu* TMainForm::CreateResultsMenu() {
   FResultsMenu = new QMenu("&Results", this);
+  // Shown while the results no longer describe the model.
+  FOutOfDateNotice = FResultsMenu->addAction(OutOfDateMenuNotice());
+  FOutOfDateNotice->setEnabled(false);
+  FOutOfDateSeparator = FResultsMenu->addSeparator();
   for (const char* item : kResultItems) {
     if (item[0] == '-') {
       FResultsMenu->addSeparator();
@@ -226,6 +231,11 @@ void TMainForm::UpdateMenus() {
   FResultsMenu->setEnabled(results);
   for (QAction* a : FResultsMenu->actions()) a->setEnabled(results);
   Action("Results/Final stage abundances")->setEnabled(results && m.Stages() > 1);
+  const bool outOfDate = ResultsOutOfDate(m);
+  FResultsMenu->setTitle(outOfDate ? OutOfDateMenuTitle() : QString("&Results"));
+  FOutOfDateNotice->setVisible(outOfDate);
+  FOutOfDateNotice->setEnabled(false);
+  FOutOfDateSeparator->setVisible(outOfDate);
   Action("Model/Load User Library")->setEnabled(m.HasUserDefinedDensityDependence() && !m.DllLoaded());
 }
 

@@ -1,11 +1,19 @@
 #include "gui/map/population_map_view.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSettings>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -39,6 +47,15 @@ void ReportMapProblem(QObject* context, const std::string& problem) {
   QTimer::singleShot(0, context, [problem] { WarningMsg(problem); });
 }
 
+// How far a click may miss a small circle, in pixels.
+constexpr double kClickSlack = 4;
+constexpr double kMaxZoom = 200;
+
+QString Number(double value) {
+  return std::fabs(value - std::round(value)) < 1e-9 ? QString::number(qint64(std::llround(value)))
+                                                      : QString::number(value, 'g', 6);
+}
+
 }  // namespace
 
 TPopulationMapView::TPopulationMapView(const TDocument& document, bool drawLandscape, QWidget* parent)
@@ -46,7 +63,120 @@ TPopulationMapView::TPopulationMapView(const TDocument& document, bool drawLands
   setObjectName("PopulationMap");
   setMinimumSize(160, 120);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(false);
+  FLinesBox = new QComboBox(this);
+  FLinesBox->setObjectName("DispersalLines");
+  FLinesBox->addItems({"All dispersal lines", "Strongest dispersal lines", "No dispersal lines"});
+  FLinesBox->setToolTip("Which dispersal lines the map draws");
+  FLinesBox->setFocusPolicy(Qt::TabFocus);
+  FFit = new QToolButton(this);
+  FFit->setText("Fit");
+  FFit->setToolTip("Show the whole map again (the wheel zooms, dragging moves the map)");
+  connect(FFit, &QToolButton::clicked, this, &TPopulationMapView::Fit);
+  FLines = TMapLines(std::clamp(QSettings().value("MapDispersalLines", 0).toInt(), 0, 2));
+  FLinesBox->setCurrentIndex(int(FLines));
+  connect(FLinesBox, &QComboBox::activated, this, [this](int index) {
+    SetLines(TMapLines(index));
+    QSettings().setValue("MapDispersalLines", index);
+  });
   ModelChanged();
+}
+
+void TPopulationMapView::SetLines(TMapLines lines) {
+  FLines = lines;
+  FLinesBox->setCurrentIndex(int(lines));
+  Recompose();
+}
+
+void TPopulationMapView::Fit() {
+  FZoom = TMapZoom();
+  Recompose();
+}
+
+void TPopulationMapView::ZoomAt(QPointF at, double factor) {
+  const double next = std::clamp(FZoom.Factor * factor, 1.0, kMaxZoom);
+  // Keep the point under `at` where it is: p' = c + (p0 - c) * zoom + pan.
+  const double cx = width() / 2.0, cy = height() / 2.0;
+  const double x0 = cx + (at.x() - cx - FZoom.PanX) / FZoom.Factor;
+  const double y0 = cy + (at.y() - cy - FZoom.PanY) / FZoom.Factor;
+  FZoom.PanX = at.x() - cx - (x0 - cx) * next;
+  FZoom.PanY = at.y() - cy - (y0 - cy) * next;
+  FZoom.Factor = next;
+  if (next == 1.0) FZoom = TMapZoom();
+  Recompose();
+}
+
+TMapLayout TPopulationMapView::Layout() const {
+  const double circleScale = FHasLandscape ? FLandscape.scale : Style().CircleScale;
+  return LayOutPopulationMap(FPopulations, TRectD{0, 0, double(width()), double(height())}, circleScale, FZoom);
+}
+
+int TPopulationMapView::PopulationAt(QPoint point) const {
+  return vostrel::PopulationAt(Layout(), TPointD{double(point.x()), double(point.y())}, kClickSlack) + 1;
+}
+
+QString TPopulationMapView::PopulationTip(int population) const {
+  if (population < 1 || population > int(FPopulations.size())) return {};
+  const TMapPopulation& p = FPopulations[std::size_t(population - 1)];
+  const QString ratio = p.Capacity > 0 ? QString::number(p.Abundance / p.Capacity, 'f', 2) : QString("none (K is 0)");
+  return QString("%1\nN = %2\nK = %3\nN/K = %4")
+      .arg(QString::fromStdString(p.Name), Number(p.Abundance), Number(p.Capacity), ratio);
+}
+
+bool TPopulationMapView::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(e);
+    const QString tip = PopulationTip(PopulationAt(help->pos()));
+    if (tip.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, this);
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void TPopulationMapView::wheelEvent(QWheelEvent* e) {
+  const double steps = e->angleDelta().y() / 120.0;
+  if (steps == 0) return;
+  ZoomAt(e->position(), std::pow(1.25, steps));
+  e->accept();
+}
+
+void TPopulationMapView::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+  FPressed = true;
+  FDragged = false;
+  FPressAt = FLastDrag = e->position().toPoint();
+}
+
+void TPopulationMapView::mouseMoveEvent(QMouseEvent* e) {
+  if (!FPressed) return;
+  const QPoint at = e->position().toPoint();
+  if (!FDragged && (at - FPressAt).manhattanLength() < 5) return;
+  FDragged = true;
+  setCursor(Qt::ClosedHandCursor);
+  FZoom.PanX += at.x() - FLastDrag.x();
+  FZoom.PanY += at.y() - FLastDrag.y();
+  FLastDrag = at;
+  Recompose();
+}
+
+void TPopulationMapView::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton || !FPressed) return QWidget::mouseReleaseEvent(e);
+  FPressed = false;
+  unsetCursor();
+  if (FDragged) return;
+  if (const int population = PopulationAt(e->position().toPoint()); population > 0) emit PopulationClicked(population);
+}
+
+void TPopulationMapView::PlaceControls() {
+  FLinesBox->adjustSize();
+  FFit->adjustSize();
+  const int margin = 6;
+  // In the bottom right corner, clear of the coordinates along the top and the left.
+  FFit->move(width() - FFit->width() - margin, height() - FFit->height() - margin);
+  FLinesBox->move(FFit->x() - FLinesBox->width() - 4, height() - FLinesBox->height() - margin);
 }
 
 void TPopulationMapView::ModelChanged() {
@@ -75,6 +205,8 @@ TMapStyle TPopulationMapView::Style() const {
   style.ZeroKStyle = settings.value("DisplayZeroKPopulationStyle", 0).toInt();
   style.ZeroKText = settings.value("ZeroKPopulationString", ".").toString().toStdString();
   style.FontSize = font().pointSizeF() > 0 ? font().pointSizeF() : 9;
+  style.Lines = FLines;
+  style.Frame = true;
   return style;
 }
 
@@ -84,20 +216,27 @@ QImage TPopulationMapView::Render(QSize size) const {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   TQPainterCanvas canvas(painter, image.width(), image.height());
+  // The zoom was set on the widget's size; another size (an exported image) shows the whole map.
+  const TMapZoom zoom = size == this->size() ? FZoom : TMapZoom();
   DrawPopulationMap(canvas, TRectD{0, 0, double(image.width()), double(image.height())}, FPopulations, FLinks, Style(),
-                    FHasLandscape ? &FLandscape : nullptr);
+                    FHasLandscape ? &FLandscape : nullptr, zoom);
   return image;
 }
 
+// A map nobody sees is not drawn; the next paint draws it.
 void TPopulationMapView::Recompose() {
-  if (!isVisible() && FImage.isNull()) return;
+  if (!isVisible()) {
+    FImage = QImage();
+    return;
+  }
   FImage = Render(size());
   update();
 }
 
 void TPopulationMapView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  FImage = Render(size());
+  PlaceControls();
+  FImage = QImage();
 }
 
 void TPopulationMapView::paintEvent(QPaintEvent*) {

@@ -4,6 +4,11 @@
 // document's landscape map file; the simulation window shows a run's snapshots, with
 // dispersal lines and without the landscape. The map is composed in an off-screen image and
 // copied onto the screen in one piece.
+//
+// For maps of many populations the view adds a frame with the coordinates, zoom (the wheel,
+// about the pointer) and pan (dragging), a tooltip with the population's name, N, K and N/K,
+// a choice of dispersal lines (all, the strongest, none; kept in the settings) and Fit, which
+// undoes zoom and pan. A click on a population announces it.
 
 #include <QImage>
 #include <QWidget>
@@ -11,6 +16,9 @@
 
 #include "report/map/landscape_map.h"
 #include "report/map/population_map.h"
+
+class QComboBox;
+class QToolButton;
 
 namespace vostrel {
 
@@ -32,13 +40,36 @@ class TPopulationMapView : public QWidget {
   const std::vector<TMapPopulation>& Populations() const { return FPopulations; }
   bool HasLandscape() const { return FHasLandscape; }
 
+  // Where the populations stand on the screen now.
+  TMapLayout Layout() const;
+  // The population (1-based) under a point of the widget; 0 when none.
+  int PopulationAt(QPoint point) const;
+  // The tooltip of population `population` (1-based).
+  QString PopulationTip(int population) const;
+  void SetLines(TMapLines lines);
+  TMapLines Lines() const { return FLines; }
+  // Zooms by `factor` keeping the map point under `at` in place.
+  void ZoomAt(QPointF at, double factor);
+  void Fit();
+  const TMapZoom& Zoom() const { return FZoom; }
+
+ signals:
+  // A click on population `population` (1-based).
+  void PopulationClicked(int population);
+
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void Recompose();
   TMapStyle Style() const;
+  void PlaceControls();
 
   const TDocument& FDocument;
   bool FDrawLandscape;
@@ -47,6 +78,12 @@ class TPopulationMapView : public QWidget {
   std::vector<TMapPopulation> FPopulations;
   std::vector<TMapLink> FLinks;
   QImage FImage;
+  TMapLines FLines = TMapLines::All;
+  TMapZoom FZoom;
+  QPoint FPressAt, FLastDrag;
+  bool FDragged = false, FPressed = false;
+  QComboBox* FLinesBox = nullptr;
+  QToolButton* FFit = nullptr;
 };
 
 }  // namespace vostrel

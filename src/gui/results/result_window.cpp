@@ -25,8 +25,11 @@
 #include "gui/results/result_chart_view.h"
 #include "gui/results/result_output.h"
 #include "gui/results/result_window_table.h"
+#include "gui/results/results_out_of_date.h"
+#include "config/capacity.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
+#include "modelfile/model_reader.h"
 #include "report/chart/chart_drawing.h"
 #include "report/chart/chart_file.h"
 #include "report/chart/display_series.h"
@@ -39,6 +42,9 @@
 namespace vostrel {
 
 namespace {
+
+// A model's name in a chart legend: its file name without the folder.
+std::string ModelLabel(const std::string& filename) { return QFileInfo(QString::fromStdString(filename)).fileName().toStdString(); }
 
 enum TPageIndex { kChartPage = 0, kTextPage = 1 };
 
@@ -86,6 +92,12 @@ TResultShellForm::TResultShellForm(TDocument& document, std::vector<PlotKind> li
   layout->setContentsMargins(6, 6, 6, 6);
   BuildToolbar();
   layout->addWidget(FToolbar);
+  FOutOfDate = new QLabel(OutOfDateBanner(), this);
+  FOutOfDate->setObjectName("OutOfDateBanner");
+  FOutOfDate->setWordWrap(true);
+  FOutOfDate->setMargin(6);
+  FOutOfDate->setStyleSheet("background: #fff3c4; color: #5a4500; border: 1px solid #e0c060;");
+  layout->addWidget(FOutOfDate);
   FAdvanced = new QWidget(this);
   auto* stages = new QHBoxLayout(FAdvanced);
   stages->setContentsMargins(6, 0, 6, 0);
@@ -134,6 +146,9 @@ void TResultShellForm::BuildToolbar() {
   add("S&ave", "Save the chart or the text to a file", [this] { Save(); });
   add("&Print", "Print the chart or the text", [this] { Print(); });
   add("&Copy", "Copy graph to clipboard", [this] { Copy(); });
+  add("Compar&e...", "Draw the same results of other model files over this chart", [this] { Compare(); });
+  add("Clear compar&ison", "Show this model's results alone again", [this] { ClearComparisons(); })
+      ->setVisible(false);
   FToolbar->addSeparator();
   add("Pre&vious", "Show the previous window", [this] { Previous(); });
   add("&Next", "Show the next window", [this] { Next(); });
@@ -208,6 +223,10 @@ void TResultShellForm::ShowKind(PlotKind kind) {
   FKind = kind;
   FEntry = WindowOfKind(kind);
   FScaleInfo = FDocument.PlotSettings()[kind];
+  // The displays describe the model as it is; only a run's results can be out of date.
+  const auto results = ResultWindowList();
+  const bool isResult = std::any_of(results.begin(), results.end(), [kind](const auto& e) { return e.Kind == kind; });
+  FOutOfDate->setVisible(isResult && ResultsOutOfDate(FDocument.Model()));
   ConfigureSelectors();
   // A vital-rate element that is 0 in the matrix shows a flat line: start on one that is not.
   StartOnNonZeroElement(FDocument.Model(), kind, ChartPopulation(FDocument.Model(), FScaleInfo), FScaleInfo);
@@ -216,6 +235,9 @@ void TResultShellForm::ShowKind(PlotKind kind) {
   const bool textOnly = IsTextOnlyKind(kind);
   FPages->setTabVisible(kChartPage, !textOnly);
   Action("Scale")->setVisible(!textOnly);
+  // Runs are compared on the charts of their results.
+  Action("Compare...")->setVisible(isResult && !textOnly);
+  Action("Clear comparison")->setVisible(isResult && !textOnly && !FComparisons.empty());
   Action("Previous")->setVisible(!FList.empty());
   Action("Next")->setVisible(!FList.empty());
   Action("NavigationEnd")->setVisible(!FList.empty());
@@ -366,7 +388,50 @@ bool TResultShellForm::DrawChart(TCanvas& canvas, const TRectD& rect, bool monoc
   TChartOptions options;
   options.Warn = false;
   options.Monochrome = monochrome;
-  return DrawKind(FDocument.Model(), FDocument.PlotSettings(), si, FKind, canvas, rect, options);
+  const std::vector<TChartOverlay> overlays = Overlays();
+  return DrawKindCompared(FDocument.Model(), FDocument.PlotSettings(), si, FKind, canvas, rect, options,
+                          ModelLabel(FDocument.Filename()), overlays);
+}
+
+std::vector<TChartOverlay> TResultShellForm::Overlays() const {
+  std::vector<TChartOverlay> overlays;
+  for (const TComparison& c : FComparisons)
+    overlays.push_back(TChartOverlay{&c.Document->Model(), &c.Document->PlotSettings(), c.Label});
+  return overlays;
+}
+
+TResultShellForm::TComparison::TComparison() = default;
+TResultShellForm::TComparison::TComparison(TComparison&&) noexcept = default;
+TResultShellForm::TComparison::~TComparison() = default;
+
+void TResultShellForm::Compare() {
+  const QStringList files = QFileDialog::getOpenFileNames(
+      this, "Compare With", QFileInfo(QString::fromStdString(FDocument.Filename())).absolutePath(),
+      "Rerazorulation model files (*.mp *.MP);;All Files (*)");
+  for (const QString& file : files) AddComparison(file);
+}
+
+bool TResultShellForm::AddComparison(const QString& path) {
+  TComparison c;
+  c.Model = std::make_unique<TVostrel>(CurrentCapacity());
+  c.Document = std::make_unique<TDocument>(*c.Model);
+  const int read = Input_Data(*c.Document, path.toStdString(), false, std::string(), false);
+  if (read >= 1 && read <= 3) return false;  // nothing usable; the reader said why
+  if (c.Model->State != StateType::SimResult) {
+    ErrorMsg("\"" + path.toStdString() + "\" holds no results to compare with.");
+    return false;
+  }
+  c.Label = ModelLabel(path.toStdString());
+  FComparisons.push_back(std::move(c));
+  Action("Clear comparison")->setVisible(Action("Compare...")->isVisible());
+  FChart->update();
+  return true;
+}
+
+void TResultShellForm::ClearComparisons() {
+  FComparisons.clear();
+  Action("Clear comparison")->setVisible(false);
+  FChart->update();
 }
 
 void TResultShellForm::UpdateCopyHint() {
@@ -428,7 +493,9 @@ bool TResultShellForm::SaveChartFile(const QString& path) {
     TChartOptions options;
     options.Warn = false;
     try {
-      ok = SaveChartSvg(FDocument.Model(), FDocument.PlotSettings(), si, FKind, path.toStdString(), options);
+      const std::vector<TChartOverlay> overlays = Overlays();
+      ok = SaveChartSvg(FDocument.Model(), FDocument.PlotSettings(), si, FKind, path.toStdString(), options,
+                        ModelLabel(FDocument.Filename()), overlays);
     } catch (const std::exception&) {
       ok = false;
     }

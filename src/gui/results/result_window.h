@@ -3,13 +3,16 @@
 // a model, one kind at a time, as a chart page and a text page of the same series. Which kind
 // it shows, its caption and its selectors come from the window table; Previous and Next walk
 // the given list of kinds in a circle and keep the page. The tool bar offers Scale (the chart
-// settings, kept in the document so they are saved with the model), Save, Print and Copy.
+// settings, kept in the document so they are saved with the model), Save, Print and Copy, and
+// Compare, which draws the runs of other model files over the chart.
 //
 // The kind's messages (too few replications, no results, ...) are given once per showing, by
 // the first computation; repaints and page switches are silent.
 
 #include <QDialog>
 #include <QStringList>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "results/plot_kind.h"
@@ -30,9 +33,11 @@ class QWidget;
 namespace vostrel {
 
 class TDocument;
+class TVostrel;
 class TResultChartView;
 struct TResultWindowEntry;
 class TCanvas;
+struct TChartOverlay;
 struct TRectD;
 
 class TResultShellForm : public QDialog {
@@ -61,6 +66,8 @@ class TResultShellForm : public QDialog {
   QComboBox* StageBox(int which) const { return which == 0 ? FStageA : FStageB; }
   QWidget* AdvancedPanel() const { return FAdvanced; }
   QAction* Action(const QString& name) const;
+  // The banner that says the results are out of date (shown only then).
+  QLabel* OutOfDateLabel() const { return FOutOfDate; }
   TResultChartView* ChartView() const { return FChart; }
   QPlainTextEdit* TextView() const { return FText; }
 
@@ -79,6 +86,13 @@ class TResultShellForm : public QDialog {
   bool SaveTextFile(const QString& path, bool csv);
   // The page shown, on the printer.
   bool PrintTo(QPrinter& printer);
+  // Compare: the same kind of the runs kept in other model files, drawn over the chart (and so
+  // saved, printed and copied with it) with a legend, for every kind the window then shows.
+  void Compare();
+  // False, after the reader's or a message, when the file cannot be read or holds no results.
+  bool AddComparison(const QString& path);
+  void ClearComparisons();
+  int Comparisons() const { return int(FComparisons.size()); }
 
  private:
   void BuildToolbar();
@@ -95,11 +109,22 @@ class TResultShellForm : public QDialog {
   void Recompute(bool warn);
   bool Compute(std::vector<std::string>& lines, OutputKind where, bool warn);
   bool DrawChart(TCanvas& canvas, const TRectD& rect, bool monochrome);
+  std::vector<TChartOverlay> Overlays() const;
   void UpdateCopyHint();
   bool ResultsAvailable() const;
   QSize ChartSize() const;
 
+  struct TComparison {
+    TComparison();
+    TComparison(TComparison&&) noexcept;
+    ~TComparison();
+    std::unique_ptr<TVostrel> Model;
+    std::unique_ptr<TDocument> Document;
+    std::string Label;
+  };
+
   TDocument& FDocument;
+  std::vector<TComparison> FComparisons;
   std::vector<PlotKind> FList;
   PlotKind FKind = nullpp;
   const TResultWindowEntry* FEntry = nullptr;
@@ -110,6 +135,7 @@ class TResultShellForm : public QDialog {
   bool FWantText = false;  // the page the user chose, kept across kinds
 
   QToolBar* FToolbar = nullptr;
+  QLabel* FOutOfDate = nullptr;
   QLabel* FIndexLabel = nullptr;
   QSpinBox* FIndexBox = nullptr;
   QLabel* FStageLabel[2] = {};

@@ -79,7 +79,12 @@ void TSimulationRunner::run() {
         const bool more = simulation.RunReplications(rep, rep, FPopSums, [this](uint32_t r, uint32_t t) {
           return OnProgress(r, t);
         });
-        if (simulation.ReplicationsDone() >= rep) EndReplication(rep, FLastStep);
+        if (simulation.ReplicationsDone() >= rep) {
+          // After a Stop the driver no longer reports, yet runs the replication to its end.
+          const TSimWorker* w = simulation.Worker();
+          FLastStep = std::max(FLastStep, w ? w->TimeStep : 0);
+          EndReplication(rep, FLastStep);
+        }
         if (!more || FCancel.load()) break;
       }
       if (simulation.ReplicationsDone() > 0) simulation.Finish();

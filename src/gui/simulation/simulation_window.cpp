@@ -17,16 +17,19 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTime>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "config/config.h"
 #include "gui/common/chart_properties_dialog.h"
+#include "gui/common/help_viewer.h"
 #include "gui/common/message_boxes.h"
 #include "gui/simulation/simulation_runner.h"
 #include "gui/map/population_map_view.h"
 #include "gui/simulation/trajectory_view.h"
+#include "gui/simulation/warning_help.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "util/output.h"
@@ -80,6 +83,8 @@ TSimulationForm::TSimulationForm(TDocument& document, QWidget* parent)
 
   FWarnings = new QListWidget(this);
   FWarnings->setObjectName("Warnings");
+  connect(FWarnings, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { ShowWarningHelp(FWarnings->row(item)); });
   FSplitter = new QSplitter(Qt::Vertical, this);
   FSplitter->addWidget(FPages);
   FSplitter->addWidget(FWarnings);
@@ -165,6 +170,9 @@ void TSimulationForm::ChangeScale() {
 void TSimulationForm::ShowPage(TPage page) {
   FPages->setCurrentIndex(page);
   FPageActions[page]->setChecked(true);
+  // Hidden pages are not drawn during the run; the page shown catches up at once.
+  if (page == MapPage && FLastSnapshot) ShowSnapshotOnMap();
+  if (page == GraphPage) FGraph->Flush();
   // The text page is never delayed.
   FDelay->setEnabled(page != TextPage);
   if (FRunner) FRunner->SetDelay(page == TextPage ? 0 : FDelay->value());
@@ -222,10 +230,17 @@ void TSimulationForm::OnProgress(const TRunSnapshot& snapshot) {
     return;
   }
   if (!FCancel && (Page() != TextPage || newReplication)) UpdateStatusBar();
-  if (!FCancel && !snapshot.Abundance.isEmpty())
-    FMap->ShowRunValues(std::vector<float>(snapshot.Abundance.begin(), snapshot.Abundance.end()),
-                        std::vector<float>(snapshot.Capacity.begin(), snapshot.Capacity.end()));
+  if (!FCancel && Page() == MapPage && FMapThrottle.Due()) ShowSnapshotOnMap();
   emit ProgressShown(replication, timeStep);
+}
+
+void TSimulationForm::ShowSnapshotOnMap() {
+  const TRunSnapshot& s = *FLastSnapshot;
+  if (s.Abundance.isEmpty()) return;
+  FMapThrottle.Begin();
+  FMap->ShowRunValues(std::vector<float>(s.Abundance.begin(), s.Abundance.end()),
+                      std::vector<float>(s.Capacity.begin(), s.Capacity.end()));
+  FMapThrottle.End();
 }
 
 void TSimulationForm::OnRunEnded(bool completed, const QString& error, int replication, int timeStep) {
@@ -236,6 +251,9 @@ void TSimulationForm::OnRunEnded(bool completed, const QString& error, int repli
   }
   if (!error.isEmpty()) AddWarning(error);
   FElapsedMs = FClock.elapsed();
+  // What the pacing of the drawings held back.
+  FGraph->Flush();
+  if (Page() == MapPage) ShowSnapshotOnMap();
   FDone = true;
   FRunning = false;
   UpdateStatusBar();
@@ -255,7 +273,11 @@ void TSimulationForm::StopSimulation() {
 }
 
 void TSimulationForm::AddWarning(const QString& text) {
-  FWarnings->addItem(text);
+  auto* item = new QListWidgetItem(text, FWarnings);
+  if (!RunWarningSection(text).isEmpty()) {
+    item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    item->setToolTip("Double-click for the help on this warning");
+  }
   FWarnings->scrollToBottom();
   if (FWarnings->isHidden()) {
     FWarnings->show();
@@ -264,6 +286,12 @@ void TSimulationForm::AddWarning(const QString& text) {
     const int total = std::max(FSplitter->height(), list * 3);
     FSplitter->setSizes({total - list, list});
   }
+}
+
+bool TSimulationForm::ShowWarningHelp(int row) {
+  const QListWidgetItem* item = FWarnings->item(row);
+  const QString section = item ? RunWarningSection(item->text()) : QString();
+  return !section.isEmpty() && ShowUserGuide(kRunWarningsPage, section) != nullptr;
 }
 
 void TSimulationForm::UpdateGeneralInformationDisplay() {

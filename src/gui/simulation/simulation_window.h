@@ -4,13 +4,16 @@
 // a progress bar, a delay, Stop, a status bar with the replication, time step, elapsed time
 // and status, and a warnings list that appears with the first warning. The run goes on a
 // TSimulationRunner thread; the window only reacts to its queued signals, so it stays
-// responsive however long the run takes.
+// responsive however long the run takes. Only the page shown is drawn, at a pace set by what
+// drawing it costs, so that watching a run slows it little. A warning that the guide explains
+// opens the guide's section on it.
 
 #include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <memory>
 
+#include "gui/common/draw_throttle.h"
 #include "results/scale_info.h"
 
 class QAction;
@@ -49,6 +52,9 @@ class TSimulationForm : public QDialog {
   void ChangeScale();
   const TScaleInfo& ScaleInfo() const { return FScaleInfo; }
   void AddWarning(const QString& text);
+  // Opens the guide's section on warning `row` of the list (double-click or Enter on it); false
+  // when the warning has none or the guide cannot be shown.
+  bool ShowWarningHelp(int row);
   // Fast mode: no drawing and no status updates during the run, only the progress bar moves
   // (a double click on the status bar toggles it).
   void SetFast(bool fast);
@@ -81,6 +87,7 @@ class TSimulationForm : public QDialog {
   void BuildToolbar(QWidget* parent, QVBoxLayout* layout);
   void StartRun();
   void OnProgress(const TRunSnapshot& snapshot);
+  void ShowSnapshotOnMap();
   void OnRunEnded(bool completed, const QString& error, int replication, int timeStep);
   void UpdateGeneralInformationDisplay();
   void UpdateStatusBar();
@@ -106,6 +113,7 @@ class TSimulationForm : public QDialog {
   QListWidget* FWarnings = nullptr;
   QSplitter* FSplitter = nullptr;
   QLabel* FPanels[4] = {};
+  TDrawThrottle FMapThrottle;
 };
 
 }  // namespace vostrel

@@ -1,5 +1,8 @@
 #include "report/chart/chart_drawing.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "model/vostrel.h"
 #include "report/chart/chart_routines.h"
 #include "report/chart/graph.h"
@@ -89,6 +92,76 @@ bool DrawKind(TVostrel& model, TPlotSettings& settings, TScaleInfo& si, PlotKind
     stored.yMaximum = si.yMaximum;
     WidenForNextOpening(kind, stored);
   }
+  return true;
+}
+
+namespace {
+
+// The overlays' colours, apart from the main line's and the bands' (palette indices).
+constexpr uint8_t kOverlayColors[] = {2, 5, 6, 3, 4, 1, 13, 8};
+
+void DrawLegend(TCanvas& canvas, const TRectD& rect, const std::vector<std::pair<std::string, TColor>>& entries) {
+  TTextStyle text;
+  text.Size = 8;
+  text.Vertical = TVerticalAlign::Center;
+  std::size_t longest = 0;
+  for (const auto& e : entries) longest = std::max(longest, e.first.size());
+  // Without font metrics: a generous width per character of the 8-point face.
+  const double width = 30 + 6.0 * double(longest), line = 14;
+  const double left = rect.right - width - 16, top = rect.top + 34;
+  const TRectD box{left - 6, top - 4, rect.right - 10, top + line * double(entries.size()) + 2};
+  const TPen frame{TColor{160, 160, 160}};
+  canvas.Rectangle(box, TBrush{clWhite}, &frame);
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const double y = top + line * (double(k) + 0.5);
+    canvas.Line(TPointD{left, y}, TPointD{left + 22, y}, TPen{entries[k].second, 2});
+    canvas.Text(TPointD{left + 28, y}, entries[k].first, text);
+  }
+}
+
+}  // namespace
+
+bool DrawKindCompared(TVostrel& model, TPlotSettings& settings, TScaleInfo& si, PlotKind kind, TCanvas& canvas,
+                      const TRectD& rect, const TChartOptions& o, const std::string& label,
+                      std::span<const TChartOverlay> overlays) {
+  if (overlays.empty() || kind == pSimTrajectories || IsTextOnlyKind(kind))
+    return DrawKind(model, settings, si, kind, canvas, rect, o);
+  const int population = ChartPopulation(model, si);
+  TKindSeries data(model, settings);
+  std::vector<std::string> none;
+  if (!data.Compute(si, kind, population, OutputKind::DisplayPlot, none, o.Warn)) return false;
+  if (ShowsOnePopulation(kind)) si.Index = uint32_t(population);
+  // The other runs' series of the same kind and selection; automatic axes widen to hold them.
+  std::vector<std::unique_ptr<TKindSeries>> others;
+  std::vector<std::string> labels;
+  for (const TChartOverlay& overlay : overlays) {
+    if (!overlay.Model || !overlay.Settings) continue;
+    TScaleInfo own = si;
+    auto series = std::make_unique<TKindSeries>(*overlay.Model, *overlay.Settings);
+    if (!series->Compute(own, kind, ChartPopulation(*overlay.Model, own), OutputKind::DisplayPlot, none, false)) continue;
+    if (si.AutoScale) {
+      si.xMinimum = std::min(si.xMinimum, own.xMinimum);
+      si.yMinimum = std::min(si.yMinimum, own.yMinimum);
+      si.xMaximum = std::max(si.xMaximum, own.xMaximum);
+      si.yMaximum = std::max(si.yMaximum, own.yMaximum);
+    }
+    others.push_back(std::move(series));
+    labels.push_back(overlay.Label);
+  }
+  TGraph graph = MakeGraph(canvas, rect, o);
+  DrawSeriesChart(graph, si, kind, data.Series(), Facts(model, si, kind, population));
+  std::vector<std::pair<std::string, TColor>> legend{{label, PaletteColor(o.Monochrome ? 0 : o.Colors.mcolor)}};
+  graph.PrePlot();
+  for (std::size_t k = 0; k < others.size(); ++k) {
+    const TPlotSeries& s = others[k]->Series();
+    const uint8_t color = o.Monochrome ? 0 : kOverlayColors[k % std::size(kOverlayColors)];
+    // Monochrome tells the runs apart by the line style.
+    const TPenStyle style = o.Monochrome ? TPenStyle(1 + k % 3) : TPenStyle::Solid;
+    graph.LinePlotData(s.X.data(), s.YMid.data(), s.Count, color, style);
+    legend.emplace_back(labels[k], PaletteColor(color));
+  }
+  graph.PostPlot();
+  DrawLegend(canvas, rect, legend);
   return true;
 }
 

@@ -4,8 +4,9 @@
 // has (or, for the text-only kinds, their text page), writes the population line and the
 // texts of the kind, and after an automatic chart widens the stored settings of the kind for
 // the next opening of the chart settings. The desktop windows, chart files and batch runs
-// all draw through it.
+// all draw through it. Runs of other models can be drawn over a chart for comparison.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,21 @@ int ChartPopulation(const TVostrel& model, const TScaleInfo& scaleInfo);
 // when asked, when the kind cannot be shown; nothing is drawn then.
 bool DrawKind(TVostrel& model, TPlotSettings& settings, TScaleInfo& scaleInfo, PlotKind kind, TCanvas& canvas,
               const TRectD& rect, const TChartOptions& options);
+
+// The same kind of another run, drawn over a chart for comparison.
+struct TChartOverlay {
+  TVostrel* Model = nullptr;         // not owned; holds that run's results
+  TPlotSettings* Settings = nullptr;  // not owned; its chart settings
+  std::string Label;                  // its legend entry (the model file's name)
+};
+
+// `kind` as DrawKind draws it, with the main curve of each overlay's run of the same kind and
+// selection over it, on axes that hold them all, and a legend that names `label` (this model)
+// and the overlays in their colours. Overlays that cannot show the kind are left out; without
+// any, and for the text-only kinds, this is DrawKind.
+bool DrawKindCompared(TVostrel& model, TPlotSettings& settings, TScaleInfo& scaleInfo, PlotKind kind, TCanvas& canvas,
+                      const TRectD& rect, const TChartOptions& options, const std::string& label,
+                      std::span<const TChartOverlay> overlays);
 
 // The lines of a text-only kind (IsTextOnlyKind): its numbers report. False when the kind
 // cannot be shown.

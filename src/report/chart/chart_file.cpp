@@ -25,7 +25,7 @@ bool HasHarvest(TVostrel& model) {
 }  // namespace
 
 bool SaveChartSvg(TVostrel& model, TPlotSettings& settings, TScaleInfo& si, PlotKind kind, const std::string& path,
-                  const TChartOptions& options) {
+                  const TChartOptions& options, const std::string& label, std::span<const TChartOverlay> overlays) {
   if (IsTextOnlyKind(kind)) {
     std::vector<std::string> lines;
     if (!TextPageLines(model, settings, si, kind, lines, options.Warn)) return false;
@@ -39,7 +39,9 @@ bool SaveChartSvg(TVostrel& model, TPlotSettings& settings, TScaleInfo& si, Plot
   }
   TSvgCanvas svg(kChartFileWidth, kChartFileHeight);
   svg.Fill(clWhite);
-  if (!DrawKind(model, settings, si, kind, svg, {0, 0, kChartFileWidth, kChartFileHeight}, options)) return false;
+  if (!DrawKindCompared(model, settings, si, kind, svg, {0, 0, kChartFileWidth, kChartFileHeight}, options, label,
+                        overlays))
+    return false;
   svg.SetTitle(si.Title, "QUARN Vostrel");
   SaveSvgFile(svg, path);
   return true;

@@ -17,11 +17,12 @@ struct TScaleInfo;
 
 inline constexpr double kChartFileWidth = 800, kChartFileHeight = 600;
 
-// Draws `kind` with the chart settings `scaleInfo` (see DrawKind) and saves it as `path`.
-// False, writing nothing, when the kind cannot be shown; raises EInOutError (the old file
-// left intact) when the file cannot be written.
+// Draws `kind` with the chart settings `scaleInfo` (see DrawKind; with `overlays`, see
+// DrawKindCompared) and saves it as `path`. False, writing nothing, when the kind cannot be
+// shown; raises EInOutError (the old file left intact) when the file cannot be written.
 bool SaveChartSvg(TVostrel& model, TPlotSettings& settings, TScaleInfo& scaleInfo, PlotKind kind,
-                  const std::string& path, const TChartOptions& options);
+                  const std::string& path, const TChartOptions& options, const std::string& label = {},
+                  std::span<const TChartOverlay> overlays = {});
 
 // The charts of a run written by a batch: the kind and its file name.
 struct TBatchChart {

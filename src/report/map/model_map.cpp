@@ -70,7 +70,8 @@ std::vector<TMapLink> DispersalLinks(const TVostrel& m, const std::vector<TMapPo
       const double ab = pops[std::size_t(a)].Capacity * m.RMig[b + 1][a + 1];
       const double ba = pops[std::size_t(b)].Capacity * m.RMig[a + 1][b + 1];
       if (!(ab > 0.1) && !(ba > 0.1)) continue;
-      TMapLink link{a, b, dispersers(a, b) > 0.5, dispersers(b, a) > 0.5};
+      const double fromA = dispersers(a, b), fromB = dispersers(b, a);
+      TMapLink link{a, b, fromA > 0.5, fromB > 0.5, std::max(fromA, fromB)};
       if (link.ASends || link.BSends) links.push_back(link);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "report/map/landscape_map.h"
 
@@ -37,7 +38,8 @@ TPointD TMapLayout::ToDevice(double x, double y) const {
   return TPointD{Clamped(OffsetX + (x - MinX) * Scale), Clamped(OffsetY + (y - MinY) * Scale)};
 }
 
-TMapLayout LayOutPopulationMap(const std::vector<TMapPopulation>& pops, const TRectD& view, double circleScale) {
+TMapLayout LayOutPopulationMap(const std::vector<TMapPopulation>& pops, const TRectD& view, double circleScale,
+                               const TMapZoom& zoom) {
   TMapLayout l;
   const double w = std::max(view.Width(), 1.0), h = std::max(view.Height(), 1.0);
   l.MX = std::round(5 * w / 28);
@@ -69,39 +71,48 @@ TMapLayout LayOutPopulationMap(const std::vector<TMapPopulation>& pops, const TR
   const double biggest = std::min({(l.MX + l.MY) / 2, std::sqrt(w * h / (double(pops.size()) * 2 * 3.14)),
                                    std::min(l.MX, l.MY) / 2});
   const double factor = largest > 0 ? biggest / largest : 0;
+  // The zoom magnifies the fitted map about the view's centre.
+  const double cx = view.left + w / 2, cy = view.top + h / 2;
+  l.Scale *= zoom.Factor;
+  l.OffsetX = cx + (l.OffsetX - cx) * zoom.Factor + zoom.PanX;
+  l.OffsetY = cy + (l.OffsetY - cy) * zoom.Factor + zoom.PanY;
   for (const TMapPopulation& p : pops) {
     l.Position.push_back(l.ToDevice(p.X, p.Y));
-    l.Radius.push_back(std::min(SqrtCapacity(p.Capacity) * factor * circleScale, w - 1));
+    // Circles grow more slowly than distances, so that crowded populations come apart.
+    l.Radius.push_back(std::min(SqrtCapacity(p.Capacity) * factor * circleScale * std::sqrt(zoom.Factor), w - 1));
   }
   return l;
 }
 
-void DrawPopulationMap(TCanvas& canvas, const TRectD& view, const std::vector<TMapPopulation>& pops,
-                       const std::vector<TMapLink>& links, const TMapStyle& style, const TLandscapeMap* landscape) {
-  canvas.Rectangle(view, TBrush{clWhite}, nullptr);
-  const double circleScale = landscape ? landscape->scale : style.CircleScale;
-  const TMapLayout l = LayOutPopulationMap(pops, view, circleScale);
-  if (landscape) {
-    DrawLandscapeMap(
-        canvas, *landscape, [&l](double x, double y) { return l.ToDevice(x, y); },
-        [&pops](int n) {
-          if (n < 1 || n > int(pops.size())) return 0.0;
-          const TMapPopulation& p = pops[std::size_t(n - 1)];
-          return p.Capacity > 0 ? p.Abundance / p.Capacity : 0.0;
-        });
+std::vector<TMapLink> LinksToDraw(const std::vector<TMapLink>& links, TMapLines mode) {
+  if (mode == TMapLines::None) return {};
+  if (mode == TMapLines::All) return links;
+  std::vector<TMapLink> strongest = links;
+  const std::size_t keep = std::min(strongest.size(), std::max<std::size_t>(20, strongest.size() / 10));
+  std::partial_sort(strongest.begin(), strongest.begin() + std::ptrdiff_t(keep), strongest.end(),
+                    [](const TMapLink& a, const TMapLink& b) { return a.Strength > b.Strength; });
+  strongest.resize(keep);
+  return strongest;
+}
+
+int PopulationAt(const TMapLayout& l, TPointD point, double slack) {
+  int best = -1;
+  double bestGap = slack;
+  for (std::size_t i = 0; i < l.Position.size(); ++i) {
+    const double d = std::hypot(point.x - l.Position[i].x, point.y - l.Position[i].y);
+    // Inside a circle counts as no gap at all; a later (drawn on top) circle wins a tie.
+    const double gap = std::max(d - l.Radius[i], 0.0);
+    if (gap <= bestGap) {
+      best = int(i);
+      bestGap = gap;
+    }
   }
-  const TPen linePen{style.Line};
-  for (const TMapLink& link : links) {
-    if (!link.ASends && !link.BSends) continue;
-    canvas.Line(LineEnd(l, link.A, link.B, link.ASends), LineEnd(l, link.B, link.A, link.BSends), linePen);
-  }
-  for (std::size_t i = 0; i < pops.size(); ++i) {
-    const TMapPopulation& p = pops[i];
-    const double fullness = p.Capacity > 0 ? p.Abundance / p.Capacity : 0.0;
-    if (l.Radius[i] > 0)
-      canvas.Mark(l.Position[i], l.Radius[i], l.Radius[i], TMarkShape::Circle, Shaded(style.Population, fullness));
-  }
-  if (pops.empty() || pops[0].Name.starts_with("!")) return;
+  return best;
+}
+
+namespace {
+
+void DrawLabels(TCanvas& canvas, const std::vector<TMapPopulation>& pops, const TMapLayout& l, const TMapStyle& style) {
   TTextStyle text;
   text.Size = style.FontSize;
   text.Color = style.Text;
@@ -122,6 +133,109 @@ void DrawPopulationMap(TCanvas& canvas, const TRectD& view, const std::vector<TM
       canvas.Text(TPointD{at.x + d.x, at.y + d.y}, label, halo);
     canvas.Text(at, label, text);
   }
+}
+
+}  // namespace
+
+void DrawPopulationMap(TCanvas& canvas, const TRectD& view, const std::vector<TMapPopulation>& pops,
+                       const std::vector<TMapLink>& links, const TMapStyle& style, const TLandscapeMap* landscape,
+                       const TMapZoom& zoom) {
+  canvas.Rectangle(view, TBrush{clWhite}, nullptr);
+  const double circleScale = landscape ? landscape->scale : style.CircleScale;
+  const TMapLayout l = LayOutPopulationMap(pops, view, circleScale, zoom);
+  if (landscape) {
+    DrawLandscapeMap(
+        canvas, *landscape, [&l](double x, double y) { return l.ToDevice(x, y); },
+        [&pops](int n) {
+          if (n < 1 || n > int(pops.size())) return 0.0;
+          const TMapPopulation& p = pops[std::size_t(n - 1)];
+          return p.Capacity > 0 ? p.Abundance / p.Capacity : 0.0;
+        });
+  }
+  const TPen linePen{style.Line};
+  for (const TMapLink& link : LinksToDraw(links, style.Lines)) {
+    if (!link.ASends && !link.BSends) continue;
+    canvas.Line(LineEnd(l, link.A, link.B, link.ASends), LineEnd(l, link.B, link.A, link.BSends), linePen);
+  }
+  for (std::size_t i = 0; i < pops.size(); ++i) {
+    const TMapPopulation& p = pops[i];
+    const double fullness = p.Capacity > 0 ? p.Abundance / p.Capacity : 0.0;
+    if (l.Radius[i] > 0)
+      canvas.Mark(l.Position[i], l.Radius[i], l.Radius[i], TMarkShape::Circle, Shaded(style.Population, fullness));
+  }
+  if (!pops.empty() && !pops[0].Name.starts_with("!")) DrawLabels(canvas, pops, l, style);
+  if (style.Frame) DrawMapFrame(canvas, view, l);
+}
+
+namespace {
+
+// A round spacing that gives about `count` ticks over `range`.
+double TickSpacing(double range, int count) {
+  if (!(range > 0)) return 1;
+  const double raw = range / count, power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (const double m : {1.0, 2.0, 5.0})
+    if (raw <= m * power) return m * power;
+  return 10 * power;
+}
+
+std::string TickLabel(double value, double spacing) {
+  const int decimals = spacing >= 1 ? 0 : int(std::ceil(-std::log10(spacing) - 1e-9));
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value) < spacing / 1e6 ? 0.0 : value);
+  return text;
+}
+
+}  // namespace
+
+void DrawMapFrame(TCanvas& canvas, const TRectD& view, const TMapLayout& l) {
+  // A view too small for the bands shows the map alone.
+  if (!(l.Scale > 0) || view.Width() < 300 || view.Height() < 200) return;
+  const TColor ink{110, 110, 110};
+  const TPen pen{ink};
+  const TRectD frame{view.left + 0.5, view.top + 0.5, view.right - 0.5, view.bottom - 0.5};
+  // The labels stand on bands of their own along the top and the left, over what a zoomed
+  // map shows there; the fitted map leaves wider margins than these bands.
+  const double band = 17, column = 38;
+  const TPen rule{TColor{215, 215, 215}};
+  canvas.Rectangle(TRectD{frame.left, frame.top, frame.right, frame.top + band}, TBrush{clWhite}, nullptr);
+  canvas.Rectangle(TRectD{frame.left, frame.top, frame.left + column, frame.bottom}, TBrush{clWhite}, nullptr);
+  canvas.Line(TPointD{frame.left + column, frame.top + band}, TPointD{frame.right, frame.top + band}, rule);
+  canvas.Line(TPointD{frame.left + column, frame.top + band}, TPointD{frame.left + column, frame.bottom}, rule);
+  canvas.Rectangle(frame, TBrush{clWhite, TBrushStyle::Clear}, &pen);
+  TTextStyle text;
+  text.Size = 7;
+  text.Color = ink;
+  const double tick = 5;
+  // The model coordinates at the edges of the view.
+  const auto modelX = [&](double device) { return l.MinX + (device - l.OffsetX) / l.Scale; };
+  const auto modelY = [&](double device) { return l.MinY + (device - l.OffsetY) / l.Scale; };
+  const double x0 = modelX(frame.left), x1 = modelX(frame.right);
+  const double y0 = modelY(frame.top), y1 = modelY(frame.bottom);
+  const double xStep = TickSpacing(x1 - x0, std::max(2, int(view.Width() / 90)));
+  const double yStep = TickSpacing(y1 - y0, std::max(2, int(view.Height() / 60)));
+  // Past the corner note, so that the labels do not run into it.
+  const double firstX = frame.left + 44, firstY = frame.top + 26;
+  text.Horizontal = THorizontalAlign::Center;
+  text.Vertical = TVerticalAlign::Top;
+  for (double x = std::ceil(x0 / xStep) * xStep; x <= x1; x += xStep) {
+    const double d = l.OffsetX + (x - l.MinX) * l.Scale;
+    canvas.Line(TPointD{d, frame.top}, TPointD{d, frame.top + tick}, pen);
+    canvas.Line(TPointD{d, frame.bottom}, TPointD{d, frame.bottom - tick}, pen);
+    if (d > firstX && d < frame.right - 20) canvas.Text(TPointD{d, frame.top + tick + 1}, TickLabel(x, xStep), text);
+  }
+  text.Horizontal = THorizontalAlign::Left;
+  text.Vertical = TVerticalAlign::Center;
+  for (double y = std::ceil(y0 / yStep) * yStep; y <= y1; y += yStep) {
+    const double d = l.OffsetY + (y - l.MinY) * l.Scale;
+    canvas.Line(TPointD{frame.left, d}, TPointD{frame.left + tick, d}, pen);
+    canvas.Line(TPointD{frame.right, d}, TPointD{frame.right - tick, d}, pen);
+    if (d > firstY && d < frame.bottom - 8) canvas.Text(TPointD{frame.left + tick + 2, d}, TickLabel(y, yStep), text);
+  }
+  // y grows downward on this map, unlike on most maps: say so where the eye starts.
+  text.Vertical = TVerticalAlign::Top;
+  text.Size = 8;
+  canvas.Text(TPointD{frame.left + 4, frame.top + 3}, "x \u2192", text);
+  canvas.Text(TPointD{frame.left + 4, frame.top + 14}, "y \u2193", text);
 }
 
 }  // namespace vostrel

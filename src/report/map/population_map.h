@@ -5,6 +5,10 @@
 // underneath. The map is laid out to fit the view whatever its size: one scale for both axes,
 // chosen so that the populations' extent fills the view less its margins. The main window
 // shows it for the model as it is, the simulation window with the run's current values.
+//
+// Around that drawing the windows can add what reading a large map needs: a zoom and pan on
+// top of the fitted layout, a frame with the coordinates (saying which way y runs, since y
+// grows downward), and a choice of dispersal lines (all, only the strongest, none).
 
 #include <string>
 #include <vector>
@@ -28,7 +32,10 @@ struct TMapPopulation {
 struct TMapLink {
   int A = 0, B = 0;
   bool ASends = false, BSends = false;
+  double Strength = 0;  // expected dispersers of the busier direction
 };
+
+enum class TMapLines : uint8_t { All, Strongest, None };
 
 struct TMapStyle {
   TColor Population{0, 255, 0};
@@ -38,6 +45,13 @@ struct TMapStyle {
   std::string ZeroKText = ".";
   double CircleScale = 1.0;
   double FontSize = 8;           // points
+  TMapLines Lines = TMapLines::All;
+  bool Frame = false;            // the frame with the coordinates
+};
+
+// A zoom by Factor about the centre of the view, then a shift by (PanX, PanY) device units.
+struct TMapZoom {
+  double Factor = 1, PanX = 0, PanY = 0;
 };
 
 // Where the populations are drawn.
@@ -50,10 +64,23 @@ struct TMapLayout {
   TPointD ToDevice(double x, double y) const;
 };
 
-TMapLayout LayOutPopulationMap(const std::vector<TMapPopulation>& populations, const TRectD& view, double circleScale);
+TMapLayout LayOutPopulationMap(const std::vector<TMapPopulation>& populations, const TRectD& view, double circleScale,
+                               const TMapZoom& zoom = {});
+
+// The links drawn in `mode`: all, the strongest tenth of them (at least 20), or none.
+std::vector<TMapLink> LinksToDraw(const std::vector<TMapLink>& links, TMapLines mode);
+
+// The population (0-based) whose circle holds `point`, or failing that whose centre lies
+// within `slack` device units of it (the nearest); -1 when none does.
+int PopulationAt(const TMapLayout& layout, TPointD point, double slack);
 
 // The map on the canvas within `view` (on a white ground); `landscape` (may be null) first.
 void DrawPopulationMap(TCanvas& canvas, const TRectD& view, const std::vector<TMapPopulation>& populations,
-                       const std::vector<TMapLink>& links, const TMapStyle& style, const TLandscapeMap* landscape);
+                       const std::vector<TMapLink>& links, const TMapStyle& style, const TLandscapeMap* landscape,
+                       const TMapZoom& zoom = {});
+
+// The frame: the view's edge with the coordinates the map shows along the top (x) and the left
+// (y, growing downward), and a note of the directions in the corner.
+void DrawMapFrame(TCanvas& canvas, const TRectD& view, const TMapLayout& layout);
 
 }  // namespace vostrel

@@ -239,5 +239,41 @@ TEST(ChartPropertiesDialogTest, RefusesEachAxisWhoseMinimumIsNotBelowItsMaximum)
   }
 }
 
+
+// Compare draws the same kind of another model file's run over the chart, with a legend that
+// names both files, in the saved chart and in the next window too; a file without results is
+// refused with a message.
+TEST_F(ResultOutputTest, ComparisonDrawsAnotherRunOverTheChartWithALegend) {
+  const std::string own = document.Filename();
+  const std::string other = Path("other option.mp").toStdString(), plain = Path("no results.mp").toStdString();
+  ASSERT_EQ(Output_Data(document, other, TYesNoPrompt::tyYes, false), 0);
+  ASSERT_EQ(Output_Data(document, plain, TYesNoPrompt::tyNo, false), 0);
+  document.SetFilename(own);
+  Run(30);  // this model's run differs from the one kept in the other file
+  messages.emplace();
+  const QByteArray otherLabel = "other option.mp", ownLabel = QFileInfo(QString::fromStdString(own)).fileName().toUtf8();
+
+  TResultShellForm form(document, KindsOf(ResultWindowList()), pTraj);
+  form.show();
+  ASSERT_TRUE(form.SaveChartFile(Path("alone.svg")));
+  EXPECT_FALSE(Contents(Path("alone.svg")).contains(otherLabel));
+  EXPECT_FALSE(form.AddComparison(QString::fromStdString(plain)));
+  EXPECT_TRUE(messages->Has("holds no results to compare with."));
+  ASSERT_TRUE(form.AddComparison(QString::fromStdString(other)));
+  EXPECT_EQ(form.Comparisons(), 1);
+  ASSERT_TRUE(form.SaveChartFile(Path("compared.svg")));
+  const QByteArray compared = Contents(Path("compared.svg"));
+  EXPECT_TRUE(ValidSvg(compared));
+  EXPECT_TRUE(compared.contains(otherLabel));
+  EXPECT_TRUE(compared.contains(ownLabel));
+  EXPECT_GT(compared.count("<polyline"), Contents(Path("alone.svg")).count("<polyline"));
+  form.Next();
+  ASSERT_TRUE(form.SaveChartFile(Path("next.svg")));
+  EXPECT_TRUE(Contents(Path("next.svg")).contains(otherLabel));
+  form.ClearComparisons();
+  ASSERT_TRUE(form.SaveChartFile(Path("cleared.svg")));
+  EXPECT_FALSE(Contents(Path("cleared.svg")).contains(otherLabel));
+}
+
 }  // namespace
 }  // namespace vostrel::test

@@ -1,6 +1,6 @@
 #include "gui/dialogs/common/model_dialog.h"
 
-#include <QDesktopServices>
+#include <QFileInfo>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +31,7 @@ void OpenHelpTopic(const QString& topic) {
   if (url.isEmpty())
     OpenUserGuide("index.html");  // says that the guide is missing
   else
-    QDesktopServices::openUrl(url);
+    OpenUserGuide(QFileInfo(url.toLocalFile()).fileName(), topic);
 }
 
 }  // namespace

@@ -1,0 +1,109 @@
+#include "gui/common/help_viewer.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "gui/common/user_guide.h"
+#include "util/output.h"
+
+namespace vostrel {
+
+namespace {
+
+QPointer<THelpViewer>& Current() {
+  static QPointer<THelpViewer> viewer;
+  return viewer;
+}
+
+}  // namespace
+
+THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("HelpViewer");
+  setWindowTitle("User Guide");
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  auto* buttons = new QHBoxLayout;
+  auto* back = new QPushButton("&Back", this);
+  auto* forward = new QPushButton("&Forward", this);
+  auto* contents = new QPushButton("&Contents", this);
+  for (QPushButton* b : {back, forward, contents}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  layout->addLayout(buttons);
+  FBrowser = new QTextBrowser(this);
+  // Pages of the guide open here; anything else (a web address) in the default browser.
+  FBrowser->setOpenLinks(false);
+  layout->addWidget(FBrowser, 1);
+  back->setEnabled(false);
+  forward->setEnabled(false);
+  connect(FBrowser, &QTextBrowser::backwardAvailable, back, &QWidget::setEnabled);
+  connect(FBrowser, &QTextBrowser::forwardAvailable, forward, &QWidget::setEnabled);
+  connect(back, &QPushButton::clicked, FBrowser, &QTextBrowser::backward);
+  connect(forward, &QPushButton::clicked, FBrowser, &QTextBrowser::forward);
+  connect(contents, &QPushButton::clicked, this, [this] {
+    const QString index = UserGuidePage("index.html");
+    if (!index.isEmpty()) Show(QUrl::fromLocalFile(index));
+  });
+  connect(FBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+    const QUrl target = FBrowser->source().resolved(link);
+    if (target.isLocalFile()) {
+      Show(target);
+      return;
+    }
+    if (!QDesktopServices::openUrl(target))
+      ErrorMsg("Could not open " + target.toString().toStdString() + ": no web browser could be started.");
+  });
+  resize(760, 640);
+}
+
+bool THelpViewer::Show(const QUrl& url) {
+  QFile file(url.toLocalFile());
+  if (!file.open(QIODevice::ReadOnly)) {
+    ErrorMsg("Could not open the user guide page " + url.toLocalFile().toStdString() + ": " +
+             file.errorString().toStdString());
+    return false;
+  }
+  FBrowser->setSource(url);
+  if (!url.fragment().isEmpty()) FBrowser->scrollToAnchor(url.fragment());
+  return true;
+}
+
+QUrl THelpViewer::Source() const { return FBrowser->source(); }
+
+THelpViewer* ShowUserGuide(const QString& page, const QString& section) {
+  const QString path = UserGuidePage(page);
+  if (path.isEmpty()) {
+    ErrorMsg("The user guide page " + page.toStdString() + " was not found.");
+    return nullptr;
+  }
+  QUrl url = QUrl::fromLocalFile(path);
+  if (!section.isEmpty()) url.setFragment(section);
+  // A window that a modal dialog does not own would not take input while the dialog is open.
+  QWidget* owner = QApplication::activeModalWidget();
+  QPointer<THelpViewer>& viewer = Current();
+  if (viewer && viewer->parentWidget() != owner) {
+    viewer->close();  // deleted later: do not show that one again
+    viewer = nullptr;
+  }
+  if (!viewer) viewer = new THelpViewer(owner);
+  if (!viewer->Show(url)) {
+    if (viewer->Source().isEmpty()) {
+      viewer->close();
+      viewer = nullptr;
+    }
+    return nullptr;
+  }
+  viewer->show();
+  viewer->raise();
+  viewer->activateWindow();
+  return viewer;
+}
+
+THelpViewer* CurrentHelpViewer() { return Current(); }
+
+}  // namespace vostrel

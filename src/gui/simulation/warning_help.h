@@ -1,0 +1,15 @@
+#pragma once
+// Which section of the guide's page of run warnings explains a warning of a run: the warnings
+// that send the user to the help, and the truncation reports, each have a section on their
+// cause and remedy.
+
+#include <QString>
+
+namespace vostrel {
+
+inline constexpr const char* kRunWarningsPage = "warnings.html";
+
+// The section's id for `warning` (a line of the warnings list); empty when it has none.
+QString RunWarningSection(const QString& warning);
+
+}  // namespace vostrel
