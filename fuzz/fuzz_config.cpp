@@ -27,19 +27,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  std::size_t split = bytes.find("\n\n");
-  if (split == std::string_view::npos) split = bytes.size();
   const std::string dataFolder = GetDocumentFolder() + "QUARN Model Files/";
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);
-  fuzz::WriteInputAt(dataFolder + "QUARNGIS.CFG", bytes.substr(0, split));
-  std::vector<std::string> args;
-  for (std::size_t pos = split + 2; pos < bytes.size();) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string_view::npos) end = bytes.size();
-    args.emplace_back(bytes.substr(pos, end - pos));
-    pos = end + 1;
-  }
+  fuzz::WriteInputAt(dataFolder + "QUARNGIS.CFG", fuzz::ConfigFileBytes(bytes));
+  std::vector<std::string> args = fuzz::CommandLineArguments(bytes);
   try {
     const ToolOptions tools = ParseToolOptions(args);
     TConfig config(tools.configArgs);

@@ -72,4 +72,19 @@ void RestoreProcessState() {
   FuzzInit();
 }
 
+std::string_view ConfigFileBytes(std::string_view input) { return input.substr(0, input.find("\n\n")); }
+
+std::vector<std::string> CommandLineArguments(std::string_view input) {
+  std::vector<std::string> args;
+  const std::size_t split = input.find("\n\n");
+  if (split == std::string_view::npos) return args;
+  for (std::size_t pos = split + 2; pos < input.size();) {
+    std::size_t end = input.find('\n', pos);
+    if (end == std::string_view::npos) end = input.size();
+    args.emplace_back(input.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return args;
+}
+
 }  // namespace vostrel::fuzz

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vostrel::fuzz {
 
@@ -23,6 +24,11 @@ void WriteInputAt(const std::string& path, std::string_view bytes);
 // Copies the example data files (named by the example models) into the fuzz folder, so
 // models read there find their data.
 void CopyExampleDataFiles();
+
+// Splits a configuration target's input: the configuration file's bytes up to the first blank
+// line, then one command-line argument per line.
+std::string_view ConfigFileBytes(std::string_view input);
+std::vector<std::string> CommandLineArguments(std::string_view input);
 
 // Restores the process state a target may change: the current folder and the batch flag.
 void RestoreProcessState();

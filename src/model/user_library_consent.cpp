@@ -41,6 +41,16 @@ bool BesideProgram(const std::string& path) {
   return !dir.empty() && std::filesystem::path(path).parent_path() == std::filesystem::path(Canonical(dir));
 }
 
+// The size and the date of last change that the consent question shows.
+void SetSizeAndDate(const struct stat& info, TUserLibraryFacts& facts) {
+  facts.Size = uint64_t(info.st_size);
+  std::tm local{};
+  localtime_r(&info.st_mtime, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  facts.Modified = text;
+}
+
 }  // namespace
 
 bool ReadUserLibraryFacts(const std::string& path, TUserLibraryFacts& facts) {
@@ -49,12 +59,7 @@ bool ReadUserLibraryFacts(const std::string& path, TUserLibraryFacts& facts) {
   if (::stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   if (!Sha256OfFile(full, facts.Sha256)) return false;
   facts.Path = full;
-  facts.Size = uint64_t(info.st_size);
-  std::tm local{};
-  localtime_r(&info.st_mtime, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  facts.Modified = text;
+  SetSizeAndDate(info, facts);
   return true;
 }
 
@@ -65,12 +70,7 @@ bool ReadUserLibraryFacts(int fd, TUserLibraryFacts& facts) {
   const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
   if (ec || !Sha256OfDescriptor(fd, facts.Sha256)) return false;
   facts.Path = path.string();
-  facts.Size = uint64_t(info.st_size);
-  std::tm local{};
-  localtime_r(&info.st_mtime, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  facts.Modified = text;
+  SetSizeAndDate(info, facts);
   return true;
 }
 
