@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <cstdlib>
 
@@ -95,12 +96,27 @@ void BM_PopulationsOpen(benchmark::State& state) {
   }
 }
 
+// Clicking from one population to the next.
+void BM_PopulationsSelect(benchmark::State& state) {
+  auto model = ModelOf(int(state.range(0)), 3);
+  TDocument document(*model);
+  TPopulationsDialog dialog(nullptr, document);
+  ShowOnce(dialog);
+  int row = 0;
+  for (auto _ : state) {
+    row = 1 - row;
+    dialog.List()->setCurrentRow(row);
+    QApplication::processEvents();
+  }
+}
+
 BENCHMARK(BM_DispersalOpen)->Arg(100)->Arg(500)->Arg(2000)->Arg(8004)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DispersalAutoFill)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DispersalOpenFillApply)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StageMatrixOpen)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InitialAbundancesOpen)->Arg(8004)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PopulationsOpen)->Arg(8004)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopulationsSelect)->Arg(8004)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

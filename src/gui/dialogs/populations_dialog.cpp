@@ -217,9 +217,16 @@ QLineEdit* TPopulationsDialog::Field(TPopulationField field) const {
 
 void TPopulationsDialog::RefreshList() {
   FLoading = true;
-  FList->clear();
-  for (int p = 1; p <= FEdit.Count(); ++p)
-    FList->addItem(QString::number(p) + ": " + QString::fromStdString(FEdit.Item(p).Name.str()));
+  // Lines are rewritten only where a name or the order changed: with thousands of populations,
+  // building the list anew on every click would be felt.
+  while (FList->count() > FEdit.Count()) delete FList->takeItem(FList->count() - 1);
+  for (int p = 1; p <= FEdit.Count(); ++p) {
+    const QString line = QString::number(p) + ": " + QString::fromStdString(FEdit.Item(p).Name.str());
+    if (p > FList->count())
+      FList->addItem(line);
+    else if (FList->item(p - 1)->text() != line)
+      FList->item(p - 1)->setText(line);
+  }
   FLoading = false;
 }
 
