@@ -40,6 +40,7 @@ TProblemsDialog::TProblemsDialog(QWidget* parent, std::vector<TProblem> problems
   FList->setUniformRowHeights(true);
   FList->setAlternatingRowColors(true);
   FList->setWordWrap(false);
+  FList->setStyleSheet("QTreeView::item { padding: 3px 2px; }");
   QList<QTreeWidgetItem*> items;
   for (const TProblem& problem : FProblems) {
     auto* item = new QTreeWidgetItem({PlaceText(problem, model), QString::fromStdString(problem.text)});

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -76,8 +77,10 @@ TPairMatrixDialog::TPairMatrixDialog(QWidget* parent, TDocument& document, TPair
   connect(FAutoFill, &QPushButton::clicked, this, &TPairMatrixDialog::AutoFill);
   QPushButton* view = AddButton("&View Function");
   connect(view, &QPushButton::clicked, this, &TPairMatrixDialog::ViewFunction);
-  if (FGrid)
-    resize(std::max(560, 140 + 82 * std::min(FEdit.Pops(), 8)), 240 + 26 * std::min(FEdit.Pops(), 12));
+  if (FGrid) {
+    const int column = FGrid->horizontalHeader()->defaultSectionSize();
+    resize(std::max(560, 180 + column * std::min(FEdit.Pops(), 10)), 260 + 26 * std::min(FEdit.Pops(), 16));
+  }
   else
     resize(600, 300);
 }

@@ -81,6 +81,19 @@ TEST_F(PopulationDialogsTest, PopulationsRefuseABadFieldAndWriteTheListOnOk) {
   EXPECT_EQ(model->PopList.Items(2).Name.str(), secondName);
 }
 
+TEST_F(PopulationDialogsTest, ARegionalCatastropheShowsItsOneProbabilityGreyed) {
+  Load("catastrophes.mp");
+  ASSERT_EQ(model->Catastrophes(1).CatType(), CatKind::Whole);
+  const std::string own = model->PopList.Items(1).Cat1().ProbStr();
+  TPopulationsDialog dialog(nullptr, document);
+  QLineEdit* probability = dialog.Field(TPopulationField::Cat1Prob);
+  EXPECT_EQ(probability->text(), "0.08");
+  EXPECT_FALSE(probability->isEnabled());
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(model->PopList.Items(1).Cat1().ProbStr(), own) << "the population keeps its own";
+}
+
 TEST_F(PopulationDialogsTest, CancelAfterEditsLeavesThePopulationsAsTheyWere) {
   Load("metapopulation_dispersal.mp");
   const int pops = model->Pops;

@@ -1,7 +1,10 @@
 #include "gui/dialogs/common/number_grid.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
@@ -44,6 +47,11 @@ TNumberGrid::TNumberGrid(QWidget* parent) : QTableView(parent), FCells(new TNumb
 
 void TNumberGrid::SetShape(int rows, int cols, const QStringList& rowNames, const QStringList& colNames) {
   FCells->SetShape(rows, cols, rowNames, colNames);
+  // Columns wide enough for their names (population names have up to 16 characters).
+  const QFontMetrics metrics(horizontalHeader()->font());
+  int widest = 0;
+  for (const QString& name : colNames) widest = std::max(widest, metrics.horizontalAdvance(name));
+  horizontalHeader()->setDefaultSectionSize(std::clamp(widest + 16, 80, 160));
 }
 
 void TNumberGrid::LoadCells(const std::function<void()>& fill) {
