@@ -106,11 +106,30 @@ TPopulationsEdit::TPopulationsEdit(TVostrel& model) : FModel(&model), FList(Load
 
 bool TPopulationsEdit::CanAdd() const { return Count() < FModel->MaxPops(); }
 
+std::string TPopulationsEdit::UniqueName(const std::string& wanted) const {
+  constexpr std::size_t kNameLength = 16;
+  auto used = [this](const std::string& name) {
+    return std::any_of(FList.begin(), FList.end(), [&](const TPopulation& p) { return p.Name.str() == name; });
+  };
+  const std::string name = Trim(wanted.substr(0, kNameLength));
+  if (!used(name)) return name;
+  for (int n = 2;; ++n) {
+    const std::string suffix = " #" + std::to_string(n);
+    const std::string numbered = Trim(name.substr(0, kNameLength - suffix.size())) + suffix;
+    if (!used(numbered)) return numbered;
+  }
+}
+
 int TPopulationsEdit::Add() {
   if (!CanAdd()) return 0;
   TPopulation p(*FModel);
   p.InitializeUserDefinedParameters();
-  p.Name = "Pop " + std::to_string(Count() + 1);
+  p.Name = UniqueName("Pop " + std::to_string(Count() + 1));
+  // Values that model preparation accepts under every density dependence type, so that Apply
+  // right after Add has nothing to complain about; the user then gives the real ones.
+  p.InitAbund = "0";
+  p.MaxR = "1";
+  p.K = "0";
   p.SetIndex(0);
   FList.push_back(std::move(p));
   return Count();
@@ -119,7 +138,7 @@ int TPopulationsEdit::Add() {
 int TPopulationsEdit::Duplicate(int pop) {
   if (!CanAdd() || pop < 1 || pop > Count()) return 0;
   TPopulation copy = Item(pop);
-  copy.Name = "Copy of " + Item(pop).Name.str();
+  copy.Name = UniqueName("Copy of " + Item(pop).Name.str());
   copy.SetIndex(0);
   FList.insert(FList.begin() + pop, std::move(copy));
   return pop + 1;

@@ -37,10 +37,14 @@ class TPopulationsEdit {
 
   bool CanAdd() const;
   bool CanDelete(int pop) const { return pop >= 1 && pop <= Count() && Count() > 1; }
-  // Appends "Pop N" (N the new count) with the defaults; returns its position.
+  // Appends "Pop N" (N the new count) with the defaults and abundance 0, Rmax 1 and K 0, which
+  // preparation accepts; returns its position.
   int Add();
   // Inserts "Copy of NAME" (cut to 16 characters) after `pop`; returns its position.
   int Duplicate(int pop);
+  // `wanted` cut to the 16 characters of a name; when another population has that name, a
+  // number " #2", " #3", ... replaces its end, so that management actions can tell them apart.
+  std::string UniqueName(const std::string& wanted) const;
   // Empty when deleted, else the message that refuses it (a management action refers to the
   // population).
   std::string Delete(int pop);

@@ -97,6 +97,28 @@ TEST_F(PopulationEditTest, ListOperationsNameAndRefuseAsTheDialogDoes) {
   EXPECT_EQ(edit.Item(2).Name.str(), "A");
 }
 
+TEST_F(PopulationEditTest, UniqueNamesStayWithin16CharactersAndNumberAClash) {
+  model.PopList.Items(1).Name = "Copy of Northern";
+  model.PopList.Items(3).Name = "Pop 4";
+  TPopulationsEdit edit(model);
+  const struct {
+    const char* wanted;
+    const char* unique;
+  } cases[] = {
+      {"Fresh", "Fresh"},
+      {"Copy of Northern wetland", "Copy of North #2"},  // the cut name clashes
+      {"Pop 4", "Pop 4 #2"},
+      {"Copy of Pop 4", "Copy of Pop 4"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(edit.UniqueName(c.wanted), c.unique) << c.wanted;
+  EXPECT_EQ(edit.Add(), 4);
+  EXPECT_EQ(edit.Item(4).Name.str(), "Pop 4 #2") << "Add names uniquely too";
+  edit.Duplicate(1);
+  edit.Duplicate(1);
+  EXPECT_EQ(edit.Item(2).Name.str(), "Copy of Copy #2");
+  EXPECT_EQ(edit.Item(3).Name.str(), "Copy of Copy of");
+}
+
 TEST_F(PopulationEditTest, DroppingTheEditLeavesTheModelAsItWas) {
   {
     TPopulationsEdit edit(model);

@@ -91,7 +91,10 @@ void MetapopulationDispersal(TVostrel& m) {
   TPopulation& south = AddPopulation(m, 3, "South", 4, -10, "120", "200");
   south.DensDep = DDType::Logistic;
   south.MaxR = "1.1";
-  AddPopulation(m, 4, "West", -15, 2, "80", "150");
+  // Not exponential: unlimited growth at this matrix's rate (about 1.3) overflows in a century.
+  TPopulation& west = AddPopulation(m, 4, "West", -15, 2, "80", "150");
+  west.DensDep = DDType::Bevholt;
+  west.MaxR = "1.2";
   SetRows(m.RMig, {{0, 0.04, 0.03, 0.06}, {0.05, 0, 0.015, 0}, {0.02, 0.01, 0, 2e-8}, {0, 0, 0.005, 0}});
   const double correlations[4][4] = {{1}, {0.6, 1}, {0.4, 0.5, 1}, {0.2, 0.1, 0.3, 1}};
   for (int i = 1; i <= 4; ++i)

@@ -18,7 +18,8 @@ namespace vostrel {
 void SetApplicationIdentity() {
   QCoreApplication::setOrganizationName("Tessaly");
   QCoreApplication::setApplicationName("QUARN Vostrel");
-  QGuiApplication::setApplicationDisplayName(kApplicationTitle);
+  // No display name: Qt would append it to every caption, and the main caption names the
+  // program already.
   QGuiApplication::setDesktopFileName("vostrel");
 }
 

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "gui/common/problem_collector.h"
 #include "gui/dialogs/common/number_field.h"
 #include "gui/dialogs/common/number_grid.h"
 #include "gui/dialogs/distance_function_fields.h"
@@ -174,7 +175,9 @@ bool TCatastrophesDialog::AcceptEdits() {
     p.abundances->CheckAll();
     p.vitalRates->CheckAll();
   }
+  TProblemCollector problems;  // model preparation runs on OK
   const std::string refusal = FEdit.Ok(FChanged);
+  problems.Finish(this, &FDocument.Model());
   if (!refusal.empty()) {
     ErrorMsg(refusal);
     return false;

@@ -33,8 +33,10 @@ TInitialAbundancesDialog::TInitialAbundancesDialog(QWidget* parent, TVostrel& mo
 }
 
 void TInitialAbundancesDialog::LoadGrid() {
-  for (int p = 1; p <= FEdit.Pops(); ++p)
-    for (int s = 1; s <= FEdit.Stages(); ++s) FGrid->SetCellText(p, s, QString::fromStdString(FEdit.CellText(p, s)));
+  FGrid->LoadCells([this] {
+    for (int p = 1; p <= FEdit.Pops(); ++p)
+      for (int s = 1; s <= FEdit.Stages(); ++s) FGrid->SetCellText(p, s, QString::fromStdString(FEdit.CellText(p, s)));
+  });
 }
 
 void TInitialAbundancesDialog::AutoFill() {

@@ -119,9 +119,14 @@ QWidget* TManagementDialog::MakeQuantityPage() {
     FBegStage->addItem(name);
     FEndStage->addItem(name);
   }
-  grid->addWidget(new QLabel("From &stage:", page), 2, 0);
+  // A label shows its "&" as a mnemonic only with a buddy.
+  auto* fromStage = new QLabel("From &stage:", page);
+  fromStage->setBuddy(FBegStage);
+  grid->addWidget(fromStage, 2, 0);
   grid->addWidget(FBegStage, 2, 1);
-  grid->addWidget(new QLabel("Through st&age:", page), 3, 0);
+  auto* throughStage = new QLabel("Through st&age:", page);
+  throughStage->setBuddy(FEndStage);
+  grid->addWidget(throughStage, 3, 0);
   grid->addWidget(FEndStage, 3, 1);
   auto* stages = new QButtonGroup(page);
   FEachStage = new QRadioButton("in &each selected stage, or", page);

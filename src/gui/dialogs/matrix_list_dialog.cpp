@@ -113,9 +113,11 @@ void TMatrixListDialog::Show(int index) {
   if (index <= 0) return;
   FName->setText(QString::fromStdString(MatrixName(index)));
   const TMatrix& m = MatrixOf(index);
-  for (int r = 1; r <= FGrid->rowCount(); ++r)
-    for (int c = 1; c <= FGrid->columnCount(); ++c)
-      FGrid->SetNumber(r, c, uint32_t(r) <= m.Rows() && uint32_t(c) <= m.Columns() ? m.Cells(uint32_t(c - 1), uint32_t(r - 1)) : 0.0);
+  FGrid->LoadCells([&] {
+    for (int r = 1; r <= FGrid->rowCount(); ++r)
+      for (int c = 1; c <= FGrid->columnCount(); ++c)
+        FGrid->SetNumber(r, c, uint32_t(r) <= m.Rows() && uint32_t(c) <= m.Columns() ? m.Cells(uint32_t(c - 1), uint32_t(r - 1)) : 0.0);
+  });
   LoadExtra(index);
 }
 

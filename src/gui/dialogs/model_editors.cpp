@@ -4,6 +4,7 @@
 
 #include "engine/preparation/preparation.h"
 #include "gui/common/not_yet_available.h"
+#include "gui/common/problem_collector.h"
 #include "gui/dialogs/general_information_dialog.h"
 #include "gui/dialogs/model_settings_dialogs.h"
 #include "gui/dialogs/population_editors.h"
@@ -37,7 +38,11 @@ bool OpenModelEditor(QWidget* parent, TDocument& document, TModelEditor editor, 
     case TModelEditor::StageMatrix: {
       const bool changed = Run<TStageMatrixDialog>(parent, model);
       // The matrices as typed may break the constraints; the check repairs and says so.
-      if (changed) CheckAllStages(model);
+      if (changed) {
+        TProblemCollector problems;
+        CheckAllStages(model);
+        problems.Finish(parent, &model);
+      }
       return changed;
     }
     case TModelEditor::StdDevMatrix:

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,9 +57,10 @@ TPairMatrixDialog::TPairMatrixDialog(QWidget* parent, TDocument& document, TPair
     });
     // A correlation is one value per pair: the cell above the diagonal follows its mirror.
     if (!dispersal)
-      connect(FGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        const int r = item->row() + 1, c = item->column() + 1;
-        if (r != c && FGrid->CellText(c, r) != item->text()) FGrid->SetCellText(c, r, item->text());
+      connect(FGrid, &TNumberGrid::CellEdited, this, [this](int r, int c) {
+        if (r == c) return;
+        FGrid->SetCellText(c, r, FGrid->CellText(r, c));
+        FGrid->RecheckCell(c, r);
       });
     WatchGrid(FGrid);
     matrixLayout->addWidget(FGrid);
@@ -75,8 +77,10 @@ TPairMatrixDialog::TPairMatrixDialog(QWidget* parent, TDocument& document, TPair
   connect(FAutoFill, &QPushButton::clicked, this, &TPairMatrixDialog::AutoFill);
   QPushButton* view = AddButton("&View Function");
   connect(view, &QPushButton::clicked, this, &TPairMatrixDialog::ViewFunction);
-  if (FGrid)
-    resize(std::max(560, 140 + 82 * std::min(FEdit.Pops(), 8)), 240 + 26 * std::min(FEdit.Pops(), 12));
+  if (FGrid) {
+    const int column = FGrid->horizontalHeader()->defaultSectionSize();
+    resize(std::max(560, 180 + column * std::min(FEdit.Pops(), 10)), 260 + 26 * std::min(FEdit.Pops(), 16));
+  }
   else
     resize(600, 300);
 }
@@ -84,13 +88,15 @@ TPairMatrixDialog::TPairMatrixDialog(QWidget* parent, TDocument& document, TPair
 void TPairMatrixDialog::LoadGrid() {
   if (!FGrid) return;
   const bool dispersal = IsDispersal(FEdit.Kind());
-  for (int r = 1; r <= FEdit.Pops(); ++r)
-    for (int c = 1; c <= FEdit.Pops(); ++c) {
-      if (r == c)
-        FGrid->SetCellReadOnly(r, c, dispersal ? "" : "1");
-      else
-        FGrid->SetCellText(r, c, QString::fromStdString(FEdit.CellText(r, c)));
-    }
+  FGrid->LoadCells([&] {
+    for (int r = 1; r <= FEdit.Pops(); ++r)
+      for (int c = 1; c <= FEdit.Pops(); ++c) {
+        if (r == c)
+          FGrid->SetCellReadOnly(r, c, dispersal ? "" : "1");
+        else
+          FGrid->SetCellText(r, c, QString::fromStdString(FEdit.CellText(r, c)));
+      }
+  });
 }
 
 void TPairMatrixDialog::AutoFill() {

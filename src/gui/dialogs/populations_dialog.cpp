@@ -16,12 +16,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "gui/common/problem_collector.h"
 #include "gui/results/result_windows.h"
 #include "gui/dialogs/common/item_list_panel.h"
 #include "gui/dialogs/common/number_field.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "util/output.h"
+#include "util/strutil.h"
 
 namespace vostrel {
 
@@ -215,9 +217,16 @@ QLineEdit* TPopulationsDialog::Field(TPopulationField field) const {
 
 void TPopulationsDialog::RefreshList() {
   FLoading = true;
-  FList->clear();
-  for (int p = 1; p <= FEdit.Count(); ++p)
-    FList->addItem(QString::number(p) + ": " + QString::fromStdString(FEdit.Item(p).Name.str()));
+  // Lines are rewritten only where a name or the order changed: with thousands of populations,
+  // building the list anew on every click would be felt.
+  while (FList->count() > FEdit.Count()) delete FList->takeItem(FList->count() - 1);
+  for (int p = 1; p <= FEdit.Count(); ++p) {
+    const QString line = QString::number(p) + ": " + QString::fromStdString(FEdit.Item(p).Name.str());
+    if (p > FList->count())
+      FList->addItem(line);
+    else if (FList->item(p - 1)->text() != line)
+      FList->item(p - 1)->setText(line);
+  }
   FLoading = false;
 }
 
@@ -258,10 +267,17 @@ void TPopulationsDialog::EnableCatastropheFields() {
     for (F f : fields[k - 1]) {
       QLineEdit* edit = Field(f);
       const bool regional = f == fields[k - 1][0] && cat.CatType() == CatKind::Whole;
+      // The one probability of a regional catastrophe is shown, not the population's unused one.
+      if (regional) edit->setText(QString::fromStdString(FloatStrToSystemDecimalSeparatorStr(cat.ProbStr())));
       edit->setEnabled(used && !regional);
       edit->setToolTip(regional ? "A regional catastrophe has one probability (Model > Catastrophes)" : why);
     }
   }
+}
+
+bool TPopulationsDialog::IsRegionalProbability(TPopulationField field) const {
+  const int k = field == F::Cat1Prob ? 1 : field == F::Cat2Prob ? 2 : 0;
+  return k > 0 && FModel.Catastrophes(k).CatType() == CatKind::Whole;
 }
 
 void TPopulationsDialog::EnableButtons() {
@@ -282,6 +298,7 @@ bool TPopulationsDialog::StoreControls() {
     return false;
   };
   for (const TFieldControl& c : FFields) {
+    if (IsRegionalProbability(c.field)) continue;  // the catastrophe's, shown for information
     const std::string refusal = FEdit.SetField(FShown, c.field, c.edit->text().toStdString());
     if (!refusal.empty()) return refuse(c.edit, c.page, refusal);
   }
@@ -299,9 +316,16 @@ bool TPopulationsDialog::StoreControls() {
 
 bool TPopulationsDialog::Apply() {
   if (!StoreControls()) return false;
+  TProblemCollector problems;
   if (FEdit.Apply()) FChanged = true;
   FModel.PopIndex = FShown;
   Select(std::min(FShown, FEdit.Count()));
+  // A population chosen in the problems list is shown, and the dialog stays open for it.
+  const std::optional<TProblem> chosen = problems.Finish(this, &FModel);
+  if (chosen && chosen->place == TProblemPlace::Population && chosen->index <= FEdit.Count()) {
+    Select(chosen->index);
+    return false;
+  }
   return true;
 }
 

@@ -37,6 +37,7 @@ class TPopulationsDialog : public TModelDialog {
   QComboBox* DensityDependenceBox() const { return FDensDep; }
   QCheckBox* SumBox() const { return FSum; }
   QPushButton* AddPopulationButton() const { return FAdd; }
+  QPushButton* DuplicateButton() const { return FDuplicate; }
   QPushButton* DeleteButton() const { return FDelete; }
   QPushButton* ApplyButton() const { return FApply; }
   QPushButton* DisplayButton() const { return FDisplay; }
@@ -60,6 +61,8 @@ class TPopulationsDialog : public TModelDialog {
   bool StoreControls();
   void EnableButtons();
   void EnableCatastropheFields();
+  // The field shows the probability of a regional catastrophe, which the population does not hold.
+  bool IsRegionalProbability(TPopulationField field) const;
   bool Apply();
   void ShowDisplays();
 

@@ -47,6 +47,22 @@ void TStageMatrixDialog::StoreExtra(int index) {
 
 void TStageMatrixDialog::OnAutoFill() {
   if (Selected() <= 0 || !CheckFields({FFecundity, FSurvival}) || !StoreSelected()) return;
+  // With all constraints 0 every element would count as a fecundity: settle them first.
+  if (FEdit->NeedsConstraintsQuestion()) {
+    switch (AskConstraintsQuestion(this)) {
+      case TConstraintsAnswer::Edit:
+        OnConstraints();
+        if (FEdit->NeedsConstraintsQuestion()) return;
+        break;
+      case TConstraintsAnswer::FillDefaults:
+        FEdit->FillDefaultConstraints();
+        break;
+      case TConstraintsAnswer::Cancel:
+        return;
+      case TConstraintsAnswer::LeaveZero:
+        break;
+    }
+  }
   const double fec = *FFecundity->Number(), surv = *FSurvival->Number();
   if (AskYesNo(FEdit->AutoFillQuestion(NameField()->text().toStdString(), fec, surv), TAnswer::No) !=
       TAnswer::Yes)

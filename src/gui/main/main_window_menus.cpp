@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStyle>
@@ -89,6 +90,9 @@ void TMainForm::CreateActions() {
   menuBar()->addMenu(simulation);
   menuBar()->addMenu(CreateResultsMenu());
   menuBar()->addMenu(CreateHelpMenu());
+  // A menu's hint would otherwise stay in the status bar after the menu closed.
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+    connect(menu, &QMenu::aboutToHide, statusBar(), &QStatusBar::clearMessage);
 
   QToolBar* bar = addToolBar("Toolbar");
   bar->setObjectName("MainToolbar");

@@ -137,7 +137,10 @@ void TResultShellForm::BuildToolbar() {
   auto add = [this](const QString& name, const QString& hint, auto slot) {
     QAction* a = FToolbar->addAction(name);
     a->setObjectName(QString(name).remove('&'));
-    a->setToolTip(hint);
+    // A tool button neither underlines nor answers its "&" letter: Alt with it is a shortcut.
+    a->setShortcut(QKeySequence::mnemonic(name));
+    a->setShortcutContext(Qt::WindowShortcut);
+    a->setToolTip(hint + " (" + a->shortcut().toString(QKeySequence::NativeText) + ")");
     a->setStatusTip(hint);
     connect(a, &QAction::triggered, this, slot);
     return a;
@@ -154,7 +157,7 @@ void TResultShellForm::BuildToolbar() {
   add("&Next", "Show the next window", [this] { Next(); });
   FToolbar->addSeparator()->setObjectName("NavigationEnd");
   add("&Help", "Help on this window", [] { OpenUserGuide("results.html"); });
-  add("S&tages", "Choose the stages shown", [this] { SetAdvanced(true); })
+  add("Sta&ges", "Choose the stages shown", [this] { SetAdvanced(true); })
       ->setObjectName("Advanced");
   auto* selector = new QWidget(FToolbar);
   auto* row = new QHBoxLayout(selector);

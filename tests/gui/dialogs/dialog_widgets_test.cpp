@@ -54,7 +54,7 @@ TEST(NumberGridAndField, AValueShownShorterComesBackWhole) {
   grid.SetShape(1, 1);
   grid.SetNumber(1, 1, third);
   EXPECT_EQ(grid.Number(1, 1), third);
-  grid.item(0, 0)->setText("0.5");
+  grid.TypeCell(1, 1, "0.5");
   EXPECT_EQ(grid.Number(1, 1), 0.5);
   TNumberField field;
   field.SetNumber(third);
@@ -73,8 +73,35 @@ TEST(NumberGrid, PastesABlockAndChecksEachCell) {
   EXPECT_EQ(grid.Number(1, 3), 0.2);
   EXPECT_TRUE(grid.IsHighlighted(2, 2));
   EXPECT_EQ(grid.CellText(2, 3), "-");
-  grid.setRangeSelected(QTableWidgetSelectionRange(0, 1, 1, 2), true);
+  grid.selectionModel()->select(QItemSelection(grid.model()->index(0, 1), grid.model()->index(1, 2)),
+                               QItemSelectionModel::Select);
   EXPECT_EQ(grid.SelectedText(), "0.1\t0.2\nx\t-");
+}
+
+TEST(NumberGrid, KeepsTheRefusedCellsAsEachCellChanges) {
+  TNumberGrid grid;
+  grid.SetShape(3, 3);
+  grid.SetCellCheck([](int, int, TTypedNumber v) { return CheckRange(v, 0, 1, "Number must be between 0 and 1"); });
+  grid.LoadCells([&] {
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 3; ++c) grid.SetNumber(r, c, 0.5);
+  });
+  grid.SetCellReadOnly(2, 2);
+  grid.TypeCell(2, 2, "7");  // a read-only cell takes no typing
+  EXPECT_EQ(grid.CellText(2, 2), "");
+  grid.TypeCell(1, 2, "2");
+  grid.TypeCell(3, 1, "x");
+  EXPECT_TRUE(grid.IsHighlighted(1, 2));
+  EXPECT_TRUE(grid.IsHighlighted(3, 1));
+  EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::ToolTipRole).toString(), "Number must be between 0 and 1");
+  grid.TypeCell(1, 2, "1");
+  EXPECT_TRUE(grid.HasHighlightedCells()) << "the other cell is still refused";
+  grid.SetNumber(3, 1, 0.25);  // a fill replaces a refused value
+  EXPECT_FALSE(grid.HasHighlightedCells());
+  EXPECT_TRUE(grid.CheckAll());
+  grid.SetCellText(1, 1, "5");  // set by the program: checked when all are
+  EXPECT_FALSE(grid.CheckAll());
+  EXPECT_TRUE(grid.IsHighlighted(1, 1));
 }
 
 class TestDialog : public TModelDialog {
@@ -101,13 +128,13 @@ TEST(ModelDialog, HighlightedCellsKeepTheDialogOpen) {
   TestDialog dialog;
   dialog.grid->SetNumber(1, 2, 0.5);
   dialog.grid->SetNumber(2, 1, 0.5);
-  dialog.grid->item(0, 1)->setText("2");  // as the user leaves the cell
+  dialog.grid->TypeCell(1, 2, "2");  // as the user leaves the cell
   EXPECT_TRUE(dialog.grid->IsHighlighted(1, 2));
   EXPECT_EQ(dialog.CellMessage(), "Number must be between 0 and 1");
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);  // still open
   EXPECT_TRUE(messages.Has(kCorrectHighlightedCells));
-  dialog.grid->item(0, 1)->setText("1");
+  dialog.grid->TypeCell(1, 2, "1");
   EXPECT_FALSE(dialog.grid->HasHighlightedCells());
   EXPECT_EQ(dialog.CellMessage(), "");
   dialog.accept();

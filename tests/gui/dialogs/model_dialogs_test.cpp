@@ -66,14 +66,14 @@ class ModelDialogs : public ::testing::Test {
 TEST_F(ModelDialogs, StageMatrixRefusesHighlightedCellsAndUsedMatrices) {
   TStageMatrixDialog dialog(nullptr, *model);
   ASSERT_EQ(dialog.Grid()->rowCount(), 4);
-  EXPECT_EQ(dialog.Grid()->horizontalHeaderItem(0)->text(), QString::fromStdString(model->GetStageNames()[0]));
-  dialog.Grid()->item(1, 0)->setText("abc");
+  EXPECT_EQ(dialog.Grid()->model()->headerData(0, Qt::Horizontal).toString(), QString::fromStdString(model->GetStageNames()[0]));
+  dialog.Grid()->TypeCell(2, 1, "abc");
   EXPECT_TRUE(dialog.Grid()->IsHighlighted(2, 1));
   EXPECT_EQ(dialog.CellMessage(), "Number must be between 0 and 999999");
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_TRUE(messages.Has("Please correct the highlighted cells."));
-  dialog.Grid()->item(1, 0)->setText("0.45");
+  dialog.Grid()->TypeCell(2, 1, "0.45");
 
   EXPECT_FALSE(dialog.DeleteMatrixButton()->isEnabled());  // the only matrix
   EXPECT_EQ(dialog.Edit().DeleteRefusal(1), "Cannot delete last stage matrix");
@@ -111,9 +111,9 @@ TEST_F(ModelDialogs, AllZeroConstraintsAskTheQuestion) {
 
   dialog.Edit().Constraints().Fill(0.0);
   WithNextModal<TConstraintsDialog>([](TConstraintsDialog* c) {
-    c->Grid()->item(1, 0)->setText("2");
+    c->Grid()->TypeCell(2, 1, "2");
     c->accept();  // refused: highlighted
-    c->Grid()->item(1, 0)->setText("1");
+    c->Grid()->TypeCell(2, 1, "1");
     c->accept();
   });
   ClickInNextBox("&Edit");
@@ -126,6 +126,33 @@ TEST_F(ModelDialogs, AllZeroConstraintsAskTheQuestion) {
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(model->ConstraintsMatrix.RCCells(2, 1), 0.0);
+}
+
+TEST_F(ModelDialogs, AutoFillWithAllZeroConstraintsSettlesThemFirst) {
+  TStageMatrixDialog dialog(nullptr, *model);
+  dialog.AddMatrixButton()->click();
+  ASSERT_EQ(dialog.Selected(), 2);
+  dialog.FecundityField()->SetNumber(0.4);
+  dialog.SurvivalField()->SetNumber(0.8);
+  dialog.Edit().Constraints().Fill(0.0);  // as in a new model
+
+  ClickInNextBox("Cancel");
+  dialog.AutoFillButton()->click();
+  EXPECT_TRUE(questions.empty()) << "Cancel fills nothing";
+
+  ClickInNextBox("&Fill with defaults");
+  dialog.AutoFillButton()->click();
+  EXPECT_EQ(questions.size(), 1u);
+  const TCDoubleMatrix& k = dialog.Edit().Constraints();
+  const auto& first = model->StMat[1];
+  bool survivalSeen = false;
+  for (int r = 1; r <= model->Stages(); ++r)
+    for (int c = 1; c <= model->Stages(); ++c) {
+      const double a = first(std::size_t(r), std::size_t(c)), kc = k.RCCells(uint32_t(r), uint32_t(c));
+      survivalSeen = survivalSeen || (kc == 1.0 && a > 0.0);
+      EXPECT_NEAR(*dialog.Grid()->Number(r, c), a * ((1.0 - kc) * 0.4 + kc * 0.8), 1e-6) << r << "," << c;
+    }
+  EXPECT_TRUE(survivalSeen) << "a survival is multiplied by the survival coefficient";
 }
 
 TEST_F(ModelDialogs, StdDevAutoFillThroughTheFillDialog) {
@@ -242,7 +269,7 @@ TEST_F(ModelDialogs, NumbersAreTypedAndShownInTheRegionalFormat) {
   {
     TStageMatrixDialog dialog(nullptr, *model);
     EXPECT_EQ(dialog.Grid()->CellText(2, 2), "0,85");
-    dialog.Grid()->item(1, 0)->setText("0,45");
+    dialog.Grid()->TypeCell(2, 1, "0,45");
     TStochasticityDialog stochasticity(nullptr, *model);
     stochasticity.Field(TStochasticityNumber::DispCV)->setText("0,25");
     dialog.accept();
@@ -304,7 +331,7 @@ TEST_F(ModelDialogs, CancelLeavesTheModelAsItWas) {
   const std::string before = Saved("before.mp");
   {
     TStageMatrixDialog d(nullptr, *model);
-    d.Grid()->item(0, 1)->setText("7");
+    d.Grid()->TypeCell(1, 2, "7");
     d.AddMatrixButton()->click();
     d.Edit().Constraints().Fill(0.0);
     d.reject();
@@ -317,7 +344,7 @@ TEST_F(ModelDialogs, CancelLeavesTheModelAsItWas) {
   }
   {
     TStdDevMatrixDialog d(nullptr, *model);
-    d.Grid()->item(1, 1)->setText("0.3");
+    d.Grid()->TypeCell(2, 2, "0.3");
     d.reject();
   }
   {

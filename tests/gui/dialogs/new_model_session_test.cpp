@@ -42,9 +42,9 @@ TEST(NewModelSession, StagesMatricesAndGeneralInformationSaveAndReadBack) {
   {
     TStageMatrixDialog matrix(nullptr, *model);
     ASSERT_EQ(matrix.Grid()->rowCount(), 2);
-    matrix.Grid()->item(0, 1)->setText("1.2");
-    matrix.Grid()->item(1, 0)->setText("0.3");
-    matrix.Grid()->item(1, 1)->setText("0.8");
+    matrix.Grid()->TypeCell(1, 2, "1.2");
+    matrix.Grid()->TypeCell(2, 1, "0.3");
+    matrix.Grid()->TypeCell(2, 2, "0.8");
     ClickInNextBox("&Fill with defaults");
     matrix.accept();  // no constraints yet: the question, answered with the defaults
     EXPECT_EQ(matrix.result(), QDialog::Rejected);

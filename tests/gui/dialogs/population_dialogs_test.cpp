@@ -81,6 +81,19 @@ TEST_F(PopulationDialogsTest, PopulationsRefuseABadFieldAndWriteTheListOnOk) {
   EXPECT_EQ(model->PopList.Items(2).Name.str(), secondName);
 }
 
+TEST_F(PopulationDialogsTest, ARegionalCatastropheShowsItsOneProbabilityGreyed) {
+  Load("catastrophes.mp");
+  ASSERT_EQ(model->Catastrophes(1).CatType(), CatKind::Whole);
+  const std::string own = model->PopList.Items(1).Cat1().ProbStr();
+  TPopulationsDialog dialog(nullptr, document);
+  QLineEdit* probability = dialog.Field(TPopulationField::Cat1Prob);
+  EXPECT_EQ(probability->text(), "0.08");
+  EXPECT_FALSE(probability->isEnabled());
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(model->PopList.Items(1).Cat1().ProbStr(), own) << "the population keeps its own";
+}
+
 TEST_F(PopulationDialogsTest, CancelAfterEditsLeavesThePopulationsAsTheyWere) {
   Load("metapopulation_dispersal.mp");
   const int pops = model->Pops;
@@ -123,7 +136,7 @@ TEST_F(PopulationDialogsTest, DispersalGridRefusesABadCellAndAutoFillsFromTheFun
   TPairMatrixDialog dialog(nullptr, document, TPairMatrixKind::Dispersal);
   TNumberGrid* grid = dialog.Grid();
   ASSERT_TRUE(grid);
-  grid->item(0, 1)->setText("1.5");
+  grid->TypeCell(1, 2, "1.5");
   EXPECT_TRUE(grid->IsHighlighted(1, 2));
   EXPECT_EQ(dialog.CellMessage(), "Number must be between 0 and 1");
   dialog.accept();
@@ -143,6 +156,47 @@ TEST_F(PopulationDialogsTest, DispersalGridRefusesABadCellAndAutoFillsFromTheFun
   EXPECT_TRUE(model->Map_Migr);
   EXPECT_GT(model->RMig(1, 2), 0.0f);
   EXPECT_EQ(model->Mig.a, 0.5f);
+}
+
+TEST_F(PopulationDialogsTest, CorrelationCellsFollowTheirMirrorAndItsRefusal) {
+  Load("metapopulation_dispersal.mp");
+  TPairMatrixDialog dialog(nullptr, document, TPairMatrixKind::Correlation);
+  TNumberGrid* grid = dialog.Grid();
+  ASSERT_TRUE(grid);
+  grid->TypeCell(2, 1, "-2");
+  EXPECT_EQ(grid->CellText(1, 2), "-2");
+  EXPECT_TRUE(grid->IsHighlighted(2, 1));
+  EXPECT_TRUE(grid->IsHighlighted(1, 2));
+  EXPECT_EQ(dialog.CellMessage(), "Number must be between -1 and 1");
+  grid->TypeCell(1, 2, "-0.3");
+  EXPECT_EQ(grid->CellText(2, 1), "-0.3");
+  EXPECT_FALSE(grid->HasHighlightedCells());
+  EXPECT_EQ(dialog.CellMessage(), "");
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FLOAT_EQ(model->Corr.sym(2, 1), -0.3f);
+}
+
+TEST_F(PopulationDialogsTest, DispersalGridOf500PopulationsFillsAndApplies) {
+  model->Pops = kMaxPopulationsForMatrixGrid;
+  for (int p = 1; p <= model->Pops; ++p) {
+    model->PopList.Items(p).Name = "P" + std::to_string(p);
+    model->PopList.Items(p).X_coord = float(p);
+  }
+  model->Mig = {0.05f, 10.0f, 1.0f, 3.0f};
+  TPairMatrixDialog dialog(nullptr, document, TPairMatrixKind::Dispersal);
+  TNumberGrid* grid = dialog.Grid();
+  ASSERT_TRUE(grid);
+  ASSERT_EQ(grid->rowCount(), 500);
+  dialog.AutoFillButton()->click();
+  const double nearest = *grid->Number(500, 499);
+  EXPECT_GT(nearest, 0.0);
+  EXPECT_EQ(*grid->Number(500, 1), 0.0) << "beyond Dmax";
+  EXPECT_EQ(grid->CellText(500, 500), "") << "no dispersal to itself";
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_NEAR(model->RMig(500, 499), nearest, 1e-6) << "the grid shows it shorter";
+  EXPECT_TRUE(model->Map_Migr);
 }
 
 TEST_F(PopulationDialogsTest, CorrelationBeyond500PopulationsShowsTheTextInsteadOfTheGrid) {
@@ -168,10 +222,10 @@ TEST_F(PopulationDialogsTest, InitialAbundancesAutoFillIsUndoneByCancel) {
   EXPECT_DOUBLE_EQ(model->StInit(1, 1), before + 7);
   TInitialAbundancesDialog dialog(nullptr, *model);
   EXPECT_FALSE(dialog.ContinueButton()->isEnabled());
-  dialog.Grid()->item(0, 0)->setText("-3");
+  dialog.Grid()->TypeCell(1, 1, "-3");
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  dialog.Grid()->item(0, 0)->setText("12");
+  dialog.Grid()->TypeCell(1, 1, "12");
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_DOUBLE_EQ(model->StInit(1, 1), 12.0);
@@ -218,7 +272,7 @@ TEST_F(PopulationDialogsTest, CatastrophesRefuseARegionalProbabilityAboveOne) {
   EXPECT_TRUE(messages.Has("The catastrophe probability must be between 0 and 1, inclusive."));
   page.probability->setText("0.2");
   page.name->setText("Storm");
-  page.abundances->item(0, 0)->setText("0.5");
+  page.abundances->TypeCell(1, 1, "0.5");
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(model->Cat2().Name(), "Storm");

@@ -56,9 +56,9 @@ void EnterStagesMatricesAndGeneralInformation(TVostrel& model, TDocument& docume
   stages.Grid()->item(1, TStagesDialog::ColName)->setText("Adult");
   Accept(stages);
   TStageMatrixDialog matrix(nullptr, model);
-  matrix.Grid()->item(0, 1)->setText("1.5");
-  matrix.Grid()->item(1, 0)->setText("0.4");
-  matrix.Grid()->item(1, 1)->setText("0.8");
+  matrix.Grid()->TypeCell(1, 2, "1.5");
+  matrix.Grid()->TypeCell(2, 1, "0.4");
+  matrix.Grid()->TypeCell(2, 2, "0.8");
   ClickInNextBox("&Fill with defaults");
   matrix.accept();  // the constraints question keeps it open once
   Accept(matrix);
@@ -121,8 +121,8 @@ void EnterCatastropheAndHarvest(TDocument& document) {
   fire.extent->setCurrentIndex(1);
   fire.probability->setText("0.05");
   fire.effects[0]->setChecked(true);
-  fire.abundances->item(0, 0)->setText("0.5");
-  fire.abundances->item(0, 1)->setText("0.7");
+  fire.abundances->TypeCell(1, 1, "0.5");
+  fire.abundances->TypeCell(1, 2, "0.7");
   Accept(cats);
   TManagementDialog management(nullptr, model);
   management.AddActionButton()->click();

@@ -1,6 +1,7 @@
 // The result window offscreen: every result kind of a run and every display of the examples,
 // the selectors at their bounds, Previous and Next in a circle, the messages given once per
 // showing, and the pages that say why a kind cannot be shown.
+#include <QAction>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -68,6 +69,28 @@ TEST_F(ResultWindowTest, NextAndPreviousWrapAndKeepThePage) {
   displays.Next();
   EXPECT_EQ(displays.Kind(), pInitialDistribution);
   EXPECT_FALSE(displays.TextMode());
+}
+
+TEST_F(ResultWindowTest, ToolbarButtonsAnswerAltWithTheirLetter) {
+  Load("single_population.mp");
+  Run(10);
+  TResultShellForm form(document, KindsOf(ResultWindowList()), pTraj);
+  const struct {
+    const char* action;
+    const char* keys;
+  } cases[] = {{"Scale", "Alt+S"},    {"Save", "Alt+A"}, {"Print", "Alt+P"},   {"Copy", "Alt+C"},
+               {"Compare...", "Alt+E"}, {"Clear comparison", "Alt+I"},
+               {"Previous", "Alt+V"}, {"Next", "Alt+N"}, {"Help", "Alt+H"},    {"Advanced", "Alt+G"}};
+  std::set<QKeySequence> distinct;
+  for (const auto& c : cases) distinct.insert(QKeySequence(c.keys));
+  EXPECT_EQ(distinct.size(), std::size(cases)) << "two buttons answer the same letter";
+  for (const auto& c : cases) {
+    QAction* action = form.Action(c.action);
+    ASSERT_TRUE(action) << c.action;
+    EXPECT_EQ(action->shortcut(), QKeySequence(c.keys)) << c.action;
+  }
+  form.Action("Next")->activate(QAction::Trigger);
+  EXPECT_NE(form.Kind(), pTraj) << "the action behind the shortcut steps on";
 }
 
 TEST_F(ResultWindowTest, SelectorsOfferTheirRangesAndStoreTheChoice) {

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -66,16 +67,17 @@ QPushButton* TModelDialog::AddButton(const QString& text) {
 }
 
 void TModelDialog::WatchGrid(TNumberGrid* grid) {
-  connect(grid, &TNumberGrid::CellRefused, this, [this](const QString& message) {
-    FCellMessage->setText(message);
-    FCellMessage->setVisible(true);
-  });
-  connect(grid, &QTableWidget::itemChanged, this, [this, grid] {
-    if (!grid->HasHighlightedCells()) FCellMessage->setVisible(false);
-  });
+  // The line keeps its space while empty, so that the buttons do not move when it fills.
+  FCellMessage->setVisible(true);
+  connect(grid, &TNumberGrid::CellRefused, this, [this](const QString& message) { FCellMessage->setText(message); });
+  auto clearWhenAccepted = [this, grid] {
+    if (!grid->HasHighlightedCells()) FCellMessage->clear();
+  };
+  connect(grid->Cells(), &QAbstractItemModel::dataChanged, this, clearWhenAccepted);
+  connect(grid->Cells(), &QAbstractItemModel::modelReset, this, clearWhenAccepted);
 }
 
-QString TModelDialog::CellMessage() const { return FCellMessage->isHidden() ? QString() : FCellMessage->text(); }
+QString TModelDialog::CellMessage() const { return FCellMessage->text(); }
 
 bool TModelDialog::CheckGrids(std::initializer_list<TNumberGrid*> grids, const std::string& message) {
   bool ok = true;
@@ -95,6 +97,16 @@ bool TModelDialog::CheckFields(std::initializer_list<TNumberField*> fields) {
     return false;
   }
   return true;
+}
+
+void TModelDialog::showEvent(QShowEvent* event) {
+  // The title bar's font is usually the bold of the dialog's; its icon and buttons take about
+  // 160 pixels beside the text.
+  QFont font = this->font();
+  font.setBold(true);
+  const int wanted = QFontMetrics(font).horizontalAdvance(windowTitle()) + 160;
+  if (width() < wanted) resize(wanted, height());
+  QDialog::showEvent(event);
 }
 
 void TModelDialog::accept() {

@@ -50,6 +50,8 @@ class TModelDialog : public QDialog {
  protected:
   // Validates and writes the edits back; false keeps the dialog open.
   virtual bool AcceptEdits() = 0;
+  // Widens the dialog so that the window manager has room for the whole caption.
+  void showEvent(QShowEvent* event) override;
 
  private:
   QVBoxLayout* FBody;

@@ -1,0 +1,23 @@
+#pragma once
+// Where a message of model preparation points: the population, stage, stage matrix or
+// management action it names, read from the text preparation gives ("Invalid input: TEXT (N)",
+// "Stage matrix N: ..."), so that a list of many problems can take the user to each one.
+
+#include <string>
+
+namespace vostrel {
+
+enum class TProblemPlace { None, Population, Stage, StageMatrix, ManagementAction };
+
+struct TProblem {
+  std::string text;
+  TProblemPlace place = TProblemPlace::None;
+  int index = 0;  // from 1; 0 with TProblemPlace::None
+};
+
+TProblem LocateProblem(const std::string& text);
+
+// "Population 3", "Stage 2", "Stage matrix 1", "Action 4"; empty for none.
+std::string ProblemPlaceText(const TProblem& problem);
+
+}  // namespace vostrel

@@ -1,0 +1,78 @@
+#include "gui/common/problems_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "model/vostrel.h"
+
+namespace vostrel {
+
+namespace {
+
+// "Population 3: Northern wetland", with the name where the model knows it.
+QString PlaceText(const TProblem& problem, TVostrel* model) {
+  QString text = QString::fromStdString(ProblemPlaceText(problem));
+  if (!model) return text;
+  std::string name;
+  if (problem.place == TProblemPlace::Population && problem.index <= model->Pops)
+    name = model->PopList.Items(problem.index).Name.str();
+  else if (problem.place == TProblemPlace::Stage && problem.index <= model->Stages())
+    name = model->StProp[std::size_t(problem.index)].StName.str();
+  return name.empty() ? text : text + ": " + QString::fromStdString(name);
+}
+
+}  // namespace
+
+TProblemsDialog::TProblemsDialog(QWidget* parent, std::vector<TProblem> problems, TVostrel* model)
+    : QDialog(parent), FProblems(std::move(problems)) {
+  setWindowTitle("Problems");
+  auto* layout = new QVBoxLayout(this);
+  auto* intro = new QLabel(QString("%1 problems were found. Double-click one to go to it.").arg(FProblems.size()), this);
+  layout->addWidget(intro);
+  FList = new QTreeWidget(this);
+  FList->setColumnCount(2);
+  FList->setHeaderLabels({"Where", "Problem"});
+  FList->setRootIsDecorated(false);
+  FList->setUniformRowHeights(true);
+  FList->setAlternatingRowColors(true);
+  FList->setWordWrap(false);
+  FList->setStyleSheet("QTreeView::item { padding: 3px 2px; }");
+  QList<QTreeWidgetItem*> items;
+  for (const TProblem& problem : FProblems) {
+    auto* item = new QTreeWidgetItem({PlaceText(problem, model), QString::fromStdString(problem.text)});
+    item->setToolTip(1, QString::fromStdString(problem.text));
+    items << item;
+  }
+  FList->addTopLevelItems(items);
+  FList->header()->setStretchLastSection(true);
+  FList->resizeColumnToContents(0);
+  FList->setColumnWidth(0, FList->columnWidth(0) + 16);
+  layout->addWidget(FList, 1);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  FGoTo = buttons->addButton("&Go To", QDialogButtonBox::ActionRole);
+  FGoTo->setEnabled(false);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(FGoTo, &QPushButton::clicked, this, [this] { GoTo(FList->indexOfTopLevelItem(FList->currentItem())); });
+  connect(FList, &QTreeWidget::itemActivated, this,
+          [this](QTreeWidgetItem* item) { GoTo(FList->indexOfTopLevelItem(item)); });
+  connect(FList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    const int row = item ? FList->indexOfTopLevelItem(item) : -1;
+    FGoTo->setEnabled(row >= 0 && FProblems[std::size_t(row)].place != TProblemPlace::None);
+  });
+  if (!items.isEmpty()) FList->setCurrentItem(items.first());
+  resize(720, 360);
+}
+
+void TProblemsDialog::GoTo(int row) {
+  if (row < 0 || row >= int(FProblems.size()) || FProblems[std::size_t(row)].place == TProblemPlace::None) return;
+  FChosen = FProblems[std::size_t(row)];
+  accept();
+}
+
+}  // namespace vostrel

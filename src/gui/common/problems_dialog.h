@@ -1,0 +1,40 @@
+#pragma once
+// TProblemsDialog: many messages of one check in one list instead of a box each: where each
+// problem is (its population, stage, stage matrix or management action) and its text. A
+// double-click (or Enter, or Go To) closes the list and names the problem chosen, so that
+// the caller can take the user there.
+
+#include <QDialog>
+#include <optional>
+#include <vector>
+
+#include "editing/problem_place.h"
+
+class QTreeWidget;
+class QPushButton;
+
+namespace vostrel {
+
+class TVostrel;
+
+class TProblemsDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `model` (not owned, may be null) names the populations and stages of the places.
+  TProblemsDialog(QWidget* parent, std::vector<TProblem> problems, TVostrel* model);
+
+  QTreeWidget* List() const { return FList; }
+  // The problem the user chose to go to; empty after Close.
+  const std::optional<TProblem>& Chosen() const { return FChosen; }
+
+ private:
+  void GoTo(int row);
+
+  std::vector<TProblem> FProblems;
+  QTreeWidget* FList;
+  QPushButton* FGoTo;
+  std::optional<TProblem> FChosen;
+};
+
+}  // namespace vostrel

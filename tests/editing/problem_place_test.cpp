@@ -1,0 +1,39 @@
+// Where a message of model preparation points, for the problems list.
+
+#include "editing/problem_place.h"
+
+#include <gtest/gtest.h>
+
+namespace vostrel {
+namespace {
+
+TEST(ProblemPlace, MessagesOfPreparationNameTheirPlace) {
+  using P = TProblemPlace;
+  const struct {
+    const char* text;
+    P place;
+    int index;
+    const char* where;
+  } cases[] = {
+      {"Invalid input: Please supply a unique name for population (12)", P::Population, 12, "Population 12"},
+      {"Invalid input: K=-5 (3)", P::Population, 3, "Population 3"},
+      {"Invalid input: Please supply a unique name for stage (2)", P::Stage, 2, "Stage 2"},
+      {"Invalid input: Invalid stage matrix 4 \"Wet (year)\" (4)", P::StageMatrix, 4, "Stage matrix 4"},
+      {"Stage matrix 2: some survival is above 1", P::StageMatrix, 2, "Stage matrix 2"},
+      {"Invalid input: Condition for harvest cannot be \"If N <\" (5)", P::ManagementAction, 5, "Action 5"},
+      {"Invalid input: Carrying capacity read from K.KCH (0)", P::None, 0, ""},
+      {"Invalid input: Rmax (x)", P::None, 0, ""},
+      {"Some population management actions are ignored because of 2 invalid inputs", P::None, 0, ""},
+      {"", P::None, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const TProblem problem = LocateProblem(c.text);
+    EXPECT_EQ(problem.text, c.text);
+    EXPECT_EQ(problem.place, c.place) << c.text;
+    EXPECT_EQ(problem.index, c.index) << c.text;
+    EXPECT_EQ(ProblemPlaceText(problem), c.where) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace vostrel
