@@ -58,7 +58,10 @@ foreach(component ${VOSTREL_DEB_COMPONENTS})
 endforeach()
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT cli)
 
-# `./dev.sh package` builds this target: what the packages hold, and no test or benchmark.
+# CPack (and `make install`) would otherwise build everything, tests and benchmarks too, before
+# installing; `./dev.sh package` builds this target instead: what the packages hold, and no
+# test or benchmark.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 add_custom_target(packaged)
 foreach(target vostrel vostrel-desktop vostrel-mpi vostrel_python ricker_dd docs)
   if(TARGET ${target})
