@@ -49,6 +49,7 @@ endif()
 
 # Every package: its copyright file and changelog. The main package also holds the README, the
 # only documentation of the command line, Python and R beside the guide.
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/debian)
 execute_process(COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/cmake/debian/changelog
                 OUTPUT_FILE ${PROJECT_BINARY_DIR}/debian/changelog.gz)
 foreach(component ${VOSTREL_DEB_COMPONENTS})
