@@ -20,15 +20,16 @@ endif()
 
 # Writing a user library: the header, and the example library with its model. The model looks
 # for the library beside itself; Debian keeps binaries out of /usr/share, so the library lies in
-# /usr/lib/vostrel and a link beside the model points to it.
+# /usr/lib/vostrel/examples and a link beside the model points to it.
 install(FILES include/vostrel_user_dd.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT cli)
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vostrel/examples COMPONENT cli
         PATTERN "CMakeLists.txt" EXCLUDE PATTERN "__pycache__" EXCLUDE)
-install(TARGETS ricker_dd LIBRARY DESTINATION lib/vostrel COMPONENT cli)
+# (One folder deeper than /usr/lib/vostrel: CPack would add ldconfig calls for a library there.)
+install(TARGETS ricker_dd LIBRARY DESTINATION lib/vostrel/examples COMPONENT cli)
 install(CODE "
   set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/vostrel/examples/user_dd/ricker.so\")
   file(REMOVE \"\${link}\")
-  file(CREATE_LINK ../../../../lib/vostrel/ricker.so \"\${link}\" SYMBOLIC)"
+  file(CREATE_LINK ../../../../lib/vostrel/examples/ricker.so \"\${link}\" SYMBOLIC)"
   COMPONENT cli)
 
 # The packages of this build, by component.
@@ -73,13 +74,13 @@ endforeach()
 set(CPACK_PACKAGE_NAME vostrel)
 set(CPACK_PACKAGE_VENDOR "Tessaly")
 set(CPACK_PACKAGE_VERSION ${VOSTREL_DEB_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stage-structured metapopulation viability analysis")
 set(VOSTREL_DEB_ABOUT "Vostrel describes a species in several habitat patches (stages, stage
 matrices with standard deviations, density dependence, catastrophes,
 dispersal, correlation, sex structure, harvest and translocation), runs
 Monte-Carlo simulations, and reports risks of extinction, decline and
 explosion.")
-# The first line is the synopsis; CPack indents the rest.
+# The first line is the synopsis (CPack adds no summary of its own while
+# CPACK_PACKAGE_DESCRIPTION_SUMMARY keeps its default); CPack indents the rest.
 set(CPACK_DEBIAN_CLI_DESCRIPTION "stage-structured metapopulation viability analysis
 ${VOSTREL_DEB_ABOUT}
 

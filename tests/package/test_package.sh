@@ -52,7 +52,7 @@ step "contents and dependencies"
 has vostrel usr/bin/vostrel usr/include/vostrel_user_dd.h usr/share/doc/vostrel/README.md \
   usr/share/vostrel/examples/single_population.mp usr/share/vostrel/examples/README.md \
   usr/share/vostrel/examples/user_dd/ricker.c usr/share/vostrel/examples/user_dd/ricker.mp \
-  usr/share/vostrel/examples/user_dd/ricker.so usr/lib/vostrel/ricker.so
+  usr/share/vostrel/examples/user_dd/ricker.so usr/lib/vostrel/examples/ricker.so
 if [ "$(cache VOSTREL_DOCS)" = ON ]; then
   has vostrel usr/share/doc/vostrel/index.html usr/share/doc/vostrel/model_dialogs.html \
     usr/share/doc/vostrel/warnings.html usr/share/man/man1/vostrel.1.gz
