@@ -32,6 +32,9 @@ list_files() {
             -o -path /work -o -path /root/.cache \) -prune -o -print | sort
 }
 
+# as_user COMMAND...: runs the command as the unprivileged user nobody, at home in $home.
+as_user() { runuser -u nobody -- env HOME="$home" XDG_DOCUMENTS_DIR="$home" XDG_CONFIG_HOME="$home/.config" "$@"; }
+
 installed_packages() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" {print $2}' | sort; }
 
 install_debs() {

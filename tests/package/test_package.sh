@@ -60,7 +60,8 @@ fi
 depends=$(field "${deb[vostrel]}" Depends)
 [[ "$depends" == *libc6* ]] || fail "vostrel: Depends not computed: $depends"
 [[ "$depends" == *qt* ]] && fail "vostrel depends on Qt: $depends"
-grep -q 'qt\|python\|mpi' "$work/vostrel.contents" && fail "vostrel holds files of another package"
+programs=$(grep '^usr/bin/.' "$work/vostrel.contents" || true)
+[ "$programs" = usr/bin/vostrel ] || fail "vostrel holds other programs: $programs"
 if [ -n "${deb[vostrel-desktop]:-}" ]; then
   has vostrel-desktop usr/bin/vostrel-desktop usr/share/applications/vostrel.desktop \
     usr/share/icons/hicolor/scalable/apps/vostrel.svg usr/share/mime/packages/vostrel-model.xml
@@ -131,15 +132,17 @@ closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflic
 grep -i 'qt' <<<"$closure" && fail "vostrel depends on Qt through the packages above"
 
 step "a batch of an installed example, with the command-line package alone"
+# As a user would run it: not as root, who could write into /usr.
 home="$work/home"
 mkdir -p "$home/run"
 cp /usr/share/vostrel/examples/single_population.mp "$home/run/"
-HOME="$home" XDG_DOCUMENTS_DIR="$home" vostrel "$home/run/single_population.mp" -RUN=YES -DAT="$home/run" \
-  || fail "batch run of the installed example"
+chmod 755 "$work"
+chown -R nobody "$home"
+as_user vostrel "$home/run/single_population.mp" -RUN=YES -DAT="$home/run" || fail "batch run of the installed example"
 grep -q 'Completed ' "$home/run/VostBat.REC" || fail "the batch record has no Completed line"
 grep -q 'Simulation results' "$home/run/single_population.mp" || fail "the model was not saved with results"
 rc=0
-HOME="$home" vostrel >/dev/null 2>"$work/nodesktop.err" || rc=$?
+as_user vostrel >/dev/null 2>"$work/nodesktop.err" || rc=$?
 [ "$rc" = 2 ] && grep -q 'vostrel-desktop' "$work/nodesktop.err" ||
   fail "a window asked of vostrel alone: exit code $rc, $(cat "$work/nodesktop.err")"
 if [ "$(cache VOSTREL_DOCS)" = ON ]; then
@@ -155,7 +158,7 @@ if [ ${#others[@]} -gt 0 ]; then
 fi
 if [ -n "${deb[python3-vostrel]:-}" ]; then
   step "the module in the system Python"
-  module=$(cd "$work" && /usr/bin/python3 -c 'import vostrel; print(vostrel.__file__)')
+  module=$(cd "$home" && as_user /usr/bin/python3 -c 'import vostrel; print(vostrel.__file__)')
   [[ "$module" == /usr/lib/python3/dist-packages/vostrel.* ]] || fail "import vostrel found $module"
 fi
 if [ -n "${deb[vostrel-desktop]:-}" ]; then
