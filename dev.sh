@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Developer entry point: installs what is missing (Debian packages), builds, and runs.
-#   ./dev.sh run     build and run the example model
-#   ./dev.sh test    build and run the whole test suite
-#   ./dev.sh build   build only
+#   ./dev.sh run     build the program (vostrel) and run the example model
+#   ./dev.sh test    build everything and run the whole test suite
+#   ./dev.sh build   build everything
 #   ./dev.sh fuzz [SECONDS]  build the fuzz targets (clang) and run each briefly
-#   ./dev.sh package build the Debian package (build/vostrel_VERSION_ARCH.deb)
+#   ./dev.sh package build what the Debian packages hold, and the packages (build/*.deb)
 #   ./dev.sh screenshots  renew the user guide's pictures (docs/images) from the desktop program
 # Environment: BUILD_DIR (default build), BUILD_TYPE (default Release), CMAKE_ARGS (extra).
 set -euo pipefail
@@ -45,14 +45,18 @@ install_deps() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${options[@]}" "${missing[@]}"
 }
 
+# build [TARGET...]: configures, then builds the targets (default: everything, tests and
+# benchmarks included).
 build() {
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_ARGS:-} >/dev/null
-  cmake --build "$BUILD_DIR" -j "$JOBS"
+  cmake --build "$BUILD_DIR" -j "$JOBS" "${targets[@]}"
 }
 
 case "${1:-}" in
   run)
-    install_deps && build
+    install_deps && build vostrel
     quick="$PWD/$BUILD_DIR/quickstart"
     mkdir -p "$quick"
     cp examples/single_population.mp "$quick/"
@@ -80,13 +84,15 @@ case "${1:-}" in
     ./fuzz/run_fuzzers.sh "${2:-5}"
     ;;
   package)
-    install_deps && build
+    # Every package: the MPI program and the guide are on whatever the defaults say.
+    CMAKE_ARGS="-DVOSTREL_MPI=ON -DVOSTREL_DOCS=ON ${CMAKE_ARGS:-}"
+    install_deps && build packaged
     (cd "$BUILD_DIR" && cpack -G DEB)
     ;;
   screenshots)
     # The program runs the tutorial model on the offscreen platform, with settings of its own
     # (never the user's), and photographs every window the tutorial shows.
-    install_deps && install_deps -- "${SCREENSHOT_PACKAGES[@]}" && build
+    install_deps && install_deps -- "${SCREENSHOT_PACKAGES[@]}" && build vostrel-screenshots
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
     cp docs/tutorial/fen_skink.mp "$work/"

@@ -1,44 +1,132 @@
-# The Debian package: `cpack -G DEB` in the build folder (or `./dev.sh package`) makes
-# vostrel_VERSION_ARCH.deb from the install rules: the program (and the MPI program when it is
-# built), with the desktop program its menu entry, icon, MIME type of model files and the user
-# guide, the header and example of user density-dependence libraries, and the example models.
-# The package's dependencies are computed from the libraries the binaries link
-# (dpkg-shlibdeps). The MIME and desktop databases are refreshed by the triggers of the
-# packages that own them (shared-mime-info, desktop-file-utils), so the package needs no
-# maintainer scripts and removing it leaves nothing behind.
+# The Debian packages: `cpack -G DEB` in the build folder (or `./dev.sh package`) makes one
+# package per kind of user from the install components:
+#   vostrel           (cli)      the headless program (batch runs, tools), example models, the
+#                                user guide, the manual page, the README, the header and example
+#                                of user density-dependence libraries; no Qt
+#   vostrel-desktop   (desktop)  the desktop program vostrel-desktop with its menu entry, icon and
+#                                MIME type; `vostrel` starts it when a window is asked for
+#   vostrel-mpi       (mpi)      batch runs over the ranks of an MPI job
+#   python3-vostrel   (python)   the Python module
+# Each holds its copyright file (machine-readable) and changelog in /usr/share/doc/PACKAGE.
+# Dependencies on libraries are computed from the binaries (dpkg-shlibdeps). The MIME and
+# desktop databases are refreshed by the triggers of the packages that own them, so no package
+# needs maintainer scripts and removing one leaves nothing behind.
+
+set(VOSTREL_DEB_VERSION ${PROJECT_VERSION})
 
 if(TARGET vostrel-mpi)
-  install(TARGETS vostrel-mpi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS vostrel-mpi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT mpi)
 endif()
 
-# Writing a user library: the header, and the example library with its model. The built
-# example lies beside the model, where the model looks for it.
-install(FILES include/vostrel_user_dd.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vostrel/examples
+# Writing a user library: the header, and the example library with its model. The model looks
+# for the library beside itself; Debian keeps binaries out of /usr/share, so the library lies in
+# /usr/lib/vostrel/examples and a link beside the model points to it.
+install(FILES include/vostrel_user_dd.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT cli)
+install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vostrel/examples COMPONENT cli
         PATTERN "CMakeLists.txt" EXCLUDE PATTERN "__pycache__" EXCLUDE)
-install(TARGETS ricker_dd LIBRARY DESTINATION ${CMAKE_INSTALL_DATADIR}/vostrel/examples/user_dd)
+# (One folder deeper than /usr/lib/vostrel: CPack would add ldconfig calls for a library there.)
+install(TARGETS ricker_dd LIBRARY DESTINATION lib/vostrel/examples COMPONENT cli)
+install(CODE "
+  set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/vostrel/examples/user_dd/ricker.so\")
+  file(REMOVE \"\${link}\")
+  file(CREATE_LINK ../../../../lib/vostrel/examples/ricker.so \"\${link}\" SYMBOLIC)"
+  COMPONENT cli)
+
+# The packages of this build, by component.
+set(VOSTREL_DEB_COMPONENTS cli)
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME vostrel)
+if(VOSTREL_GUI)
+  list(APPEND VOSTREL_DEB_COMPONENTS desktop)
+  set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME vostrel-desktop)
+endif()
+if(TARGET vostrel-mpi)
+  list(APPEND VOSTREL_DEB_COMPONENTS mpi)
+  set(CPACK_DEBIAN_MPI_PACKAGE_NAME vostrel-mpi)
+endif()
+if(TARGET vostrel_python)
+  list(APPEND VOSTREL_DEB_COMPONENTS python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-vostrel)
+endif()
+
+# Every package: its copyright file and changelog. The main package also holds the README, the
+# only documentation of the command line, Python and R beside the guide.
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/debian)
+execute_process(COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/cmake/debian/changelog
+                OUTPUT_FILE ${PROJECT_BINARY_DIR}/debian/changelog.gz)
+foreach(component ${VOSTREL_DEB_COMPONENTS})
+  string(TOUPPER ${component} upper)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${PROJECT_BINARY_DIR}/debian/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME} COMPONENT ${component})
+endforeach()
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT cli)
+
+# CPack (and `make install`) would otherwise build everything, tests and benchmarks too, before
+# installing; `./dev.sh package` builds this target instead: what the packages hold, and no
+# test or benchmark.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+add_custom_target(packaged)
+foreach(target vostrel vostrel-desktop vostrel-mpi vostrel_python ricker_dd docs)
+  if(TARGET ${target})
+    add_dependencies(packaged ${target})
+  endif()
+endforeach()
 
 set(CPACK_PACKAGE_NAME vostrel)
 set(CPACK_PACKAGE_VENDOR "Tessaly")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stage-structured metapopulation viability analysis")
-# CPack puts the summary first and indents every line of the description itself.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vostrel describes a species in several habitat patches (stages, stage matrices
-with standard deviations, density dependence, catastrophes, dispersal,
-correlation, sex structure, harvest and translocation), runs Monte-Carlo
-simulations, and reports risks of extinction, decline and explosion.
+set(CPACK_PACKAGE_VERSION ${VOSTREL_DEB_VERSION})
+set(VOSTREL_DEB_ABOUT "Vostrel describes a species in several habitat patches (stages, stage
+matrices with standard deviations, density dependence, catastrophes,
+dispersal, correlation, sex structure, harvest and translocation), runs
+Monte-Carlo simulations, and reports risks of extinction, decline and
+explosion.")
+# The first line is the synopsis (CPack adds no summary of its own while
+# CPACK_PACKAGE_DESCRIPTION_SUMMARY keeps its default); CPack indents the rest.
+set(CPACK_DEBIAN_CLI_DESCRIPTION "stage-structured metapopulation viability analysis
+${VOSTREL_DEB_ABOUT}
 
-The package holds the desktop program, the headless batch and tool program
-(vostrel MODEL.mp -RUN=YES, vostrel --help), the user guide, example models,
-and the header and an example for user density-dependence libraries.")
+This package holds the command-line program: batch runs
+(vostrel MODEL.mp -RUN=YES) and tools (vostrel --help), without a
+display or Qt. It also holds the user guide, the manual page, example
+models, and the header and an example for user density-dependence
+libraries. The desktop program is in vostrel-desktop.")
+set(CPACK_DEBIAN_DESKTOP_DESCRIPTION "metapopulation viability analysis - desktop program
+${VOSTREL_DEB_ABOUT}
+
+This package holds the desktop program (Qt 6) with its menu entry and
+the file type of models. The command vostrel starts it when no batch
+run or tool is asked for.")
+set(CPACK_DEBIAN_MPI_DESCRIPTION "metapopulation viability analysis - MPI batch runs
+${VOSTREL_DEB_ABOUT}
+
+This package holds vostrel-mpi, which spreads the models of a batch
+over the ranks of an MPI job (Open MPI).")
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "metapopulation viability analysis - Python 3 module
+${VOSTREL_DEB_ABOUT}
+
+This package holds the Python 3 module vostrel: read and change models,
+run simulations and read their results as NumPy arrays.")
+
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "vostrel (= ${VOSTREL_DEB_VERSION})")
+set(CPACK_DEBIAN_MPI_PACKAGE_DEPENDS "openmpi-bin")
+if(TARGET vostrel_python)
+  # The module is built for one Python version (its file name says which).
+  math(EXPR python_next "${Python_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}), \
+python3 (<< ${Python_VERSION_MAJOR}.${python_next}), python3-numpy")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+endif()
+
 set(VOSTREL_MAINTAINER "Vostrel developers <vostrel@tessaly.invalid>" CACHE STRING
-    "The maintainer field of the Debian package")
+    "The maintainer field of the Debian packages")
 set(CPACK_PACKAGE_CONTACT "${VOSTREL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VOSTREL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL ${VOSTREL_DEB_COMPONENTS})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 # Only what the install rules name: no test or benchmark files.

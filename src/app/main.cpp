@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/desktop_launch.h"
 #include "app/display_check.h"
 #include "app/library_consent.h"
 #include "app/show_config.h"
@@ -61,11 +62,8 @@ int StartDesktopProgram(int& argc, char** argv, TConfig& config) {
   return RunDesktopProgram(argc, argv, config, *model);
 #else
   (void)argc;
-  (void)argv;
   (void)config;
-  std::cerr << "vostrel: this build has no desktop program (configure with -DVOSTREL_GUI=ON).\n"
-               "Run a model unattended with: vostrel MODEL.mp -RUN=YES   (see vostrel --help)\n";
-  return 2;
+  return StartDesktopBesideProgram(argv);
 #endif
 }
 

@@ -1,65 +1,85 @@
 #!/usr/bin/env bash
-# The Debian package from a configured and built build folder: builds it with CPack, checks its
-# fields and contents, unpacks it into a temporary root and checks with ldd that every binary
-# in it finds its libraries, and runs the unpacked program. As root (and unless
-# VOSTREL_PACKAGE_INSTALL=0) it then installs the package for real: vostrel on the PATH, a batch
-# of an installed example, the menu entry valid, models opened with the program by MIME type,
-# and removing the package leaves none of its files and no registration behind.
+# The Debian packages from a configured and built build folder (cmake/packaging.cmake): builds
+# them with CPack, checks their fields, dependencies and contents, unpacks them and checks with
+# ldd that every binary finds its libraries, and that the headless vostrel hands a window request
+# to vostrel-desktop. As root (and unless VOSTREL_PACKAGE_INSTALL=0) it then installs them with
+# apt: first the command-line package alone (a batch, no Qt anywhere in its dependencies, the
+# manual page), then the others (the module in the system Python, the menu entry, the MIME
+# type); last it removes them all and compares a listing of the whole file system with the one
+# taken before.
 #   tests/package/test_package.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build}")
 work=$(mktemp -d)
-installed=0
-cleanup() {
-  if [ "$installed" = 1 ]; then dpkg -r vostrel >/dev/null 2>&1 || true; fi
-  rm -rf "$work"
-}
+here=$(dirname "$0")
+source "$here/package_support.sh"
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "== $*"; }
-
-step "building the package"
-(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(ls "$work"/out/vostrel_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || fail "no vostrel_*.deb in $work/out"
-echo "$deb"
-
-step "fields"
+cache() { sed -n "s/^$1:BOOL=//p" "$build/CMakeCache.txt"; }
 version=$(sed -n 's/^project(Vostrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-field() { dpkg-deb --field "$deb" "$1"; }
-[ "$(field Package)" = vostrel ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), project $version"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
-# (Captured first: grep -q ends early, and with pipefail a pipe into it may fail.)
-depends=$(field Depends)
-[[ "$depends" == *libc6* ]] || fail "Depends not computed: $depends"
-description=$(field Description)
-[[ "$description" == *"metapopulation viability"* ]] || fail "Description: $description"
+packages=(vostrel)
+[ "$(cache VOSTREL_GUI)" = ON ] && packages+=(vostrel-desktop)
+[ "$(cache VOSTREL_MPI)" = ON ] && packages+=(vostrel-mpi)
+[ "$(cache VOSTREL_PYTHON)" = ON ] && packages+=(python3-vostrel)
 
-step "contents"
-gui=$(sed -n 's/^VOSTREL_GUI:BOOL=//p' "$build/CMakeCache.txt")
-expected=(usr/bin/vostrel usr/include/vostrel_user_dd.h
-          usr/share/vostrel/examples/single_population.mp usr/share/vostrel/examples/README.md
-          usr/share/vostrel/examples/user_dd/ricker.c usr/share/vostrel/examples/user_dd/ricker.mp
-          usr/share/vostrel/examples/user_dd/ricker.so)
-if [ "$gui" = ON ]; then
-  expected+=(usr/share/applications/vostrel.desktop usr/share/icons/hicolor/scalable/apps/vostrel.svg
-             usr/share/mime/packages/vostrel-model.xml)
+step "building the packages: ${packages[*]}"
+(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
+declare -A deb
+for p in "${packages[@]}"; do
+  deb[$p]=$(ls "$work"/out/"${p}"_"$version"_*.deb 2>/dev/null | head -n 1)
+  [ -n "${deb[$p]}" ] || fail "no ${p}_${version}_*.deb in $work/out"
+done
+extra=$(ls "$work"/out/*.deb | grep -v -F -f <(for p in "${packages[@]}"; do echo "/${p}_"; done) || true)
+[ -z "$extra" ] || fail "unexpected packages: $extra"
+
+step "fields and documentation of every package"
+for p in "${packages[@]}"; do
+  [ "$(field "${deb[$p]}" Package)" = "$p" ] || fail "$p: Package $(field "${deb[$p]}" Package)"
+  [ "$(field "${deb[$p]}" Version)" = "$version" ] || fail "$p: Version $(field "${deb[$p]}" Version), project $version"
+  [ -n "$(field "${deb[$p]}" Maintainer)" ] || fail "$p: no Maintainer"
+  contents "$p" >"$work/$p.contents"
+  has "$p" "usr/share/doc/$p/copyright" "usr/share/doc/$p/changelog.gz"
+  dpkg-deb --fsys-tarfile "${deb[$p]}" | tar -xO "./usr/share/doc/$p/copyright" | head -n 1 |
+    grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "$p: the copyright file is not machine-readable"
+  top=$(dpkg-deb --fsys-tarfile "${deb[$p]}" | tar -xO "./usr/share/doc/$p/changelog.gz" | gzip -dc | head -n 1)
+  [[ "$top" == "vostrel ($version) "* ]] || fail "$p: the changelog starts with '$top', not version $version"
+  grep -q 'CMakeLists.txt\|/tests/\|bench' "$work/$p.contents" && fail "$p: build files in the package"
+done
+
+step "contents and dependencies"
+has vostrel usr/bin/vostrel usr/include/vostrel_user_dd.h usr/share/doc/vostrel/README.md \
+  usr/share/vostrel/examples/single_population.mp usr/share/vostrel/examples/README.md \
+  usr/share/vostrel/examples/user_dd/ricker.c usr/share/vostrel/examples/user_dd/ricker.mp \
+  usr/share/vostrel/examples/user_dd/ricker.so usr/lib/vostrel/examples/ricker.so
+if [ "$(cache VOSTREL_DOCS)" = ON ]; then
+  has vostrel usr/share/doc/vostrel/index.html usr/share/doc/vostrel/model_dialogs.html \
+    usr/share/doc/vostrel/warnings.html usr/share/man/man1/vostrel.1.gz
 fi
-if grep -q '^VOSTREL_DOCS:BOOL=ON' "$build/CMakeCache.txt"; then
-  expected+=(usr/share/doc/vostrel/index.html usr/share/doc/vostrel/model_dialogs.html
-             usr/share/doc/vostrel/warnings.html usr/share/man/man1/vostrel.1.gz)
+depends=$(field "${deb[vostrel]}" Depends)
+[[ "$depends" == *libc6* ]] || fail "vostrel: Depends not computed: $depends"
+[[ "$depends" == *qt* ]] && fail "vostrel depends on Qt: $depends"
+programs=$(grep '^usr/bin/.' "$work/vostrel.contents" || true)
+[ "$programs" = usr/bin/vostrel ] || fail "vostrel holds other programs: $programs"
+if [ -n "${deb[vostrel-desktop]:-}" ]; then
+  has vostrel-desktop usr/bin/vostrel-desktop usr/share/applications/vostrel.desktop \
+    usr/share/icons/hicolor/scalable/apps/vostrel.svg usr/share/mime/packages/vostrel-model.xml
+  depends_on vostrel-desktop "vostrel (= $version)" libqt6widgets6
 fi
-if grep -q '^VOSTREL_MPI:BOOL=ON' "$build/CMakeCache.txt"; then expected+=(usr/bin/vostrel-mpi); fi
-dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./||' >"$work/contents"
-for f in "${expected[@]}"; do grep -qx "$f" "$work/contents" || fail "$f is not in the package"; done
-grep -q 'CMakeLists.txt\|/tests/\|bench' "$work/contents" && fail "build files in the package"
+if [ -n "${deb[vostrel-mpi]:-}" ]; then
+  has vostrel-mpi usr/bin/vostrel-mpi
+  depends_on vostrel-mpi openmpi-bin libopenmpi
+fi
+if [ -n "${deb[python3-vostrel]:-}" ]; then
+  grep -qx 'usr/lib/python3/dist-packages/vostrel\.cpython-.*\.so' "$work/python3-vostrel.contents" ||
+    fail "python3-vostrel: no module in usr/lib/python3/dist-packages"
+  depends_on python3-vostrel python3-numpy "python3 (>="
+fi
 
 step "unpacked: every binary finds its libraries"
 root="$work/root"
-dpkg -x "$deb" "$root"
+for p in "${packages[@]}"; do dpkg -x "${deb[$p]}" "$root"; done
 elves=0
 while IFS= read -r -d '' f; do
   if head -c 4 "$f" | grep -q 'ELF'; then
@@ -71,57 +91,97 @@ done < <(find "$root" -type f -print0)
 [ "$elves" -ge 2 ] || fail "only $elves binaries found"
 [ "$("$root/usr/bin/vostrel" --version)" = "vostrel $version" ] || fail "unpacked vostrel --version"
 
+step "vostrel hands a window request to vostrel-desktop beside it"
+launch="$work/launch"
+mkdir -p "$launch"
+cp "$root/usr/bin/vostrel" "$launch/"
+rc=0
+HOME="$work" "$launch/vostrel" model.mp >/dev/null 2>"$work/launch.err" || rc=$?
+[ "$rc" = 2 ] || fail "without vostrel-desktop: exit code $rc, not 2"
+grep -q 'apt install vostrel-desktop' "$work/launch.err" || fail "no word of vostrel-desktop: $(cat "$work/launch.err")"
+printf '#!/bin/sh\nprintf "%%s|" "$@" >"%s/args"\n' "$launch" >"$launch/vostrel-desktop"
+chmod +x "$launch/vostrel-desktop"
+HOME="$work" "$launch/vostrel" model.mp || fail "vostrel did not start vostrel-desktop"
+[ "$(cat "$launch/args")" = "model.mp|" ] || fail "vostrel-desktop got: $(cat "$launch/args")"
+
 if [ "$(id -u)" != 0 ] || [ "${VOSTREL_PACKAGE_INSTALL:-1}" = 0 ]; then
   echo "not root (or VOSTREL_PACKAGE_INSTALL=0): installing is not tried"
   echo "package checks passed"
   exit 0
 fi
-if dpkg -s vostrel >/dev/null 2>&1; then
-  echo "a vostrel package is installed already; it is left alone and installing is not tried"
-  echo "package checks passed"
-  exit 0
-fi
+for p in "${packages[@]}"; do
+  if dpkg -s "$p" >/dev/null 2>&1; then
+    echo "$p is installed already; it is left alone and installing is not tried"
+    echo "package checks passed"
+    exit 0
+  fi
+done
 
-step "installing"
-installed=1
-dpkg -i "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "dpkg -i"; }
+step "listing the file system before installing"
+list_files >"$work/files.before"
+installed_packages >"$work/packages.before"
+
+step "installing the command-line package alone"
+install_debs "${deb[vostrel]}"
 [ "$(command -v vostrel)" = /usr/bin/vostrel ] || fail "vostrel is not on the PATH"
 [ "$(vostrel --version)" = "vostrel $version" ] || fail "vostrel --version"
-if grep -qx usr/share/man/man1/vostrel.1.gz "$work/contents" && command -v man >/dev/null; then
-  [ "$(man -w vostrel)" = /usr/share/man/man1/vostrel.1.gz ] || fail "man vostrel does not find the manual page"
-fi
+dpkg -s vostrel-desktop >/dev/null 2>&1 && fail "vostrel-desktop came with vostrel"
+ldd /usr/bin/vostrel | grep -i 'qt' && fail "vostrel loads Qt"
+closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
+          --no-enhances vostrel | grep -v '^ ' | sort -u)
+grep -i 'qt' <<<"$closure" && fail "vostrel depends on Qt through the packages above"
 
-step "a batch of an installed example"
+step "a batch of an installed example, with the command-line package alone"
+# As a user would run it: not as root, who could write into /usr.
 home="$work/home"
 mkdir -p "$home/run"
 cp /usr/share/vostrel/examples/single_population.mp "$home/run/"
-HOME="$home" XDG_DOCUMENTS_DIR="$home" XDG_CONFIG_HOME="$home/.config" \
-  vostrel "$home/run/single_population.mp" -RUN=YES -DAT="$home/run" || fail "batch run of the installed example"
+chmod 755 "$work"
+chown -R nobody "$home"
+as_user vostrel "$home/run/single_population.mp" -RUN=YES -DAT="$home/run" || fail "batch run of the installed example"
 # The debug settings of a program in a system folder go to the user's configuration folder.
 [ -e /usr/bin/Debug.ini ] && fail "the program wrote /usr/bin/Debug.ini"
 [ -f "$home/.config/Tessaly/Debug.ini" ] || fail "no Debug.ini in the user's configuration folder"
 grep -q 'Completed ' "$home/run/VostBat.REC" || fail "the batch record has no Completed line"
 grep -q 'Simulation results' "$home/run/single_population.mp" || fail "the model was not saved with results"
+rc=0
+as_user vostrel >/dev/null 2>"$work/nodesktop.err" || rc=$?
+[ "$rc" = 2 ] && grep -q 'vostrel-desktop' "$work/nodesktop.err" ||
+  fail "a window asked of vostrel alone: exit code $rc, $(cat "$work/nodesktop.err")"
+if [ "$(cache VOSTREL_DOCS)" = ON ]; then
+  [ "$(man -w vostrel)" = /usr/share/man/man1/vostrel.1.gz ] || fail "man vostrel does not find the manual page"
+  MANPAGER=cat man vostrel 2>/dev/null | grep -q -- '-RUN' || fail "man vostrel shows no -RUN option"
+fi
 
-if [ "$gui" = ON ]; then
+others=()
+for p in "${packages[@]}"; do [ "$p" = vostrel ] || others+=("${deb[$p]}"); done
+if [ ${#others[@]} -gt 0 ]; then
+  step "installing the others"
+  install_debs "${others[@]}"
+fi
+if [ -n "${deb[python3-vostrel]:-}" ]; then
+  step "the module in the system Python"
+  module=$(cd "$home" && as_user /usr/bin/python3 -c 'import vostrel; print(vostrel.__file__)')
+  [[ "$module" == /usr/lib/python3/dist-packages/vostrel.* ]] || fail "import vostrel found $module"
+fi
+if [ -n "${deb[vostrel-desktop]:-}" ]; then
   step "desktop menu and MIME type"
+  [ "$(vostrel-desktop --version)" = "vostrel $version" ] || fail "vostrel-desktop --version"
   desktop-file-validate /usr/share/applications/vostrel.desktop || fail "desktop-file-validate"
   [ -f /usr/share/mime/application/x-vostrel-model.xml ] || fail "the MIME database does not know the model type"
   default=$(XDG_DATA_DIRS=/usr/share HOME="$home" xdg-mime query default application/x-vostrel-model)
   [ "$default" = vostrel.desktop ] || fail "models open with '$default', not vostrel.desktop"
 fi
+if [ -n "${deb[vostrel-mpi]:-}" ]; then
+  step "vostrel-mpi"
+  ldd /usr/bin/vostrel-mpi | grep -q libmpi || fail "vostrel-mpi does not load MPI"
+fi
 
-step "removing"
-dpkg -r vostrel >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "dpkg -r"; }
-installed=0
-dpkg -s vostrel >/dev/null 2>&1 && fail "dpkg still knows the package: $(dpkg -s vostrel | grep Status)"
-while IFS= read -r f; do
-  [ -n "$f" ] || continue
-  if [ -f "/$f" ] || [ -L "/$f" ]; then fail "/$f is left behind"; fi
-done < <(grep -v '/$' "$work/contents")
-[ -d /usr/share/vostrel ] && fail "/usr/share/vostrel is left behind"
-if [ "$gui" = ON ]; then
-  [ -e /usr/share/mime/application/x-vostrel-model.xml ] && fail "the MIME type is still registered"
-  grep -qs 'vostrel.desktop' /usr/share/applications/mimeinfo.cache && fail "the menu entry is still in the desktop database"
+step "removing everything"
+remove_installed
+list_files >"$work/files.after"
+if ! diff "$work/files.before" "$work/files.after" >"$work/files.diff"; then
+  cat "$work/files.diff"
+  fail "the file system differs after removing the packages (above: < gone, > left behind)"
 fi
 echo "package checks passed"
