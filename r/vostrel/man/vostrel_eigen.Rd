@@ -30,9 +30,8 @@ infinity), \code{matrix}, \code{sensitivities} and \code{elasticities}.
 \code{burn_in} and \code{truncated_steps}.
 }
 \examples{
-\dontrun{
-model <- vostrel_load("examples/single_population.mp")
+path <- system.file("examples", "single_population.mp", package = "vostrel")
+model <- vostrel_load(path)
 vostrel_eigen(model, 1)$lambda
 vostrel_stochastic_growth(model, 1, steps = 10000)$log_lambda_s
-}
 }
