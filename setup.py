@@ -56,5 +56,9 @@ setup(
                           cxx_std=20)
     ],
     cmdclass={"build_ext": BuildWithVersionHeader},
+    # The module is the extension alone; src/ holds C++, not a package of Python files to discover.
+    packages=[],
+    # Beside the CMake build's files, not among them.
+    options={"build": {"build_base": "build/setuptools"}},
     zip_safe=False,
 )
