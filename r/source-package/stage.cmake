@@ -36,6 +36,14 @@ foreach(folder ${folders})
 endforeach()
 file(COPY ${SOURCE_DIR}/include/ DESTINATION ${core}/include)
 file(COPY ${JSON_INCLUDE_DIR}/nlohmann DESTINATION ${core}/third_party)
+# R's checks refuse pragmas that silence compiler diagnostics; the library's silence warnings
+# that neither R's flags nor ours turn on, so its copy goes without them.
+file(GLOB_RECURSE json_headers ${core}/third_party/nlohmann/*.hpp)
+foreach(header ${json_headers})
+  file(READ ${header} text)
+  string(REGEX REPLACE "#[ \t]*pragma[ \t]+(GCC|clang)[ \t]+diagnostic[ \t]+ignored[^\n]*" "" text "${text}")
+  file(WRITE ${header} "${text}")
+endforeach()
 
 string(REPLACE "." ";" parts ${VERSION})
 list(GET parts 0 PROJECT_VERSION_MAJOR)
