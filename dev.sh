@@ -15,7 +15,7 @@ PACKAGES=(build-essential cmake make pkg-config ccache python3
           qt6-base-dev
           libopenmpi-dev openmpi-bin
           dpkg-dev fakeroot desktop-file-utils xdg-utils shared-mime-info
-          python3-dev python3-pybind11 python3-numpy python3-pytest
+          python3-dev python3-pybind11 python3-numpy python3-pytest python3-build python3-venv
           python3-sphinx)
 # The R package's build and tests, installed for the test path only and without recommended
 # packages (36 packages, about 30 s).

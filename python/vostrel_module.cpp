@@ -18,6 +18,7 @@
 #include "scripting/script_results.h"
 #include "scripting/script_run.h"
 #include "scripting/script_study.h"
+#include "util/version.h"
 
 namespace py = pybind11;
 using namespace vostrel;
@@ -298,6 +299,8 @@ PYBIND11_MODULE(vostrel, m) {
     results["terminal_extinction"]["probability"]
 
 Populations, matrices, stages and management actions are numbered from 1, as in the program.)";
+
+  m.attr("__version__") = vostrel::kVersion;
 
   static py::exception<EScriptError> fileError(m, "ModelFileError", PyExc_OSError);
   static py::exception<EScriptError> runError(m, "RunError", PyExc_RuntimeError);

@@ -32,9 +32,8 @@ estimate by more than 0.005), \code{steps} (asked for), \code{burn_in},
 the population went to zero) and \code{frequent_truncation} (more than 5\% truncated).
 }
 \examples{
-\dontrun{
-model <- vostrel_load("examples/single_population.mp")
+path <- system.file("examples", "single_population.mp", package = "vostrel")
+model <- vostrel_load(path)
 vostrel_eigen(model, 1)$lambda
 vostrel_stochastic_growth(model, 1, steps = 10000)$log_lambda_s
-}
 }

@@ -44,12 +44,11 @@ they are read only. \code{vostrel_matrix}: a numeric matrix with named axes:
 populations' names.
 }
 \examples{
-\dontrun{
-model <- vostrel_load("examples/metapopulation_dispersal.mp")
+path <- system.file("examples", "metapopulation_dispersal.mp", package = "vostrel")
+model <- vostrel_load(path)
 vostrel_get(model, "carrying_capacity", 2)
 vostrel_set(model, "carrying_capacity", 2, value = 400)
 vostrel_set(model, "stage_matrix", 1, 2, 1, value = 0.45)
 vostrel_set(model, "dispersal", source = 1, target = 3, value = 0.05)
 vostrel_matrix(model, "dispersal")["South", "North"]   # 0.05
-}
 }

@@ -32,9 +32,8 @@ the program's result code (2: cannot open, 3: not a model file, 5: an error in t
 model) and whose \code{messages} are the reader's.
 }
 \examples{
-\dontrun{
-model <- vostrel_load("examples/single_population.mp")
+path <- system.file("examples", "single_population.mp", package = "vostrel")
+model <- vostrel_load(path)
 summary(model)
-}
 }
 \seealso{\code{\link{vostrel_save}}, \code{\link{vostrel_get}}, \code{\link{vostrel_run}}}

@@ -42,9 +42,8 @@ A list: \code{trajectory}, \code{occupancy} and \code{harvest}, data frames of
 \code{vostrel_run_error} with the run's messages.
 }
 \examples{
-\dontrun{
-model <- vostrel_load("examples/single_population.mp")
+path <- system.file("examples", "single_population.mp", package = "vostrel")
+model <- vostrel_load(path)
 r <- vostrel_run(model, seed = 42)
 plot(r$trajectory$time, r$trajectory$mean, type = "l")
-}
 }

@@ -13,9 +13,8 @@
 }
 \value{The model, invisibly. A file that cannot be written signals a \code{vostrel_save_error}.}
 \examples{
-\dontrun{
-model <- vostrel_load("examples/single_population.mp")
+path <- system.file("examples", "single_population.mp", package = "vostrel")
+model <- vostrel_load(path)
 vostrel_set(model, "replications", value = 200)
 vostrel_save(model, file.path(tempdir(), "scenario.mp"))
-}
 }

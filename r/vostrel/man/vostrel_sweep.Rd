@@ -44,10 +44,9 @@ condition carrying the program's message; a file that cannot be read gives a
 study after the scenario in progress.
 }
 \examples{
-\dontrun{
-sweep <- vostrel_sweep("examples/single_population.mp", list("K@1" = "100:1000:5"))
+path <- system.file("examples", "single_population.mp", package = "vostrel")
+sweep <- vostrel_sweep(path, list("K@1" = "100:1000:5"), workers = 2)
 plot(sweep[["K@1"]], sweep$IntervalExtinctionRisk, type = "b",
      xlab = "Carrying capacity", ylab = "Extinction risk")
-vostrel_sensitivity("examples/single_population.mp", c("K", "RelSur"), change = 0.2)
-}
+vostrel_sensitivity(path, c("K", "RelSur"), change = 0.2, workers = 2)
 }
