@@ -66,7 +66,7 @@ struct ConfigType {
 
 // Where the option being applied comes from. A configuration file in the model's folder (when
 // no model is named, in the folder the program was started in: the untitled model's folder)
-// is the model sender's, not the user's: its options may set what the specification lets them
+// is the model sender's, not the user's: its options may set what any configuration file may
 // set, with three exceptions. They never start a batch run (RUN), never choose the data folder
 // (DAT) and never send the raw data file (RAW) outside the model's folder and the data folder;
 // such an option is ignored with a complaint. And only the command line's RUN=YES counts as

@@ -71,12 +71,12 @@ double ScaledWholeNumber(double value, double factor);
 // The message for `value` outside the range of `parameter`, else empty.
 std::string ParameterRangeError(const TScenarioParameter& parameter, double value);
 
-// The rule of every value a study, a script or a dialog stores: `value` within the spec's
-// range, and whole where the spec says so. Empty when it holds, else "WHAT: VALUE is out of
+// The rule of every value a study, a script or a dialog stores: `value` within the parameter's
+// range, and whole where the parameter must be. Empty when it holds, else "WHAT: VALUE is out of
 // range (MIN to MAX)" or "WHAT: VALUE is not a whole number", WHAT naming the parameter and
 // its index as the caller writes them ("N0@2", "initial_abundance (population 2)").
 std::string ValueRuleError(const TParameterSpec& spec, const std::string& what, double value);
-// The spec of a study parameter by its name ("N0", "Matrix[r,c]"); null when there is none.
+// The range and kind of a study parameter by its name ("N0", "Matrix[r,c]"); null when there is none.
 const TParameterSpec* FindParameterSpec(const std::string& name);
 
 }  // namespace vostrel

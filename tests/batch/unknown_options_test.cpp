@@ -1,8 +1,8 @@
-// Issue 35, item 18: an unknown option started the desktop program, which aborted with a core
-// dump where there is no display. An argument that starts with "-" or "--" and is neither a
-// tool option nor an option of the specification's syntax (three-letter prefixes, word
+// An unknown option used to start the desktop program, which aborted with a core dump where
+// there is no display. An argument that starts with "-" or "--" and is neither a
+// tool option nor an option of the configuration's syntax (three-letter prefixes, word
 // options) is now a usage error; and the desktop program asked for without a display says so
-// in one line and exits 2. "/KEY=VALUE" arguments keep the specification's rule (unknown
+// in one line and exits 2. "/KEY=VALUE" arguments keep their old rule (unknown
 // keywords are ignored, an existing path is a file).
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ TEST(UnknownOptions, ATableOfSpellings) {
     const char* arg;
     bool known;
   } cases[] = {
-      // the specification's options, in every prefix and letter case
+      // the configuration's options, in every prefix and letter case
       {"-RUN=YES", true}, {"--run=yes", true}, {"-RUNNING=YES", true}, {"-DURATION=50", true}, {"-dur=50", true},
       {"-DELETE_POPULATION=3", true}, {"-TEX", true}, {"--TEXTRESULTS", true}, {"-textresults", true},
       {"-RAW", true}, {"-RAW=x.RAW", true}, {"-DAT=.", true}, {"-WIN=1 2 3 4 5 6 7 8 9", true},
@@ -45,7 +45,7 @@ TEST(UnknownOptions, ATableOfSpellings) {
       EXPECT_EQ(t.error, std::string("unknown option \"") + c.arg + "\"") << c.arg;
     }
   }
-  // "/" arguments keep the specification's rule: unknown keywords are ignored, paths are files.
+  // "/" arguments keep their old rule: unknown keywords are ignored, paths are files.
   for (const char* arg : {"/RUN=YES", "/bogus=1", "/tmp/x/model.mp", "/EXPORT_VOSTREL=No"})
     EXPECT_EQ(ParseToolOptions({arg}).error, "") << arg;
   // A study's parameters and tool values are not options.

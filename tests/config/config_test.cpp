@@ -98,8 +98,8 @@ TEST_F(ConfigTest, OptionEffects) {
 TEST_F(ConfigTest, ComplaintsOfBadOptions) {
   TConfig c = Run({"/ran=12x"});
   EXPECT_EQ(c.Cfg.RandSeed, "0");
-  // Once, though both command-line passes meet it (the specification gives it in each pass; a
-  // second copy of every complaint only hid the first, issue 34).
+  // Once, though both command-line passes meet it: a second copy of every complaint only hid
+  // the first.
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0],
             "Could not process option \"RAN=12x\" because: Invalid initial random seed: RAN=12x (Exception)");
