@@ -15,11 +15,17 @@ namespace vostrel {
 namespace fs = std::filesystem;
 
 bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& problem, uint64_t maxBytes) {
+  return ReadRegularFileAt(AT_FDCWD, path, false, bytes, problem, maxBytes);
+}
+
+bool ReadRegularFileAt(int dirFd, const std::string& name, bool noFollow, std::string& bytes, std::string& problem,
+                       uint64_t maxBytes) {
   bytes.clear();
   // O_NONBLOCK: opening a FIFO that nobody writes returns at once instead of waiting for ever.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
   if (fd < 0) {
-    problem = std::strerror(errno);
+    problem = errno == ELOOP && noFollow ? "it is a symbolic link, which the program does not follow here"
+                                         : std::strerror(errno);
     return false;
   }
   struct stat st {};
@@ -54,8 +60,12 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& p
 }
 
 int OpenOutputFile(const std::string& path, bool append, std::string& problem) {
+  return OpenOutputFileAt(AT_FDCWD, path, append, problem);
+}
+
+int OpenOutputFileAt(int dirFd, const std::string& name, bool append, std::string& problem) {
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0);
-  const int fd = ::open(path.c_str(), flags, 0644);
+  const int fd = ::openat(dirFd, name.c_str(), flags, 0644);
   if (fd < 0) {
     problem = errno == ELOOP ? "it is a symbolic link, which the program does not write through" : std::strerror(errno);
     return -1;
@@ -76,6 +86,10 @@ int OpenOutputFile(const std::string& path, bool append, std::string& problem) {
 }
 
 int CreateExclusiveFile(const std::string& prefix, std::string& name) {
+  return CreateExclusiveFileAt(AT_FDCWD, prefix, name);
+}
+
+int CreateExclusiveFileAt(int dirFd, const std::string& prefix, std::string& name) {
   static std::atomic<unsigned> counter{0};
   static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device device;
@@ -84,7 +98,7 @@ int CreateExclusiveFile(const std::string& prefix, std::string& name) {
     std::mt19937_64 mix(uint64_t(device()) << 32 ^ device() ^ counter.fetch_add(1));
     for (int i = 0; i < 12; ++i) suffix += kDigits[mix() % (sizeof kDigits - 1)];
     name = prefix + suffix;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST) return -1;
   }

@@ -18,15 +18,22 @@ namespace vostrel {
 bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& problem,
                      uint64_t maxBytes = UINT64_MAX);
 
+// The same for the file `name` relative to the folder descriptor `dirFd` (AT_FDCWD: the current
+// folder); `noFollow` refuses a symbolic link at the name.
+bool ReadRegularFileAt(int dirFd, const std::string& name, bool noFollow, std::string& bytes, std::string& problem,
+                       uint64_t maxBytes = UINT64_MAX);
+
 // Opens a file the program writes in place (the batch record, appended to; the results and
 // raw data files, emptied): never through a symbolic link, only a regular file, created with
 // the usual mode of new files when missing. The descriptor, or -1 with `problem` set.
 int OpenOutputFile(const std::string& path, bool append, std::string& problem);
+int OpenOutputFileAt(int dirFd, const std::string& name, bool append, std::string& problem);
 
 // Creates a new empty file named `prefix` followed by characters nobody can predict, with
 // O_EXCL (so an existing name, a symbolic link included, is never opened). The descriptor
 // (for writing) and the name, or -1.
 int CreateExclusiveFile(const std::string& prefix, std::string& name);
+int CreateExclusiveFileAt(int dirFd, const std::string& prefix, std::string& name);
 
 // True when `name`, taken relative to `folder` (or absolute), stays inside `folder` both
 // lexically (after "." and ".." are resolved in the name) and physically (after the symbolic

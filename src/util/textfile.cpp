@@ -144,9 +144,7 @@ std::string FollowLinks(const std::string& path) {
 
 // The new file takes the group (where the user may give it) and the permissions of the file
 // it replaces; a new file keeps the usual mode of new files.
-void KeepOwnershipAndMode(int tmpFd, const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return;
+void KeepOwnershipAndMode(int tmpFd, const struct stat& st) {
   if (::fchown(tmpFd, uid_t(-1), st.st_gid) != 0) {
     // Not a member of the file's group: the save goes on with the user's group.
   }
@@ -192,46 +190,43 @@ bool WriteAllBytes(int fd, const std::string& bytes) {
 void SetFileWriteProc(FileWriteProc proc) { WriteProc() = std::move(proc); }
 void SetFileSyncProc(FileSyncProc proc) { SyncProc() = std::move(proc); }
 
-namespace {
-
-bool IsSymbolicLink(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-// Flushes a folder's entries (the rename) to the disk. Some file systems cannot: ignored.
-void SyncFolder(const std::string& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  Sync(fd);
-  ::close(fd);
-}
-
-}  // namespace
-
 void SafeWriteFile(const std::string& requested, const std::string& bytes, TLinkAtTarget links) {
-  if (links == TLinkAtTarget::Refuse && IsSymbolicLink(requested))
-    throw EInOutError("Cannot write file \"" + requested + "\": it is a symbolic link, which the program does not "
-                      "write through");
   const std::string path = links == TLinkAtTarget::Follow ? FollowLinks(requested) : requested;
   const std::string dir = ExtractFilePath(path);
+  const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) throw EInOutError("Cannot create file \"" + requested + "\"");
+  try {
+    SafeWriteFileAt(dirFd, ExtractFileName(path), bytes, requested);
+  } catch (...) {
+    ::close(dirFd);
+    throw;
+  }
+  ::close(dirFd);
+}
+
+void SafeWriteFileAt(int dirFd, const std::string& name, const std::string& bytes, const std::string& shownName) {
+  struct stat old {};
+  const bool exists = ::fstatat(dirFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  if (exists && S_ISLNK(old.st_mode))
+    throw EInOutError("Cannot write file \"" + shownName + "\": it is a symbolic link, which the program does not "
+                      "write through");
   std::string tmp;
-  const int fd = CreateExclusiveFile(dir + "." + ExtractFileName(path) + ".tmp-", tmp);
-  if (fd < 0) throw EInOutError("Cannot create file \"" + requested + "\"");
-  KeepOwnershipAndMode(fd, path);
+  const int fd = CreateExclusiveFileAt(dirFd, "." + name + ".tmp-", tmp);
+  if (fd < 0) throw EInOutError("Cannot create file \"" + shownName + "\"");
+  if (exists) KeepOwnershipAndMode(fd, old);
   const bool written = WriteAllBytes(fd, bytes) && Synced(fd);
   // close reports what a delayed write (a network file system, a quota) could not store.
   if (::close(fd) != 0 || !written) {
-    std::remove(tmp.c_str());
-    throw EInOutError("Cannot write file \"" + requested + "\"");
+    ::unlinkat(dirFd, tmp.c_str(), 0);
+    throw EInOutError("Cannot write file \"" + shownName + "\"");
   }
   // rename never writes through a link at the target's name: a link planted there after the
   // check above is replaced, its target stays as it was.
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    throw EInOutError("Cannot write file \"" + requested + "\"");
+  if (::renameat(dirFd, tmp.c_str(), dirFd, name.c_str()) != 0) {
+    ::unlinkat(dirFd, tmp.c_str(), 0);
+    throw EInOutError("Cannot write file \"" + shownName + "\"");
   }
-  SyncFolder(dir);
+  Sync(dirFd);  // flushes the rename; some file systems cannot, which is ignored
 }
 
 void TextFileWriter::Commit(const std::string& path, bool encodeCp1252, TLinkAtTarget links) const {

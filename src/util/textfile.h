@@ -68,6 +68,9 @@ class TextFileWriter {
 // target is followed or refused as `links` says; the file keeps its permissions and, where the
 // user may keep it, its group. Raises EInOutError.
 void SafeWriteFile(const std::string& path, const std::string& bytes, TLinkAtTarget links = TLinkAtTarget::Refuse);
+// The same for the file `name` (a plain name) in the folder open as `dirFd`, refusing a link at
+// the name; `shownName` names the file in messages.
+void SafeWriteFileAt(int dirFd, const std::string& name, const std::string& bytes, const std::string& shownName);
 
 // The system call that stores the bytes of a save, a seam for tests that need a disk that
 // fills up: it takes (fd, data, size) and returns what write(2) returns, setting errno on
