@@ -55,8 +55,8 @@ bool WholeIn(const std::string& text, int low, int high, int& value) {
 
 }  // namespace
 
-bool ReadObservations(const std::string& file, const TObservationLimits& limits, std::vector<TObservation>& observations,
-                      std::string& error) {
+bool ReadObservations(const std::string& file, const TObservationLimits& limits,
+                      std::vector<TObservation>& observations, std::string& error) {
   observations.clear();
   std::string text, problem;
   if (!ReadRegularFile(file, text, problem, kMaxObservationBytes)) {
@@ -83,8 +83,8 @@ bool ReadObservations(const std::string& file, const TObservationLimits& limits,
     TObservation o;
     if (f.size() < 3 || f.size() > 4) return refuse("3 or 4 fields are needed");
     if (!WholeIn(f[0], 1, limits.Duration, o.Time))
-      return refuse("the time step \"" + f[0] + "\" is not a whole number from 1 to " + std::to_string(limits.Duration) +
-                    " (the model's duration)");
+      return refuse("the time step \"" + f[0] + "\" is not a whole number from 1 to " +
+                    std::to_string(limits.Duration) + " (the model's duration)");
     if (!WholeIn(f[1], 0, limits.Populations, o.Population))
       return refuse("the population \"" + f[1] + "\" is not a whole number from 0 (the total) to " +
                     std::to_string(limits.Populations) + " (the model's populations)");

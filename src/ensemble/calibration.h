@@ -33,8 +33,8 @@ struct TObservationLimits {
 
 // The header line "time,population,abundance[,sd]" then one observation per line, each within
 // `limits`. False with a message naming the file, the line and the value.
-bool ReadObservations(const std::string& file, const TObservationLimits& limits, std::vector<TObservation>& observations,
-                      std::string& error);
+bool ReadObservations(const std::string& file, const TObservationLimits& limits,
+                      std::vector<TObservation>& observations, std::string& error);
 
 // `simulated(population, time)`: the sample's mean abundance.
 double TrajectoryDistance(const std::vector<TObservation>& observations,

@@ -120,7 +120,8 @@ bool ParseSweepAxes(const std::vector<std::string>& texts, const TVostrel& model
 
 std::vector<std::string> SweepKeptModels(const TStudyProgress& progress, int total) {
   std::vector<std::string> files;
-  for (int n = 1; n <= total && !progress.KeepFolder.empty(); ++n) files.push_back(KeptModel(progress, "S" + std::to_string(n)));
+  for (int n = 1; n <= total && !progress.KeepFolder.empty(); ++n)
+    files.push_back(KeptModel(progress, "S" + std::to_string(n)));
   return files;
 }
 

@@ -71,9 +71,11 @@ TEST_F(EnsembleFiles, NumbersOfADescriptionBeyondTheirRangeAreRefusedAsWritten) 
   } cases[] = {
       {R"({"model": "model.mp", "samples": 18446744073709551615, "parameters": [{"name": "K@1", "values": [1]}]})",
        "big.json.samples: 18446744073709551615 is out of range (2 to 1000000)"},
-      {R"({"model": "model.mp", "samples": 4, "seed": 9223372036854775808, "parameters": [{"name": "K@1", "values": [1]}]})",
+      {R"({"model": "model.mp", "samples": 4, "seed": 9223372036854775808,
+           "parameters": [{"name": "K@1", "values": [1]}]})",
        "big.json.seed: 9223372036854775808 is out of range (1 to 2147483647)"},
-      {R"({"model": "model.mp", "samples": 4, "workers": -9223372036854775808, "parameters": [{"name": "K@1", "values": [1]}]})",
+      {R"({"model": "model.mp", "samples": 4, "workers": -9223372036854775808,
+           "parameters": [{"name": "K@1", "values": [1]}]})",
        "big.json.workers: -9223372036854775808 is out of range (0 to 256)"},
   };
   for (const auto& c : cases) {
@@ -97,7 +99,7 @@ TEST_F(EnsembleFiles, NumbersOfADescriptionBeyondTheirRangeAreRefusedAsWritten) 
 TEST_F(EnsembleFiles, OneParameterUnderTwoNamesIsRefusedNamingBoth) {
   for (const auto& [a, b] : {std::pair{"K@1", "K@01"}, std::pair{"K@all", "K@1"}, std::pair{"N0@1", "n0@all"}}) {
     SCOPED_TRACE(std::string(a) + " " + b);
-    const std::string json = std::string(R"({"model": "model.mp", "samples": 4, "parameters": [)") + R"({"name": ")" + a +
+    const std::string json = std::string(R"({"model": "model.mp", "samples": 4, "parameters": [{"name": ")") + a +
                              R"(", "values": [300, 400]}, {"name": ")" + b + R"(", "values": [500, 600]}]})";
     std::string error;
     EXPECT_EQ(Run(Study("twice.json", json), error), 1);
