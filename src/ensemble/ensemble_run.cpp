@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -99,7 +100,8 @@ void ReadFinishedRows(const TOutputFolder& folder, const std::string& name, cons
   std::string text, problem;
   bool missing = false;
   if (!folder.ReadFile(name, text, problem, kMaxTableBytes, &missing)) {
-    if (!missing) found.Dropped.push_back(folder.File(name) + ": cannot be read (" + problem + ")");
+    if (!missing)
+      found.Dropped.push_back(folder.File(name) + " cannot be read (" + problem + "); its rows are not used");
     return;
   }
   const std::size_t columns = SplitCsvLine(head).size();
@@ -123,7 +125,7 @@ void ReadFinishedRows(const TOutputFolder& folder, const std::string& name, cons
       const auto [it, added] = found.Rows.emplace(sample, line);
       if (!added && it->second != line) why = "sample " + std::to_string(sample) + " has another row already";
     }
-    if (!why.empty()) found.Dropped.push_back(where + why);
+    if (!why.empty()) found.Dropped.push_back(where + why + "; the row is dropped");
   }
 }
 
@@ -251,10 +253,10 @@ TFoundRows FoldParts(const TOutputFolder& folder, const TStudyWork& work) {
 void ReportFound(const TFoundRows& found, const TOutputFolder& folder) {
   constexpr std::size_t kShown = 20;
   for (std::size_t i = 0; i < found.Dropped.size() && i < kShown; ++i)
-    WarningMsg(found.Dropped[i] + "; the row is dropped and its sample runs again");
+    WarningMsg(found.Dropped[i]);
   if (found.Dropped.size() > kShown)
-    WarningMsg(std::to_string(found.Dropped.size() - kShown) + " more rows of the tables in " + folder.Path() +
-               " are dropped");
+    WarningMsg(std::to_string(found.Dropped.size() - kShown) + " more rows or tables in " + folder.Path() +
+               " are not used");
   if (!found.Rows.empty())
     InfoMsg(std::to_string(found.Rows.size()) + " samples are taken from the tables in " + folder.Path() +
             " and not run again");
@@ -353,19 +355,14 @@ bool RunShare(const TStudy& study, const TEnsembleOptions& options, TStudyWork& 
 bool Finish(const TStudy& study, const TEnsembleOptions& options, const TStudyWork& work, std::string& error) {
   const TOutputFolder folder = OpenFolder(study, options, false);
   const TFoundRows found = FoldParts(folder, work);
-  for (const std::string& dropped : found.Dropped) WarningMsg(dropped + "; the row is dropped");
+  for (const std::string& dropped : found.Dropped) WarningMsg(dropped);
   return WriteEnsembleAnalyses(study, work.Samples, work.Head, found.Rows, folder, error);
 }
 
-// Runs one step with the study's work, turning a folder or file that cannot be used into the
-// step's error.
-template <class Step>
-bool WithWork(const TStudy& study, TStudyWork* loaded, std::string& error, Step step) {
-  TStudyWork own;
-  TStudyWork& work = loaded ? *loaded : own;
-  if (!loaded && !LoadWork(study, work, error)) return false;
+// The step's result, a folder or file that cannot be used made its error.
+bool Guarded(std::string& error, const std::function<bool()>& step) {
   try {
-    return step(work);
+    return step();
   } catch (const std::exception& e) {
     error = e.what();
     return false;
@@ -380,26 +377,28 @@ std::string DefaultEnsembleFolder(const TStudy& study) {
 }
 
 bool PrepareEnsemble(const TStudy& study, const TEnsembleOptions& options, std::string& error) {
-  return WithWork(study, nullptr, error, [&](TStudyWork& work) { return Prepare(study, options, work, error); });
+  TStudyWork work;
+  return LoadWork(study, work, error) && Guarded(error, [&] { return Prepare(study, options, work, error); });
 }
 
 bool RunEnsembleShare(const TStudy& study, const TEnsembleOptions& options, int rank, int ranks, std::string& error) {
-  return WithWork(study, nullptr, error,
-                  [&](TStudyWork& work) { return RunShare(study, options, work, rank, ranks, error); });
+  TStudyWork work;
+  return LoadWork(study, work, error) &&
+         Guarded(error, [&] { return RunShare(study, options, work, rank, ranks, error); });
 }
 
 bool FinishEnsemble(const TStudy& study, const TEnsembleOptions& options, std::string& error) {
-  return WithWork(study, nullptr, error, [&](TStudyWork& work) { return Finish(study, options, work, error); });
+  TStudyWork work;
+  return LoadWork(study, work, error) && Guarded(error, [&] { return Finish(study, options, work, error); });
 }
 
 int RunEnsemble(const TStudy& study, const TEnsembleOptions& options, std::string& error) {
   // One process draws the design once for all three steps.
   TStudyWork work;
-  if (!LoadWork(study, work, error)) return 1;
-  const bool ok = WithWork(study, &work, error, [&](TStudyWork& w) {
-    return Prepare(study, options, w, error) && RunShare(study, options, w, 0, 1, error) &&
-           Finish(study, options, w, error);
-  });
+  const bool ok = LoadWork(study, work, error) && Guarded(error, [&] {
+                    return Prepare(study, options, work, error) && RunShare(study, options, work, 0, 1, error) &&
+                           Finish(study, options, work, error);
+                  });
   return ok ? 0 : 1;
 }
 

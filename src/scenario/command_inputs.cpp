@@ -56,14 +56,14 @@ void TCommandInputs::AddModel(const std::string& modelFile, const TVostrel* mode
 }
 
 void TCommandInputs::Add(const std::string& file) {
-  if (!file.empty()) files_.push_back(file);
+  if (!file.empty()) files_.push_back({file, Resolved(file)});
 }
 
 std::string TCommandInputs::Problem(const std::string& output, const std::string& what) const {
   const std::string resolved = Resolved(output);
-  for (const std::string& input : files_)
-    if (SameExistingFile(output, input) || resolved == Resolved(input))
-      return "The " + what + " \"" + output + "\" is an input of this command (" + input +
+  for (const TInput& input : files_)
+    if (resolved == input.Resolved || SameExistingFile(output, input.Name))
+      return "The " + what + " \"" + output + "\" is an input of this command (" + input.Name +
              "), which it would destroy; nothing was written";
   return {};
 }

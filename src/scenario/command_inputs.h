@@ -27,7 +27,10 @@ class TCommandInputs {
   std::string Problem(const std::vector<std::string>& outputs, const std::string& what) const;
 
  private:
-  std::vector<std::string> files_;
+  struct TInput {
+    std::string Name, Resolved;
+  };
+  std::vector<TInput> files_;
 };
 
 }  // namespace vostrel

@@ -288,7 +288,7 @@ TSensitivityResult RunSensitivity(TScenarioRunner& runner, const std::vector<TSc
     TSensitivityRow row;
     row.Parameter = p;
     // Kept models are named by their parameter (the table's rows are ranked); a name met
-    // twice (one parameter asked for twice) gets its place in the list.
+    // twice (two WHERE texts a file name writes alike) gets its place in the list.
     std::string stem = p.FileStem();
     if (!stems.insert(stem).second) stem += "-" + std::to_string(i + 1);
     for (bool high : {false, true}) {
