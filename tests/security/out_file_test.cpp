@@ -68,8 +68,9 @@ TEST(OutFile, AFileTheModelReadsIsNeverAnOutput) {
   EXPECT_EQ(ReadFileBytes(dir + "trend.csv"), trend);
 }
 
-// The default names of the tools' outputs, the charts beside a table, and a data file the model
-// names by its absolute path: each refused before anything runs, the data file unchanged.
+// The default names of the tools' outputs, the charts beside a table, the models kept, and a data
+// file the model names by its absolute path: each refused before anything runs, the data file
+// unchanged.
 TEST(OutFile, NoToolWritesOverADataFileWhateverNamesIt) {
   BatchHome home;
   // A name starting with "@" lies in the case's folder; the trend "@/..." is named by the model
@@ -82,6 +83,8 @@ TEST(OutFile, NoToolWritesOverADataFileWhateverNamesIt) {
       {"island-Sensitivity.csv", {"--sensitivity", "@island.mp", "N0"}},
       {"island-Summary.htm", {"--summary", "@island.mp"}},
       {"table-FinalAbundance.svg", {"--sweep", "@island.mp", "N0=100:200:2", "-CHARTS=svg", "--out", "@table.csv"}},
+      {"island-Sweep-S2.mp", {"--sweep", "@island.mp", "N0=100:200:2", "--keep-models"}},
+      {"island-Sensitivity-N0@all-High.mp", {"--sensitivity", "@island.mp", "N0", "--keep-models"}},
       {"@/trend.csv", {"--sweep", "@island.mp", "N0=100:200:2", "--out", "@trend.csv"}},
       {"@/trend.csv", {"--sensitivity", "@island.mp", "N0", "--out", "@trend.csv"}},
   };
