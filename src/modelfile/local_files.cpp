@@ -53,29 +53,33 @@ bool AnyLocalFilesReferenced(const TVostrel& model) {
   return false;
 }
 
-std::vector<std::string> LocalFilesReferenced(const TVostrel& model) {
-  std::vector<std::string> names;
-  auto add = [&](const std::string& text) {
-    const std::string name = Trim(text);
-    if (NamesFile(name) && !HasAbsolutePath(name) && std::find(names.begin(), names.end(), name) == names.end())
-      names.push_back(name);
+std::vector<std::string> FileNamingTexts(const TVostrel& model) {
+  std::vector<std::string> texts;
+  auto catastrophe = [&texts](const TCatastrophe& c) {
+    texts.push_back(c.ProbStr());
+    texts.push_back(c.MultiplierStr());
   };
-  auto addCatastrophe = [&](const TCatastrophe& cat) {
-    add(cat.ProbStr());
-    add(cat.MultiplierStr());
-  };
-  addCatastrophe(model.Cat1());
-  addCatastrophe(model.Cat2());
+  catastrophe(model.Cat1());
+  catastrophe(model.Cat2());
   const int pops = std::min(model.Pops, model.PopList.Count());
   for (int p = 1; p <= pops; ++p) {
     const TPopulation& pop = model.PopList.Item(p);
-    for (const std::string* text : {&pop.KChangeSt, &pop.RelFecStr, &pop.RelSurStr, &pop.RelVarFecStr, &pop.RelVarSurStr})
-      add(*text);
-    add(pop.RelDispStr());
-    addCatastrophe(pop.Cat1());
-    addCatastrophe(pop.Cat2());
+    texts.insert(texts.end(),
+                 {pop.KChangeSt, pop.RelFecStr, pop.RelSurStr, pop.RelVarFecStr, pop.RelVarSurStr, pop.RelDispStr()});
+    catastrophe(pop.Cat1());
+    catastrophe(pop.Cat2());
   }
-  add(model.UserDllFilename());
+  texts.push_back(model.UserDllFilename());
+  return texts;
+}
+
+std::vector<std::string> LocalFilesReferenced(const TVostrel& model) {
+  std::vector<std::string> names;
+  for (const std::string& text : FileNamingTexts(model)) {
+    const std::string name = Trim(text);
+    if (NamesFile(name) && !HasAbsolutePath(name) && std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(name);
+  }
   return names;
 }
 

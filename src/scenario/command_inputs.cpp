@@ -4,6 +4,7 @@
 
 #include "model/data_cache.h"
 #include "model/vostrel.h"
+#include "modelfile/local_files.h"
 #include "results/scale_file.h"
 #include "util/file_safety.h"
 #include "util/filenames.h"
@@ -14,27 +15,6 @@ namespace vostrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The texts of the model that may name a file: temporal trends, catastrophe settings, relative
-// dispersal and the user library. A text that is a number names none.
-std::vector<std::string> FileTexts(const TVostrel& m) {
-  std::vector<std::string> texts;
-  auto catastrophe = [&texts](const TCatastrophe& c) {
-    texts.push_back(c.ProbStr());
-    texts.push_back(c.MultiplierStr());
-  };
-  catastrophe(m.Cat1());
-  catastrophe(m.Cat2());
-  const int pops = std::min(m.Pops, m.PopList.Count());
-  for (int i = 1; i <= pops; ++i) {
-    const TPopulation& p = m.PopList.Item(i);
-    texts.insert(texts.end(), {p.KChangeSt, p.RelFecStr, p.RelSurStr, p.RelVarFecStr, p.RelVarSurStr, p.RelDispStr()});
-    catastrophe(p.Cat1());
-    catastrophe(p.Cat2());
-  }
-  texts.push_back(m.UserDllFilename());
-  return texts;
-}
 
 // The name with its folders resolved as far as they exist, for files not there yet.
 std::string Resolved(const std::string& name) {
@@ -49,7 +29,7 @@ void TCommandInputs::AddModel(const std::string& modelFile, const TVostrel* mode
   Add(modelFile);
   Add(ScaleFilename(modelFile));
   if (!model) return;
-  for (const std::string& text : FileTexts(*model)) {
+  for (const std::string& text : FileNamingTexts(*model)) {
     const std::string name = Trim(text);
     if (!name.empty() && !IsInternalNumber(name)) Add(ModelDataPath(name, ExpandFileName(modelFile)));
   }
