@@ -1,12 +1,13 @@
 #include "model/distance_function.h"
 
+#include "util/float_text.h"
 #include "util/strutil.h"
 
 namespace vostrel {
 
 std::string SaveTriFunctionTypeToTextLine(const TriFunctionType& f) {
-  return InternalFloatToStrF(5, 4, f.a) + "," + InternalFloatToStrF(5, 4, f.b) + "," +
-         InternalFloatToStrF(5, 4, f.c) + "," + InternalFloatToStrF(5, 4, f.Dmax);
+  return StoredValueText(f.a, 5, 4) + "," + StoredValueText(f.b, 5, 4) + "," + StoredValueText(f.c, 5, 4) + "," +
+         StoredValueText(f.Dmax, 5, 4);
 }
 
 TriFunctionType LoadTriFunctionTypeFromTextLine(const std::string& line) {

@@ -50,8 +50,11 @@ class TModelFileLines {
     section_ = message;
     sectionCode_ = code;
   }
-  // Fails with the section's message and code.
-  [[noreturn]] void Fail() const { throw EModelFileError(section_, sectionCode_); }
+  // Fails with the section's message and code, followed by where the read stands and, when
+  // given, why the line cannot be read.
+  [[noreturn]] void Fail(const std::string& why = std::string()) const;
+  // Where the read stands: the file and the number of the line last read.
+  std::string Where() const;
 
   // The version number: the file's "(6.0)" gives 60.
   int Version() const { return version_; }

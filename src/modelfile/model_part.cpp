@@ -25,7 +25,8 @@ int ReadPopulations(TModelFileLines& in, TVostrel& model, bool stageOnly) {
   while (line.find(',') != std::string::npos) {
     ++count;
     if (!stageOnly) {
-      if (count > model.MaxPops()) in.Fail();
+      if (count > model.MaxPops())
+        in.Fail("the program holds at most " + std::to_string(model.MaxPops()) + " populations");
       ParsePop(model.PopList.Items(count), line, in.Version());
     }
     line = in.Next();

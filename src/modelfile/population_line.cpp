@@ -45,7 +45,7 @@ std::string UserDefinedValuesText(TVostrel& model, TPopulation& population) {
   std::string text;
   auto add = [&](double value, int decimals) {
     if (!text.empty()) text += ',';
-    text += StrWD(value, 1, decimals);
+    text += StoredValueText(value, 1, decimals);
   };
   if (model.UserParameterCount() > 0) {
     for (int i = 0; i < model.UserParameterCount(); ++i)
@@ -126,8 +126,8 @@ std::string PopulationLine(TVostrel& model, TPopulation& population) {
     line += ',';
   };
   add(population.Name);
-  add(StrWD(population.X_coord, 5, 3));
-  add(StrWD(population.Y_coord, 5, 3));
+  add(StoredValueText(population.X_coord, 5, 3));
+  add(StoredValueText(population.Y_coord, 5, 3));
   add(WholeNumberText(population.InitAbund));
   add(CodeDDType[population.DensDep]);
   add(population.MaxR);
