@@ -22,7 +22,8 @@ bool TRawDataWriter::Open(const std::string& filename, const TVostrel& model) {
   file_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   if (fd >= 0 && !file_) ::close(fd);
   if (!file_) {
-    reporter_.Complain("Cannot open file for raw data output");
+    reporter_.Complain("Cannot open file for raw data output \"" + EscapeControlCharacters(filename) + "\"" +
+                       (problem.empty() ? std::string() : ": " + problem));
     failed_ = true;
     return false;
   }
