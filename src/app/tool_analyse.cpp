@@ -23,8 +23,10 @@ namespace {
 
 // Up to this many stages an analysis takes seconds.
 constexpr int kQuickStages = 150;
-// Measured here: a 400-stage matrix took about 130 seconds.
-constexpr double kSecondsAt400 = 130.0;
+// Measured on the development machine: a 400-stage matrix that converges slowly (the transient
+// bounds over 2000 time steps) took 18 s of processor time, 80 s to 130 s while the machine
+// was busy; 150 stages took 1 s, 300 stages 7 s.
+constexpr double kSecondsAt400 = 18.0;
 constexpr double kRedrawInterval = 0.25;  // seconds
 
 double SteadySeconds() {
@@ -54,9 +56,10 @@ int Report(const TMatrixAnalysisInput& input, const std::string& ltreTitle, cons
 std::string LargeMatrixNote(int stages) {
   if (stages <= kQuickStages) return {};
   const double seconds = kSecondsAt400 * std::pow(stages / 400.0, 3.0);
-  return "Note: the matrix has " + std::to_string(stages) + " stages; its analysis may take about " +
-         DurationText(seconds) + " (minutes:seconds), more when it converges slowly. The time grows with the cube of " +
-         "the number of stages: up to " + std::to_string(kQuickStages) + " stages take seconds.";
+  return "Note: the matrix has " + std::to_string(stages) + " stages; its analysis needs about " +
+         DurationText(seconds) + " (minutes:seconds) of processor time, several times as long on a busy computer. " +
+         "The time grows with the cube of the number of stages: up to " + std::to_string(kQuickStages) +
+         " stages take seconds.";
 }
 
 TAnalysisProgressLine::TAnalysisProgressLine(int stages)

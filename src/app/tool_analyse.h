@@ -31,8 +31,9 @@ int AnalyseMatrixTool(const std::string& matrixFile, const TAnalyseOptions& opti
 
 // The time of an analysis grows with the cube of the number of stages (a matrix product per time
 // step of the transient bounds, a matrix inverse per point of the Kreiss bound's search): 150
-// stages take seconds, 400 about two minutes. The note given on standard error before the
-// analysis of a matrix of more than 150 stages, with the time to expect; empty for a smaller one.
+// stages take a second or so, 400 stages 20 seconds of processor time and up to two minutes on a
+// busy computer. The note given on standard error before the analysis of a matrix of more than
+// 150 stages, with the time to expect; empty for a smaller one.
 std::string LargeMatrixNote(int stages);
 
 // The progress of a long analysis on one line of standard error when it is a terminal ("400

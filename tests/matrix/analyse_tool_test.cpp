@@ -262,7 +262,7 @@ TEST(AnalysisProgress, AMatrixOfMoreThan150StagesIsAnnouncedWithItsExpectedTime)
   EXPECT_EQ(LargeMatrixNote(150), "");
   for (int stages : {151, 400, 1000}) {
     const std::string note = LargeMatrixNote(stages);
-    EXPECT_EQ(note.rfind("Note: the matrix has " + std::to_string(stages) + " stages; its analysis may take about ", 0),
+    EXPECT_EQ(note.rfind("Note: the matrix has " + std::to_string(stages) + " stages; its analysis needs about ", 0),
               0u)
         << note;
   }
