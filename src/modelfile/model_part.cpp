@@ -27,7 +27,12 @@ int ReadPopulations(TModelFileLines& in, TVostrel& model, bool stageOnly) {
     if (!stageOnly) {
       if (count > model.MaxPops())
         in.Fail("the program holds at most " + std::to_string(model.MaxPops()) + " populations");
-      ParsePop(model.PopList.Items(count), line, in.Version());
+      try {
+        ParsePop(model.PopList.Items(count), line, in.Version());
+      } catch (const EPopulationValueError& e) {
+        in.SetSection(kMsgInputData);
+        in.Fail("population " + std::to_string(count) + ", " + e.what());
+      }
     }
     line = in.Next();
   }

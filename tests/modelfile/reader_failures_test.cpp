@@ -178,6 +178,9 @@ TEST_F(ReaderFailures, ARefusedLineNamesItsFileLineCellAndReason) {
        "the line \"Migration\" is expected here"},
       {"cut in the dispersal rows", [](Lines& lines) { lines.resize(IndexOf(lines, "Migration") + 4); }, "Migration",
        3, "Error in migration", "the file ends before the section does"},
+      {"coordinate beyond a Single",
+       ReplaceAfter("Monogamous", 7, "South,4.000,-1e39,120,LO,1.1,200,,,,,1,0,TRUE,1,1,1,,1,0,1,,0,0,1.0,1,1,"),
+       "Monogamous", 7, "Error in reading input data", "population 3, the Y coordinate: " + beyond("-1e39")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
