@@ -1,5 +1,8 @@
 #include "model/distance_function.h"
 
+#include <cmath>
+#include <limits>
+
 #include "util/float_text.h"
 #include "util/strutil.h"
 
@@ -12,9 +15,11 @@ std::string SaveTriFunctionTypeToTextLine(const TriFunctionType& f) {
 
 TriFunctionType LoadTriFunctionTypeFromTextLine(const std::string& line) {
   std::string rest = line;
-  // Blanks around a field (a hand-edited file) would otherwise make it unreadable.
+  // Blanks around a field (a hand-edited file) would otherwise make it unreadable. A number no
+  // Single holds is taken like a word: as a Single it would be infinite, and saved as "+Inf".
   auto next = [&rest](float def) {
-    return float(InternalStrToFloatDef(Trim(GetNextWord(rest, ',', true)), def));
+    const double v = InternalStrToFloatDef(Trim(GetNextWord(rest, ',', true)), def);
+    return std::fabs(v) <= double(std::numeric_limits<float>::max()) ? float(v) : def;
   };
   TriFunctionType f;
   f.a = next(0.0f);
