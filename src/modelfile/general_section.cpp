@@ -35,8 +35,9 @@ int32_t DurationFromText(const std::string& text, int32_t capacity) {
   return int32_t(RoundHalfEven(v));
 }
 
-// The stage count of line 10, checked once the general part is read.
-void SetStageCount(TVostrel& model, const std::string& text) {
+// The stage count of line 10, checked once the general part is read; `where` is where line 10
+// was read.
+void SetStageCount(TVostrel& model, const std::string& text, const std::string& where) {
   int32_t stages = 0;
   bool isInteger = ReadInteger(text, stages);
   if (isInteger && stages >= 1 && stages <= model.MaxStages()) {
@@ -44,7 +45,8 @@ void SetStageCount(TVostrel& model, const std::string& text) {
     return;
   }
   model.SetStages(1);
-  FailRead(isInteger && stages > model.MaxStages() ? "Too many Stages" : "Invalid Number of Stages");
+  const std::string message = isInteger && stages > model.MaxStages() ? "Too many Stages" : "Invalid Number of Stages";
+  throw EModelFileError(message + " (" + where + ")", kReadModelError, true);
 }
 
 // Name (when present), probability, extent, effects (from 0.4), then spread, infection per
@@ -144,6 +146,7 @@ void ReadGeneralSection(TModelFileLines& in, TVostrel& model, bool stageOnly) {
 
   // Line 10: the stage count, a blank, the constraints switch.
   line = in.Next();
+  const std::string stageCountWhere = in.Where();
   std::size_t blank = line.find(' ');
   std::string stageCount = line.substr(0, blank);
   std::string overrideText = blank == std::string::npos ? std::string() : LeftTrim(line.substr(blank + 1));
@@ -201,7 +204,7 @@ void ReadGeneralSection(TModelFileLines& in, TVostrel& model, bool stageOnly) {
       in.Fail("the time steps excluded from risk calculations must be a whole number from 0 to 1000");
     model.FirstTforRisk = first;
   }
-  SetStageCount(model, stageCount);
+  SetStageCount(model, stageCount, stageCountWhere);
 }
 
 void WriteGeneralSection(TextFileWriter& out, const TVostrel& model) {

@@ -25,7 +25,7 @@ void TModelFileLines::Fail(const std::string& why) const {
   const std::string where = Where();
   throw EModelFileError(section_ + (where.empty() ? std::string() : " (" + where + ")") +
                             (why.empty() ? std::string() : ": " + why),
-                        sectionCode_);
+                        sectionCode_, !where.empty());
 }
 
 }  // namespace vostrel

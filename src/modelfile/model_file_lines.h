@@ -19,13 +19,16 @@ namespace vostrel {
 
 class EModelFileError : public Exception {
  public:
-  explicit EModelFileError(const std::string& message, int code = kReadModelError)
-      : Exception(message), code_(code) {}
+  // `located`: the message already says where in the file the read stopped.
+  explicit EModelFileError(const std::string& message, int code = kReadModelError, bool located = false)
+      : Exception(message), code_(code), located_(located) {}
   const char* ClassName() const noexcept override { return "EModelFileError"; }
   int Code() const { return code_; }
+  bool Located() const { return located_; }
 
  private:
   int code_;
+  bool located_;
 };
 
 // Messages of the sections of the model part.
@@ -70,7 +73,8 @@ class TModelFileLines {
   int version_ = 0;
 };
 
-// A failure with a text of its own (the invalid-value texts, "Boolean error").
+// A failure with a text of its own (the invalid-value texts, "Boolean error"); the reader adds
+// where it stopped.
 [[noreturn]] inline void FailRead(const std::string& message) { throw EModelFileError(message); }
 
 }  // namespace vostrel

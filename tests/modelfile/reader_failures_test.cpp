@@ -178,6 +178,10 @@ TEST_F(ReaderFailures, ARefusedLineNamesItsFileLineCellAndReason) {
        "the line \"Migration\" is expected here"},
       {"cut in the dispersal rows", [](Lines& lines) { lines.resize(IndexOf(lines, "Migration") + 4); }, "Migration",
        3, "Error in migration", "the file ends before the section does"},
+      // A message of its own is followed by where the read stopped.
+      {"Boolean", ReplaceAfter("500", 2, "maybe"), "500", 2, "Boolean error", ""},
+      {"stage count, checked at the end of the general part", ReplaceAfter("500", 3, "none FALSE"), "500", 3,
+       "Invalid Number of Stages", ""},
       {"coordinate beyond a Single",
        ReplaceAfter("Monogamous", 7, "South,4.000,-1e39,120,LO,1.1,200,,,,,1,0,TRUE,1,1,1,,1,0,1,,0,0,1.0,1,1,"),
        "Monogamous", 7, "Error in reading input data", "population 3, the Y coordinate: " + beyond("-1e39")},
@@ -191,7 +195,7 @@ TEST_F(ReaderFailures, ARefusedLineNamesItsFileLineCellAndReason) {
     EXPECT_EQ(Read(lines, *model), 5);
     const std::size_t line = IndexOf(lines, c.anchor) + c.offset + 1;
     EXPECT_EQ(messages.All(), "File not loaded: " + c.section + " (file \"" + dir_.file("model.mp") + "\", line " +
-                                  std::to_string(line) + "): " + c.why + "\n");
+                                  std::to_string(line) + ")" + (c.why.empty() ? "" : ": " + c.why) + "\n");
     EXPECT_EQ(model->State, StateType::NoData);
   }
 }
