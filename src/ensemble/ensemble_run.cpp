@@ -274,6 +274,11 @@ bool RunEnsembleShare(const TStudy& study, const TEnsembleOptions& options, int 
                        std::to_string(mine - done) + " left" +
                        (mine > done ? ", about " + Duration(left) + " to go" : "") + ")");
     }
+    if (options.Going && !options.Going()) {
+      std::fclose(out.release());
+      error = kEnsembleStopped;
+      return false;
+    }
   }
   if (std::fclose(out.release()) != 0) {
     error = "cannot write " + file;
