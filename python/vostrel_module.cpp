@@ -271,8 +271,10 @@ TPyResults RunModel(TScriptModel& model, const py::object& seed, const py::objec
   };
   TScriptResults results;
   {
+    // Marked before the lock is let go: another thread's change can never slip in before the run.
+    const TScriptRunMark running(model);
     const py::gil_scoped_release release;
-    results = RunScriptModel(model, options);
+    results = RunScriptModel(running, options);
   }
   if (pending) throw std::move(*pending);
   // Warnings as warnings (filterable, or errors under -W error); they stay in the results too.
