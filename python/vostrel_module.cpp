@@ -569,7 +569,9 @@ Each warning of the run is raised as a vostrel.RunWarning (and kept in results["
 progress: called as progress(done, total) about 20 times a second; returning False stops the run
     at the end of the replication in progress (results["interrupted"] is then True).
 The interpreter lock is released while the run lasts; Ctrl-C stops it at the end of a
-replication and raises KeyboardInterrupt. The same seed gives the same arrays as a batch run.)")
+replication and raises KeyboardInterrupt. While it lasts the model refuses another run and every
+change, save and copy (RunError), from another thread or from a density function. The same seed
+gives the same arrays as a batch run.)")
       .def(
           "results", [](const TScriptModel& self) { return TPyResults(ScriptModelResults(self)); },
           "The results the model holds (of its last run, or read from its file); \"interrupted\" is True "

@@ -140,7 +140,7 @@ def test_the_model_cannot_be_changed_or_run_from_its_density_function(ricker_mod
     r = quiet_run(ricker_model)
     changed = "The model cannot be changed while it runs"
     assert refused == [("duration", changed), ("replications", changed), ("parameter", changed),
-                       ("function", changed), ("save", "The model cannot be saved while it runs"),
+                       ("function", changed), ("save", changed + ", nor saved"),
                        ("run", "The model is running; it cannot be run or changed until the run ends")]
     assert (r["replications"], r["duration"], r["interrupted"]) == (30, duration, False)
     ricker_model.duration = 3  # taken again once the run has ended

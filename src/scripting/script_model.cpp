@@ -77,7 +77,8 @@ std::unique_ptr<TScriptModel> TScriptModel::Read(const std::string& path, bool a
 
 void TScriptModel::RefuseWhileRunning(const char* what) const {
   if (!Running()) return;
-  const std::string text = std::string("The model cannot be ") + what + " while it runs";
+  const std::string text = "The model cannot be changed while it runs" +
+                           (std::string(what) == "changed" ? std::string() : std::string(", nor ") + what);
   throw EScriptError(TScriptErrorKind::Run, text, {text});
 }
 

@@ -82,8 +82,9 @@ class TScriptModel {
   // a copy, with EScriptError (Run): a change half way through a run, from another thread or
   // from the run's own density function, would give results of no model at all.
   bool Running() const { return running_.load(); }
-  // Raises that error when a run is in progress; `what` is the refused action ("changed",
-  // "saved", "copied").
+  // Raises that error when a run is in progress: "The model cannot be changed while it runs",
+  // followed by ", nor saved" or ", nor copied" for `what` "saved" or "copied" ("changed":
+  // nothing more).
   void RefuseWhileRunning(const char* what) const;
 
  private:

@@ -309,8 +309,8 @@ TEST(ScriptRun, AModelRefusesARunAndEveryChangeWhileItRuns) {
        "The model cannot be changed while it runs"},
       {"density function", [](TScriptModel& m) { m.SetDensityFunction(1, {}); },
        "The model cannot be changed while it runs"},
-      {"save", [&](TScriptModel& m) { m.Save(dir.file("during.mp"), true); }, "The model cannot be saved while it runs"},
-      {"copy", [](TScriptModel& m) { m.Copy(); }, "The model cannot be copied while it runs"},
+      {"save", [&](TScriptModel& m) { m.Save(dir.file("during.mp"), true); }, "The model cannot be changed while it runs, nor saved"},
+      {"copy", [](TScriptModel& m) { m.Copy(); }, "The model cannot be changed while it runs, nor copied"},
   };
   // Each attempt is made once, from where the run is in progress; what it raised is kept.
   auto attemptAll = [&](TScriptModel& model, std::vector<std::string>& raised) {
