@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 
 #include "app/tool_support.h"
 #include "model/vostrel.h"
+#include "scenario/command_inputs.h"
 #include "scenario/scenario_charts.h"
 #include "scenario/scenario_runner.h"
 #include "scenario/scenario_study.h"
@@ -119,17 +122,38 @@ int StudyTool(const std::string& modelFile, const TStudyToolOptions& o, std::ost
     progress.KeepFolder = ExtractFilePath(csvPath);
     progress.KeepBase = ExtractFileName(prefix);
   }
-  TInterruptScope interrupt;
   // A parameter may be named as a script names it (carrying_capacity@2 for K@2).
   std::vector<std::string> names;
   for (const std::string& p : o.Parameters) names.push_back(StudyParameterText(p));
+  std::vector<TScenarioParameter> parameters;
+  std::vector<TSweepAxis> axes;
+  if (o.Sensitivity) {
+    if (!ParseSensitivityParameters(names, runner.Base(), parameters, error)) return Refuse(error);
+  } else {
+    if (o.Parameters.empty()) return Refuse("--sweep needs at least one NAME=FROM:TO:COUNT");
+    if (!ParseSweepAxes(names, runner.Base(), axes, error)) return Refuse(error);
+  }
+  // Every file the study will write, the default names too, before the first run.
+  TCommandInputs inputs;
+  inputs.AddModel(modelFile, &runner.Base());
+  std::vector<std::string> outputs{csvPath};
+  if (o.Sensitivity) {
+    if (o.Charts) outputs.push_back(prefix + "-Tornado.svg");
+    for (std::string& kept : SensitivityKeptModels(progress, parameters)) outputs.push_back(std::move(kept));
+  } else {
+    if (o.Charts)
+      for (std::string& chart : SweepChartFiles(prefix)) outputs.push_back(std::move(chart));
+    int64_t total = 1;
+    for (const TSweepAxis& a : axes) total = std::min<int64_t>(total * a.Count, kMaxScenarios);
+    for (std::string& kept : SweepKeptModels(progress, int(total))) outputs.push_back(std::move(kept));
+  }
+  if (const std::string problem = inputs.Problem(outputs, "output file"); !problem.empty()) return Refuse(problem);
 
+  TInterruptScope interrupt;
   std::vector<std::string> csv, text;
   bool complete = false;
   try {
     if (o.Sensitivity) {
-      std::vector<TScenarioParameter> parameters;
-      if (!ParseSensitivityParameters(names, runner.Base(), parameters, error)) return Refuse(error);
       const TSensitivityResult r = RunSensitivity(runner, parameters, o.Change, progress);
       if (r.Refused) return Refuse(r.Error);
       Notify(r.Notices);
@@ -139,9 +163,6 @@ int StudyTool(const std::string& modelFile, const TStudyToolOptions& o, std::ost
       complete = r.Complete;
       error = r.Error;
     } else {
-      if (o.Parameters.empty()) return Refuse("--sweep needs at least one NAME=FROM:TO:COUNT");
-      std::vector<TSweepAxis> axes;
-      if (!ParseSweepAxes(names, runner.Base(), axes, error)) return Refuse(error);
       const TSweepResult r = RunSweep(runner, axes, progress);
       if (r.Refused) return Refuse(r.Error);
       Notify(r.Notices);

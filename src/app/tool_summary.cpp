@@ -23,16 +23,15 @@ int SummaryTool(const std::string& modelFile, const std::string& outFile) {
     return 1;
   }
   const std::string modelFilename = ExpandFileName(modelFile);
-  if (!outFile.empty()) {
-    const std::string problem = OutputFileProblem(outFile, "summary file", {".htm", ".html"}, modelFile, model.get());
-    if (!problem.empty()) {
-      ErrorMsg(problem);
-      return 2;
-    }
+  // The default name is checked as a name given would be: a data file may be called so too.
+  const std::string summaryFile = outFile.empty() ? ModelSummaryFilename(modelFilename) : outFile;
+  const std::string problem = OutputFileProblem(summaryFile, "summary file", {".htm", ".html"}, modelFile, model.get());
+  if (!problem.empty()) {
+    ErrorMsg(problem);
+    return 2;
   }
   try {
-    SaveModelSummary(*model, ProgramSummaryContext(modelFilename),
-                     outFile.empty() ? ModelSummaryFilename(modelFilename) : outFile);
+    SaveModelSummary(*model, ProgramSummaryContext(modelFilename), summaryFile);
   } catch (const std::exception& e) {
     ErrorMsg(e.what());
     return 1;

@@ -4,14 +4,13 @@
 
 #include "model/vostrel.h"
 #include "modelfile/document.h"
-#include "modelfile/local_files.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/result_codes.h"
 #include "report/chart/chart_drawing.h"
 #include "report/chart/display_series.h"
 #include "report/chart/kind_index.h"
-#include "results/scale_file.h"
 #include "results/scale_info.h"
+#include "scenario/command_inputs.h"
 #include "util/file_safety.h"
 #include "util/filenames.h"
 #include "util/output.h"
@@ -103,17 +102,9 @@ std::string OutputFileProblem(const std::string& out, const std::string& what,
     list += (list.empty() ? "" : " or ") + e;
   }
   if (!fits) return "The " + what + " \"" + out + "\" must end in " + list + "; nothing was written";
-  // The inputs: the model, its scale file and, relative to the model's folder, its data files.
-  std::vector<std::string> inputs = {modelFile, ScaleFilename(modelFile)};
-  if (model)
-    for (const std::string& name : LocalFilesReferenced(*model))
-      inputs.push_back(MergeDirAndFilename(ExtractFilePath(ExpandFileName(modelFile)), name));
-  const std::string full = ExpandFileName(out);
-  for (const std::string& input : inputs)
-    if (SameExistingFile(out, input) || full == ExpandFileName(input))
-      return "The " + what + " \"" + out + "\" is an input of this command (" + input +
-             "), which it would destroy; nothing was written";
-  return {};
+  TCommandInputs inputs;
+  inputs.AddModel(modelFile, model);
+  return inputs.Problem(out, what);
 }
 
 bool ModelNotRead(int code) {

@@ -43,10 +43,9 @@ bool ReadModelForKind(const std::string& modelFile, PlotKind plot, int index, TD
                       const TStageChoice& stages = {});
 
 // Empty when a tool may write its output `out` (--out): its extension is one of `extensions`
-// (letter case aside), and it is none of the command's inputs: the model file, its chart scale
-// file, or a file the model reads (its data files and user library; `model` may be null when
-// the model could not be read). Otherwise the refusal, naming the file; `what` names the
-// output ("summary file", "table file").
+// (letter case aside), and it is none of the command's inputs (TCommandInputs::AddModel; `model`
+// may be null when the model could not be read). Otherwise the refusal, naming the file; `what`
+// names the output ("summary file", "table file").
 std::string OutputFileProblem(const std::string& out, const std::string& what,
                               const std::vector<std::string>& extensions, const std::string& modelFile,
                               const TVostrel* model);

@@ -162,6 +162,7 @@ bool TBatchDriver::Simulate(const std::string& outFilename) {
   }
   options.RawDataOut = C.rawdataout;
   options.RawDataFilename = C.RawDataFilename();
+  options.RawDataFolder = C.RawDataConfinement();
   options.Batch = true;
   options.Workers = C.Threads;
   TBatchRunReporter reporter(batch_);  // every message of the run goes to the record

@@ -15,6 +15,7 @@
 #include "util/errors.h"
 #include "util/file_safety.h"
 #include "util/filenames.h"
+#include "util/lock_file.h"
 #include "util/output.h"
 #include "util/textfile.h"
 #include "util/trace.h"
@@ -25,17 +26,6 @@ namespace {
 
 const char* const kWriteAccessHint = "\r\n\r\nPlease ensure you have write access to the folder.";
 
-// Writes all bytes, retrying after interruptions. A record that cannot be written has nowhere
-// to report to, so failures are dropped.
-void WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += std::size_t(n);
-  }
-}
 
 void CloseFd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -103,75 +93,6 @@ void UnwatchSignals(const std::string& lockFilename) {
 
 TBatchFile::~TBatchFile() { Close(); }
 
-int TBatchFile::CreateLockFile(const std::string& lockName, const std::string& recordName, std::string& error,
-                               bool& tookOver) {
-  tookOver = false;
-  const std::string content = Utf8ToCp1252(recordName + " is in use") + "\r\n";
-  bool hardLinks = true;  // the file system links files; otherwise O_EXCL creates the lock file
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    int fd = -1;
-    if (hardLinks) {
-      // A new lock file appears under its name already locked and written: it is made under a
-      // name of its own, then linked to the lock's name, which fails when that name exists. So
-      // a lock file found unlocked was left behind by a batch that died, never one being made.
-      std::string made;
-      fd = CreateExclusiveFile(ExtractFilePath(lockName) + "." + ExtractFileName(lockName) + ".new-", made);
-      if (fd < 0) {
-        error = std::strerror(errno);
-        return -1;
-      }
-      ::flock(fd, LOCK_EX | LOCK_NB);  // nobody else knows the file yet
-      WriteAll(fd, content);
-      const int linked = ::link(made.c_str(), lockName.c_str());
-      const int linkError = errno;
-      ::unlink(made.c_str());
-      if (linked == 0) {
-        lockFd_ = fd;
-        return 1;
-      }
-      ::close(fd);
-      fd = -1;
-      if (linkError != EEXIST) hardLinks = false;  // try again without links
-      if (!hardLinks) continue;
-    } else {
-      fd = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-      if (fd >= 0) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-          ::close(fd);  // a process that found it in the instant between: it holds it now
-          return 0;
-        }
-        WriteAll(fd, content);
-        lockFd_ = fd;
-        return 1;
-      }
-      if (errno != EEXIST) {
-        error = std::strerror(errno);
-        return -1;
-      }
-    }
-    // A lock file is there: it is held while its batch lives. One nobody holds was left by a
-    // batch that died (killed, or a rank of an MPI job ended) and is taken over.
-    fd = ::open(lockName.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) continue;  // released in the meantime: try again
-    if (fd < 0) return 0;                     // a link, or somebody else's file: not ours
-    struct stat held {}, named {};
-    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      ::close(fd);
-      return 0;  // held by a running batch
-    }
-    // The holder that just released the lock may have removed the name (and another process
-    // made it again): the lock counts only when it is still the file of that name.
-    if (::lstat(lockName.c_str(), &named) != 0 || held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
-      ::close(fd);
-      continue;
-    }
-    if (::ftruncate(fd, 0) == 0) WriteAll(fd, content);
-    lockFd_ = fd;
-    tookOver = true;
-    return 1;
-  }
-  return 0;
-}
 
 bool TBatchFile::Fail(const std::string& message) {
   CloseFd(resultFd_);
@@ -193,7 +114,7 @@ bool TBatchFile::Open(const std::string& dataPath, const std::string& baseFilena
         MergeDirAndFilename(dataPath, baseFilename + (n == 0 ? std::string() : std::to_string(n)) + ".LCK");
     const std::string recordName = ChangeFileExt(lockName, ".REC");
     std::string error;
-    int claimed = CreateLockFile(lockName, recordName, error, tookOver);
+    int claimed = ClaimLockFile(lockName, Utf8ToCp1252(recordName + " is in use") + "\r\n", lockFd_, error, tookOver);
     if (claimed == 0) continue;
     if (claimed < 0)
       return Fail(SafeFormat("Couldn't open \"%s\" for writing (%s)", {lockName, error}) + kWriteAccessHint);
@@ -238,7 +159,7 @@ void TBatchFile::OpenResultsFile() {
 }
 
 void TBatchFile::WriteLine(const std::string& line) {
-  if (fd_ >= 0) WriteAll(fd_, Utf8ToCp1252(PrintableLine(line)) + "\r\n");
+  if (fd_ >= 0) WriteFully(fd_, Utf8ToCp1252(PrintableLine(line)) + "\r\n");
 }
 
 void TBatchFile::Record(const std::string& text) { WriteLine("      " + text); }

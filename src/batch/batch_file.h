@@ -58,10 +58,6 @@ class TBatchFile {
   const std::string& ResultFilename() const { return resultFilename_; }
 
  private:
-  // Creates or takes over the lock file of one candidate: 1 claimed (tookOver: it was left
-  // behind by a batch that died), 0 held by another process, -1 error.
-  int CreateLockFile(const std::string& lockName, const std::string& recordName, std::string& error,
-                     bool& tookOver);
   bool Fail(const std::string& message);  // undoes a partial claim, shows the message
   void WriteLine(const std::string& line);
 

@@ -155,17 +155,28 @@ bool TConfig::IsBesideModel(const std::string& directory) const {
 // A raw data file named by a configuration file beside the model must lie in the model's
 // folder or in the data folder, after lexical and physical resolution.
 void TConfig::CheckRawDataFileOfConfigFile() {
+  rawConfinement_.clear();
   if (!rawFromConfigBesideModel_ || !rawdataout) return;
   const std::string raw = ExpandFileName(RawDataFilename());
   const std::string modelDir = ExtractFilePath(ExpandFileName(Filename));
-  if (StaysInsideFolder(modelDir, raw) || StaysInsideFolder(Cfg.DataPath, raw)) return;
-  Report(false, "Option RAW=" + SpecifiedRawDataFilename + " of the configuration file " +
-                    EscapeControlCharacters(ConfigFilename) +
-                    " is ignored: a configuration file beside the model cannot send output outside the model's "
-                    "folder and the data folder");
+  // The check holds at this moment only: the run opens the file below the same folder again,
+  // refusing a link on the way, so a folder swapped for a link in between fails the open.
+  for (const std::string& folder : {modelDir, Cfg.DataPath})
+    if (StaysInsideFolder(folder, raw)) {
+      rawConfinement_ = folder;
+      return;
+    }
+  IgnoreBesideModel("RAW=" + SpecifiedRawDataFilename,
+                    "a configuration file beside the model cannot send output outside the model's folder and the "
+                    "data folder");
   rawdataout = false;
   SpecifiedRawDataFilename.clear();
   rawFromConfigBesideModel_ = false;
+}
+
+void TConfig::IgnoreBesideModel(const std::string& option, const std::string& why) {
+  Report(false, "Option " + EscapeControlCharacters(option) + " of the configuration file " +
+                    EscapeControlCharacters(ConfigFilename) + " is ignored: " + why);
 }
 
 void TConfig::ProcessCommandLine() {
@@ -271,8 +282,7 @@ void TConfig::ApplyOptions(const std::string& line, const std::string& keyword, 
   if (is("DIR")) Cfg.ProgPath = value.empty() || value.back() == ':' || value.back() == kDirSep ? value : value + kDirSep;
   const bool besideModel = source_ == TOptionSource::ConfigFileBesideModel;
   if (is("DAT") && besideModel) {
-    Report(false, "Option " + line + " of the configuration file " + EscapeControlCharacters(ConfigFilename) +
-                      " is ignored: a configuration file beside the model cannot choose the data folder");
+    IgnoreBesideModel(line, "a configuration file beside the model cannot choose the data folder");
   } else if (is("DAT")) {
     std::string v = value;
     while (!v.empty() && v.back() == kDirSep && v.size() > 1) v.pop_back();
@@ -296,8 +306,7 @@ void TConfig::ApplyOptions(const std::string& line, const std::string& keyword, 
     } else if (value[0] == 'Y' || value[0] == 'y') {
       if (besideModel) {
         // Opening a model must never turn into a batch run, which runs its library's code.
-        Report(false, "Option " + line + " of the configuration file " + EscapeControlCharacters(ConfigFilename) +
-                          " is ignored: a batch run starts only with -RUN=YES on the command line");
+        IgnoreBesideModel(line, "a batch run starts only with -RUN=YES on the command line");
       } else {
         RunningBatch = true;
         if (source_ == TOptionSource::CommandLine) BatchOnCommandLine = true;
@@ -337,7 +346,12 @@ void TConfig::ApplyOptions(const std::string& line, const std::string& keyword, 
     else throw Exception("Unknown chart format (only svg is known): " + line);
   }
   if (word("SUMMARY")) AutoSaveSummary = !IsNo(value);
-  if (word("RPC")) RpcPipename = value;
+  // The coupling hands a run to a program listening on a socket: only the user chooses it, never
+  // the sender of a model folder.
+  const bool coupling = word("RPC") || word("RpcID");
+  if (coupling && besideModel)
+    IgnoreBesideModel(line, "a configuration file beside the model cannot couple the run to another program");
+  else if (word("RPC")) RpcPipename = value;
   if (word("THREADS")) {
     int64_t threads;
     if (!TryStrToInt(value, threads) || threads < 0 || threads > 1024)
@@ -346,7 +360,7 @@ void TConfig::ApplyOptions(const std::string& line, const std::string& keyword, 
   }
   for (auto [name, field] : {std::pair{"RpcID", &RpcID}, std::pair{"RpcConnectTimeout", &RpcConnectTimeout},
                              std::pair{"RpcResponseTimeout", &RpcResponseTimeout}}) {
-    if (!word(name)) continue;
+    if (!word(name) || (besideModel && field == &RpcID)) continue;
     *field = uint32_t(StrToIntDef(value, 0));
     if (value == std::to_string(*field)) continue;
     // A time-out that is not a whole number of seconds (a negative one would wrap round to

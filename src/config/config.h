@@ -89,6 +89,10 @@ class TConfig {
   void Reinitialize() { Cfg.MapFile.clear(); }
   std::string ExternalInformationFilename() const;
   std::string RawDataFilename() const;
+  // The folder the raw data file must be opened below, without following a link on the way,
+  // when a configuration file beside the model named it (the model's folder or the data
+  // folder); empty when the user named it.
+  const std::string& RawDataConfinement() const { return rawConfinement_; }
   // The capacity limits the configuration fixes.
   CapacityLimits Capacity() const;
 
@@ -140,9 +144,12 @@ class TConfig {
   void ReportCollected();
   bool IsBesideModel(const std::string& directory) const;
   void CheckRawDataFileOfConfigFile();
+  // Complains that `option` of a configuration file beside the model is ignored, and why.
+  void IgnoreBesideModel(const std::string& option, const std::string& why);
 
   TOptionSource source_ = TOptionSource::CommandLine;
   bool rawFromConfigBesideModel_ = false;
+  std::string rawConfinement_;
   bool collecting_ = false;
   std::vector<std::pair<bool, std::string>> collected_;  // (error, text)
 };

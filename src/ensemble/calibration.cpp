@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <numeric>
 #include <sstream>
+
+#include "util/file_safety.h"
 
 namespace vostrel {
 
@@ -41,15 +42,28 @@ double WeightedPercentile(const std::vector<std::pair<double, double>>& sorted, 
   return sorted.empty() ? std::nan("") : sorted.back().first;
 }
 
+// Observed counts of a long study fit in a few MB; far more is not an observation file.
+constexpr uint64_t kMaxObservationBytes = 32 << 20;
+
+// A whole number from `low` to `high` as written in `text`, checked before it becomes an int.
+bool WholeIn(const std::string& text, int low, int high, int& value) {
+  double x = 0;
+  if (!ParseNumber(text, x) || x != std::floor(x) || x < low || x > high) return false;
+  value = int(x);
+  return true;
+}
+
 }  // namespace
 
-bool ReadObservations(const std::string& file, std::vector<TObservation>& observations, std::string& error) {
+bool ReadObservations(const std::string& file, const TObservationLimits& limits,
+                      std::vector<TObservation>& observations, std::string& error) {
   observations.clear();
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot open " + file;
+  std::string text, problem;
+  if (!ReadRegularFile(file, text, problem, kMaxObservationBytes)) {
+    error = "cannot read " + file + ": " + problem;
     return false;
   }
+  std::istringstream in(text);
   std::string line;
   int number = 0;
   auto refuse = [&](const std::string& what) {
@@ -67,16 +81,17 @@ bool ReadObservations(const std::string& file, std::vector<TObservation>& observ
       continue;
     }
     TObservation o;
-    double time = 0, population = 0;
     if (f.size() < 3 || f.size() > 4) return refuse("3 or 4 fields are needed");
-    if (!ParseNumber(f[0], time) || time < 1 || time != std::floor(time)) return refuse("the time step must be a whole number from 1");
-    if (!ParseNumber(f[1], population) || population < 0 || population != std::floor(population))
-      return refuse("the population must be a whole number (0 for the total)");
-    if (!ParseNumber(f[2], o.Abundance) || o.Abundance < 0) return refuse("the abundance must be a number of 0 or more");
+    if (!WholeIn(f[0], 1, limits.Duration, o.Time))
+      return refuse("the time step \"" + f[0] + "\" is not a whole number from 1 to " +
+                    std::to_string(limits.Duration) + " (the model's duration)");
+    if (!WholeIn(f[1], 0, limits.Populations, o.Population))
+      return refuse("the population \"" + f[1] + "\" is not a whole number from 0 (the total) to " +
+                    std::to_string(limits.Populations) + " (the model's populations)");
+    if (!ParseNumber(f[2], o.Abundance) || o.Abundance < 0)
+      return refuse("the abundance \"" + f[2] + "\" is not a number of 0 or more");
     if (f.size() == 4 && !f[3].empty() && (!ParseNumber(f[3], o.SD) || o.SD <= 0))
-      return refuse("the sd must be a number above 0");
-    o.Time = int(time);
-    o.Population = int(population);
+      return refuse("the sd \"" + f[3] + "\" is not a number above 0");
     observations.push_back(o);
   }
   if (observations.empty()) {

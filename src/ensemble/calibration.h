@@ -25,9 +25,16 @@ struct TObservation {
   double SD = 0;       // 0: not given
 };
 
-// The header line "time,population,abundance[,sd]" then one observation per line. False with a
-// message naming the file and line.
-bool ReadObservations(const std::string& file, std::vector<TObservation>& observations, std::string& error);
+// What the model can be compared with: time steps 1 to Duration, populations 0 to Populations.
+struct TObservationLimits {
+  int Duration = 0;
+  int Populations = 0;
+};
+
+// The header line "time,population,abundance[,sd]" then one observation per line, each within
+// `limits`. False with a message naming the file, the line and the value.
+bool ReadObservations(const std::string& file, const TObservationLimits& limits,
+                      std::vector<TObservation>& observations, std::string& error);
 
 // `simulated(population, time)`: the sample's mean abundance.
 double TrajectoryDistance(const std::vector<TObservation>& observations,

@@ -3,15 +3,12 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <sstream>
 
 #include "ensemble/calibration.h"
 #include "ensemble/ensemble_charts.h"
 #include "ensemble/global_sensitivity.h"
 #include "report/chart/chart_file.h"
 #include "report/chart/line_chart.h"
-#include "util/file_safety.h"
-#include "util/textfile.h"
 
 namespace vostrel {
 
@@ -36,54 +33,46 @@ double NumberOr(const std::string& text) {
   }
 }
 
-bool ReadOutcomes(const TStudy& study, int total, const std::string& file, std::vector<TSampleOutcome>& outcomes,
-                  std::vector<double>& thresholds, std::string& error) {
-  std::string text, problem;
-  if (!ReadRegularFile(file, text, problem)) {
-    error = "cannot read " + file + ": " + problem;
-    return false;
-  }
-  std::istringstream in(text);
+// The outcome of every sample from the checked rows; the risk curve's columns name their
+// thresholds in the heading.
+bool ReadOutcomes(const TStudy& study, int total, const std::string& head, const std::map<int, std::string>& rows,
+                  const TOutputFolder& folder, std::vector<TSampleOutcome>& outcomes, std::vector<double>& thresholds,
+                  std::string& error) {
   outcomes.assign(std::size_t(total), {});
-  std::vector<bool> seen(std::size_t(total), false);
-  std::string line;
-  std::getline(in, line);  // the heading: the risk curve's columns name their thresholds
   std::vector<std::size_t> curveColumns;
-  const std::vector<std::string> head = SplitCsvLine(line);
+  const std::vector<std::string> columns = SplitCsvLine(head);
   const std::string risk = kRiskColumn;
   thresholds.clear();
-  for (std::size_t c = 0; c < head.size(); ++c)
-    if (head[c].rfind(risk, 0) == 0) {
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].rfind(risk, 0) == 0) {
       curveColumns.push_back(c);
-      thresholds.push_back(NumberOr(head[c].substr(risk.size())));
+      thresholds.push_back(NumberOr(columns[c].substr(risk.size())));
     }
-  while (std::getline(in, line)) {
+  int missing = total;
+  for (const auto& [sample, line] : rows) {
+    if (sample < 1 || sample > total) continue;
     const std::vector<std::string> f = SplitCsvLine(line);
-    const int sample = int(NumberOr(f[0]));
-    if (sample < 1 || sample > total || f.size() < 2) continue;
     TSampleOutcome& o = outcomes[std::size_t(sample - 1)];
-    seen[std::size_t(sample - 1)] = true;
-    o.Status = f[1];
-    o.Ok = f[1] == "ok";
+    --missing;
+    o.Status = f.size() > 1 ? f[1] : std::string();
+    o.Ok = o.Status == "ok";
     for (std::size_t m = 0; m < study.Measures.size(); ++m)
       o.Measures.push_back(2 + m < f.size() ? NumberOr(f[2 + m]) : std::nan(""));
     if (study.Observed && 2 + study.Measures.size() < f.size()) o.Distance = NumberOr(f[2 + study.Measures.size()]);
     for (std::size_t c : curveColumns) o.Curve.push_back(c < f.size() ? NumberOr(f[c]) : std::nan(""));
   }
-  int missing = 0;
-  for (bool s : seen) missing += s ? 0 : 1;
   if (missing > 0) {
-    error = file + ": " + std::to_string(missing) + " of " + std::to_string(total) +
+    error = folder.File("measures.csv") + ": " + std::to_string(missing) + " of " + std::to_string(total) +
             " samples have not run yet; run the study again to finish them";
     return false;
   }
   return true;
 }
 
-void Write(const std::string& folder, const char* name, const std::vector<std::string>& lines) {
+void Write(const TOutputFolder& folder, const char* name, const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& l : lines) text += l + "\n";
-  SafeWriteFile((fs::path(folder) / name).string(), text);
+  folder.WriteFile(name, text);
 }
 
 std::string Html(const std::string& text) {
@@ -118,13 +107,19 @@ std::string Short(double x) {
 
 }  // namespace
 
-bool WriteEnsembleAnalyses(const TStudy& study, const TEnsembleSamples& samples, const std::string& folder,
-                           std::string& error) {
+std::vector<std::string> EnsembleAnalysisNames(const TStudy& study) {
+  std::vector<std::string> names{"sensitivity.csv", "sobol.csv", "accepted.csv", "posterior.csv",
+                                 "posterior_histograms.csv", "risk_curve.csv", "risk_curve.svg", "report.htm"};
+  for (std::string& chart : EnsembleChartNames(study)) names.push_back(std::move(chart));
+  return names;
+}
+
+bool WriteEnsembleAnalyses(const TStudy& study, const TEnsembleSamples& samples, const std::string& head,
+                           const std::map<int, std::string>& rows, const TOutputFolder& folder, std::string& error) {
   const int total = int(samples.Values.size());
   std::vector<TSampleOutcome> outcomes;
   std::vector<double> thresholds;
-  if (!ReadOutcomes(study, total, (fs::path(folder) / "measures.csv").string(), outcomes, thresholds, error))
-    return false;
+  if (!ReadOutcomes(study, total, head, rows, folder, outcomes, thresholds, error)) return false;
   const std::size_t k = study.Parameters.size();
   int ok = 0;
   for (const TSampleOutcome& o : outcomes) ok += o.Ok ? 1 : 0;
@@ -254,8 +249,9 @@ bool WriteEnsembleAnalyses(const TStudy& study, const TEnsembleSamples& samples,
         }
       }
       Write(folder, "risk_curve.csv", curve);
-      SaveChartDrawing(chart.Title, (fs::path(folder) / "risk_curve.svg").string(),
-                       [&](TCanvas& c, const TRectD& r) { DrawLineChart(c, r, chart, TChartColors{}); });
+      folder.WriteFile("risk_curve.svg", ChartDrawingDocument(chart.Title, [&](TCanvas& c, const TRectD& r) {
+                         DrawLineChart(c, r, chart, TChartColors{});
+                       }));
       html.push_back("<h2>" + Html(chart.Title) + "</h2><p><img src=\"risk_curve.svg\" width=\"480\" alt=\"risk curve\"></p>");
       HtmlTable(html, "The risk curve: weighted mean and 95% range at each threshold", curve);
     }

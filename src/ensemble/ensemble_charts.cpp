@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <numeric>
 
 #include "report/chart/chart_file.h"
@@ -20,12 +19,26 @@ std::string Stem(const std::string& name) {
   return stem;
 }
 
+std::string PrccChart(const std::string& measure) { return "prcc-" + measure + ".svg"; }
+
+std::string ScatterChart(const std::string& measure, const std::string& parameter) {
+  return "scatter-" + measure + "-" + Stem(parameter) + ".svg";
+}
+
 }  // namespace
+
+std::vector<std::string> EnsembleChartNames(const TStudy& study) {
+  std::vector<std::string> names;
+  for (const std::string& measure : study.Measures) {
+    names.push_back(PrccChart(measure));
+    for (const TStudyParameter& p : study.Parameters) names.push_back(ScatterChart(measure, p.Name));
+  }
+  return names;
+}
 
 std::vector<std::string> SaveEnsembleCharts(const TStudy& study, const std::vector<std::vector<double>>& prcc,
                                             const TDesign& x, const std::vector<std::vector<double>>& y,
-                                            const std::string& folder) {
-  namespace fs = std::filesystem;
+                                            const TOutputFolder& folder) {
   std::vector<std::string> written;
   const std::size_t k = study.Parameters.size();
   for (std::size_t m = 0; m < study.Measures.size(); ++m) {
@@ -47,9 +60,10 @@ std::vector<std::string> SaveEnsembleCharts(const TStudy& study, const std::vect
       const double c = prcc[m][p];
       bars.Items.push_back({study.Parameters[p].Name, c < 0 ? c : std::nan(""), c > 0 ? c : std::nan("")});
     }
-    const std::string barsFile = "prcc-" + measure + ".svg";
-    SaveChartDrawing(bars.Title, (fs::path(folder) / barsFile).string(),
-         [&](TCanvas& c, const TRectD& r) { DrawTornadoChart(c, r, bars, TChartColors{}); });
+    const std::string barsFile = PrccChart(measure);
+    folder.WriteFile(barsFile, ChartDrawingDocument(bars.Title, [&](TCanvas& c, const TRectD& r) {
+                       DrawTornadoChart(c, r, bars, TChartColors{});
+                     }));
     written.push_back(barsFile);
     for (std::size_t p = 0; p < k; ++p) {
       TLineChart scatter;
@@ -64,9 +78,10 @@ std::vector<std::string> SaveEnsembleCharts(const TStudy& study, const std::vect
           s.Y.push_back(y[m][i]);
         }
       scatter.Series.push_back(std::move(s));
-      const std::string file = "scatter-" + measure + "-" + Stem(study.Parameters[p].Name) + ".svg";
-      SaveChartDrawing(scatter.Title, (fs::path(folder) / file).string(),
-           [&](TCanvas& c, const TRectD& r) { DrawLineChart(c, r, scatter, TChartColors{}); });
+      const std::string file = ScatterChart(measure, study.Parameters[p].Name);
+      folder.WriteFile(file, ChartDrawingDocument(scatter.Title, [&](TCanvas& c, const TRectD& r) {
+                         DrawLineChart(c, r, scatter, TChartColors{});
+                       }));
       written.push_back(file);
     }
   }

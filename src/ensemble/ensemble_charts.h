@@ -8,6 +8,7 @@
 
 #include "ensemble/global_sensitivity.h"
 #include "ensemble/study.h"
+#include "util/output_folder.h"
 
 namespace vostrel {
 
@@ -15,6 +16,8 @@ namespace vostrel {
 // sample (NaN: not run). Returns the files written (names relative to the folder).
 std::vector<std::string> SaveEnsembleCharts(const TStudy& study, const std::vector<std::vector<double>>& prcc,
                                             const TDesign& x, const std::vector<std::vector<double>>& y,
-                                            const std::string& folder);
+                                            const TOutputFolder& folder);
+// Every chart the study may write into its folder.
+std::vector<std::string> EnsembleChartNames(const TStudy& study);
 
 }  // namespace vostrel

@@ -10,7 +10,11 @@
 //   accepted.csv, posterior.csv, posterior_histograms.csv   the calibration (with observations)
 //   report.htm        all of it on one page
 // A sample whose model the parameters' values make unusable is recorded as refused (with the
-// refusal) and the study goes on.
+// refusal) and the study goes on. The folder is never a symbolic link and is held open while
+// the study writes into it; none of its files may be an input of the study (checked before
+// anything runs). A resumed study says how many samples it takes from the tables it finds, and
+// names and drops every row that cannot be its own (a sample outside the design, a row not of
+// the heading's fields, a status or a value that is not one), so those samples run again.
 //
 // Spread over the ranks of an MPI job, rank 0 prepares the folder, every rank runs its share
 // (the samples k with k % ranks == rank) into a part file of its own (measures.part-R.csv), and

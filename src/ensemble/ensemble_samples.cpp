@@ -1,7 +1,10 @@
 #include "ensemble/ensemble_samples.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "util/output.h"
 
 namespace vostrel {
 
@@ -39,7 +42,23 @@ std::vector<std::string> SplitCsvLine(const std::string& line) {
   return fields;
 }
 
+std::string MaximinWarning(const TStudy& study) {
+  // About a billion coordinate differences a second on one core; warned beyond ten seconds.
+  constexpr double kDifferencesPerSecond = 1e9, kQuick = 10;
+  if (study.Design != TStudyDesign::Maximin) return {};
+  const double pairs = MaximinPairs(study.Samples);
+  const double seconds = pairs * double(std::max<std::size_t>(1, study.Parameters.size())) / kDifferencesPerSecond;
+  if (seconds <= kQuick) return {};
+  char text[240];
+  std::snprintf(text, sizeof text,
+                "The maximin design of %d samples compares %.3g pairs of samples before the first sample runs "
+                "(about %.0f minutes); a latin-hypercube design starts at once",
+                study.Samples, pairs, std::ceil(seconds / 60));
+  return text;
+}
+
 TEnsembleSamples DrawSamples(const TStudy& study, const std::vector<bool>& whole) {
+  if (const std::string warning = MaximinWarning(study); !warning.empty()) WarningMsg(warning);
   TEnsembleSamples s;
   TStudyRandom random(study.Seed);
   const int k = int(study.Parameters.size());

@@ -17,8 +17,12 @@ struct TEnsembleSamples {
   std::vector<std::vector<double>> Values;  // the parameters' values, one row per sample
 };
 
-// `whole[p]`: parameter p takes whole numbers only (its values are rounded).
+// `whole[p]`: parameter p takes whole numbers only (its values are rounded). A maximin design
+// so large that its preparation takes long is warned about (MaximinWarning) before it starts.
 TEnsembleSamples DrawSamples(const TStudy& study, const std::vector<bool>& whole);
+// The warning for the maximin design of `study` (the samples, the pairs compared and a rough
+// time), or empty when it prepares in a few seconds or is another design.
+std::string MaximinWarning(const TStudy& study);
 
 // "Sample,NAME@WHERE,..." then one line per sample, every digit of each value.
 std::vector<std::string> SamplesCsv(const TStudy& study, const TEnsembleSamples& samples);

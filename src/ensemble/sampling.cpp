@@ -44,14 +44,22 @@ double SmallestDistance(const TDesign& d) {
   return best;
 }
 
+// Each candidate costs samples^2 distances: fewer candidates for very large designs.
+int MaximinCandidates(int samples, int wanted) {
+  return std::max(1, int(std::clamp(4e7 / (double(samples) * double(samples)), 1.0, double(wanted))));
+}
+
 }  // namespace
 
+double MaximinPairs(int samples, int candidates) {
+  return double(MaximinCandidates(samples, candidates)) * double(samples) * (double(samples) - 1) / 2;
+}
+
 TDesign MaximinLatinHypercube(int samples, int parameters, TStudyRandom& random, int candidates) {
-  // Each candidate costs samples^2 distances: fewer candidates for very large designs.
-  candidates = int(std::clamp(4e7 / (double(samples) * double(samples)), 1.0, double(candidates)));
+  candidates = MaximinCandidates(samples, candidates);
   TDesign best;
   double bestDistance = -1;
-  for (int c = 0; c < std::max(1, candidates); ++c) {
+  for (int c = 0; c < candidates; ++c) {
     TDesign d = LatinHypercube(samples, parameters, random);
     const double distance = SmallestDistance(d);
     if (distance > bestDistance) {

@@ -28,6 +28,9 @@ using TDesign = std::vector<std::vector<double>>;  // rows: samples; columns: pa
 
 TDesign LatinHypercube(int samples, int parameters, TStudyRandom& random);
 TDesign MaximinLatinHypercube(int samples, int parameters, TStudyRandom& random, int candidates = 20);
+// The pairs of samples whose distance the maximin design works out: every pair of each
+// candidate, so it grows with the square of the samples.
+double MaximinPairs(int samples, int candidates = 20);
 
 struct TSaltelliDesign {
   int Base = 0, Parameters = 0;

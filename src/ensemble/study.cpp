@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "scenario/scenario_measures.h"
+#include "util/file_safety.h"
 
 namespace vostrel {
 
@@ -37,10 +36,13 @@ double Number(const json& value, const std::string& where) {
 
 long long Whole(const json& value, const std::string& where, long long min, long long max) {
   if (!value.is_number_integer() && !value.is_number_unsigned()) Refuse(where, "a whole number is needed");
-  const long long x = value.get<long long>();
-  if (x < min || x > max) Refuse(where, std::to_string(x) + " is out of range (" + std::to_string(min) + " to " +
-                                            std::to_string(max) + ")");
-  return x;
+  // Compared before it is narrowed: a number beyond long long must not wrap into the range.
+  const bool outside = value.is_number_unsigned()
+                           ? value.get<uint64_t>() > uint64_t(max) || (min > 0 && value.get<uint64_t>() < uint64_t(min))
+                           : value.get<long long>() > max || value.get<long long>() < min;
+  if (outside)
+    Refuse(where, value.dump() + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
+  return value.get<long long>();
 }
 
 std::string Text(const json& value, const std::string& where) {
@@ -93,12 +95,16 @@ TDistribution ReadDistribution(const json& p, const std::string& where) {
   return d;
 }
 
+// A study description is a few lines; anything much larger is not one.
+constexpr uint64_t kMaxStudyBytes = 4 << 20;
+constexpr long long kMaxRuns = 10000000;
+
 void Read(const std::string& file, TStudy& study) {
-  std::ifstream in(file);
-  if (!in) throw TStudyError("cannot open " + file);
+  std::string text, problem;
+  if (!ReadRegularFile(file, text, problem, kMaxStudyBytes)) throw TStudyError("cannot read " + file + ": " + problem);
   json j;
   try {
-    j = json::parse(in);
+    j = json::parse(text);
   } catch (const json::parse_error& e) {
     throw TStudyError(file + ": not a valid JSON file (" + e.what() + ")");
   }
@@ -123,6 +129,13 @@ void Read(const std::string& file, TStudy& study) {
   if (j.contains("workers")) study.Workers = uint32_t(Whole(j.at("workers"), name + ".workers", 0, 256));
   const json& parameters = Need(j, "parameters", name);
   if (!parameters.is_array() || parameters.empty()) Refuse(name + ".parameters", "a list of parameters is needed");
+  // Sample numbers are ints everywhere; a Saltelli design multiplies the base rows.
+  if (const long long runs = study.Design == TStudyDesign::Saltelli
+                                 ? (long long)(study.Samples) * ((long long)(parameters.size()) + 2)
+                                 : study.Samples;
+      runs > kMaxRuns)
+    Refuse(name + ".samples", "the design runs " + std::to_string(runs) + " samples, more than " +
+                                  std::to_string(kMaxRuns));
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     const std::string where = name + ".parameters[" + std::to_string(i) + "]";
     const json& p = parameters[i];

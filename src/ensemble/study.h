@@ -19,7 +19,8 @@
 //     "observed": {"file": "counts.csv", "accept": 0.1}    or "tolerance": D instead of "accept"
 //   }
 // Every mistake is refused with a message naming the file and the key ("study.json:
-// parameters[2].distribution: ...").
+// parameters[2].distribution: ..."). The file is read only when it is a regular file of at most
+// 4 MB; numbers are checked against their ranges before they become ints.
 
 #include <cstdint>
 #include <optional>

@@ -6,12 +6,16 @@
 #include "model/vostrel.h"
 #include "util/file_safety.h"
 #include "util/filenames.h"
+#include "util/output_folder.h"
 #include "util/strutil.h"
 #include "util/textfile.h"
 
 namespace vostrel {
 
 namespace {
+
+// The largest data file a copy reads.
+constexpr uint64_t kMaxDataFileBytes = uint64_t(1) << 30;
 
 // A text that is neither empty nor a number names a file.
 bool NamesFile(const std::string& text) { return !Trim(text).empty() && !IsInternalNumber(text); }
@@ -27,6 +31,18 @@ bool PopulationNamesFile(const TPopulation& p) {
 // The absolute folder of a file name; a name without one is in the current folder.
 std::string FolderOf(const std::string& name) { return ExtractFilePath(ExpandFileName(name)); }
 
+// Reads the regular file `name` below `folder`, following no link on the way or at the name.
+bool ReadFileBelow(const std::string& folder, const std::string& name, std::string& bytes, std::string& problem) {
+  const std::filesystem::path rel = std::filesystem::path(name).lexically_normal();
+  try {
+    const TOutputFolder below = TOutputFolder::OpenBeneath(folder, rel.parent_path().string(), false);
+    return below.ReadFile(rel.filename().string(), bytes, problem, kMaxDataFileBytes);
+  } catch (const std::exception& e) {
+    problem = e.what();
+    return false;
+  }
+}
+
 }  // namespace
 
 bool AnyLocalFilesReferenced(const TVostrel& model) {
@@ -37,29 +53,33 @@ bool AnyLocalFilesReferenced(const TVostrel& model) {
   return false;
 }
 
-std::vector<std::string> LocalFilesReferenced(const TVostrel& model) {
-  std::vector<std::string> names;
-  auto add = [&](const std::string& text) {
-    const std::string name = Trim(text);
-    if (NamesFile(name) && !HasAbsolutePath(name) && std::find(names.begin(), names.end(), name) == names.end())
-      names.push_back(name);
+std::vector<std::string> FileNamingTexts(const TVostrel& model) {
+  std::vector<std::string> texts;
+  auto catastrophe = [&texts](const TCatastrophe& c) {
+    texts.push_back(c.ProbStr());
+    texts.push_back(c.MultiplierStr());
   };
-  auto addCatastrophe = [&](const TCatastrophe& cat) {
-    add(cat.ProbStr());
-    add(cat.MultiplierStr());
-  };
-  addCatastrophe(model.Cat1());
-  addCatastrophe(model.Cat2());
+  catastrophe(model.Cat1());
+  catastrophe(model.Cat2());
   const int pops = std::min(model.Pops, model.PopList.Count());
   for (int p = 1; p <= pops; ++p) {
     const TPopulation& pop = model.PopList.Item(p);
-    for (const std::string* text : {&pop.KChangeSt, &pop.RelFecStr, &pop.RelSurStr, &pop.RelVarFecStr, &pop.RelVarSurStr})
-      add(*text);
-    add(pop.RelDispStr());
-    addCatastrophe(pop.Cat1());
-    addCatastrophe(pop.Cat2());
+    texts.insert(texts.end(),
+                 {pop.KChangeSt, pop.RelFecStr, pop.RelSurStr, pop.RelVarFecStr, pop.RelVarSurStr, pop.RelDispStr()});
+    catastrophe(pop.Cat1());
+    catastrophe(pop.Cat2());
   }
-  add(model.UserDllFilename());
+  texts.push_back(model.UserDllFilename());
+  return texts;
+}
+
+std::vector<std::string> LocalFilesReferenced(const TVostrel& model) {
+  std::vector<std::string> names;
+  for (const std::string& text : FileNamingTexts(model)) {
+    const std::string name = Trim(text);
+    if (NamesFile(name) && !HasAbsolutePath(name) && std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(name);
+  }
   return names;
 }
 
@@ -96,16 +116,31 @@ bool CopyDataFiles(const TVostrel& model, const std::string& outFile, const std:
             ".  Nothing was copied.";
     return false;
   }
+  // Only regular files inside the model's folder are copied, read without following a link
+  // anywhere below that folder: a data file that is a link (or lies behind one) could bring
+  // along any file the user may read. Every file is read before anything is written.
+  std::vector<std::string> contents(names.size());
+  std::string refused;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string problem;
+    if (!ReadFileBelow(from, names[i], contents[i], problem))
+      refused += (refused.empty() ? "" : ", ") + EscapeControlCharacters(names[i]) + " (" + problem + ")";
+  }
+  if (!refused.empty()) {
+    error = "Not saved: only regular files inside the folder of " + model.Filename() +
+            " are copied, and these data files are not: " + refused + ".  Nothing was copied.";
+    return false;
+  }
   // A copy is written as a save is (never through a symbolic link, through a temporary file),
   // keeping the permissions of the original.
-  for (const std::string& name : names) {
-    std::string bytes, problem;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    std::string problem;
     std::error_code e;
     fs::create_directories(fs::path(to + name).parent_path(), e);
-    if (!e && !ReadRegularFile(from + name, bytes, problem)) e = std::make_error_code(std::errc::io_error);
     if (!e) {
       try {
-        SafeWriteFile(to + name, bytes);
+        SafeWriteFile(to + name, contents[i]);
         fs::permissions(to + name, fs::status(from + name).permissions() & fs::perms::all, e);
       } catch (const std::exception& x) {
         problem = x.what();

@@ -22,6 +22,10 @@ inline constexpr const char* kReferencedFilesQuestion =
 // probability names one.
 bool AnyLocalFilesReferenced(const TVostrel& model);
 
+// Every text of the model that may name a file (temporal trends, catastrophe settings, relative
+// dispersal, the user library), as written: empty, a number, or a file name.
+std::vector<std::string> FileNamingTexts(const TVostrel& model);
+
 // The files the model names by a name without an absolute folder, which are therefore looked
 // for from the model file's folder: the texts AnyLocalFilesReferenced looks at, and the user
 // density-dependence library. Each name once, in the order the model gives them.

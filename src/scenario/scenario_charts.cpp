@@ -18,7 +18,19 @@ std::string Short(double v) {
   return buffer;
 }
 
+// A sweep's chart of one measure; the threshold is the model's own setting, the same in every row.
+std::string SweepChartFile(const std::string& prefix, const std::string& measure) {
+  return measure == "Threshold" ? std::string() : prefix + "-" + measure + ".svg";
+}
+
 }  // namespace
+
+std::vector<std::string> SweepChartFiles(const std::string& prefix) {
+  std::vector<std::string> files;
+  for (const std::string& m : MeasureNames())
+    if (std::string file = SweepChartFile(prefix, m); !file.empty()) files.push_back(file);
+  return files;
+}
 
 std::vector<std::string> SaveSweepCharts(const std::vector<TSweepAxis>& axes, const std::vector<TScenarioRow>& rows,
                                          const std::string& prefix, const TChartColors& colors) {
@@ -26,7 +38,8 @@ std::vector<std::string> SaveSweepCharts(const std::vector<TSweepAxis>& axes, co
   if (axes.empty()) return written;
   const std::vector<std::string>& names = MeasureNames();
   for (std::size_t m = 0; m < names.size(); ++m) {
-    if (names[m] == "Threshold") continue;  // the model's own setting, the same in every row
+    const std::string path = SweepChartFile(prefix, names[m]);
+    if (path.empty()) continue;
     TLineChart chart;
     chart.Title = names[m] + " against " + axes[0].Parameter.Text();
     chart.XLabel = axes[0].Parameter.Text();
@@ -49,7 +62,6 @@ std::vector<std::string> SaveSweepCharts(const std::vector<TSweepAxis>& axes, co
       chart.Series[it->second].Y.push_back(y);
     }
     if (!any) continue;
-    const std::string path = prefix + "-" + names[m] + ".svg";
     SaveChartDrawing(chart.Title, path, [&](TCanvas& c, const TRectD& rect) { DrawLineChart(c, rect, chart, colors); });
     written.push_back(path);
   }

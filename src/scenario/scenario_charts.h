@@ -12,8 +12,9 @@
 
 namespace vostrel {
 
-// Writes PREFIX-MEASURE.svg for every measure but the threshold that some row has a value of;
-// returns the paths.
+// Every chart a sweep may write: PREFIX-MEASURE.svg for every measure but the threshold.
+std::vector<std::string> SweepChartFiles(const std::string& prefix);
+// Writes those charts of measures that some row has a value of; returns the paths.
 std::vector<std::string> SaveSweepCharts(const std::vector<TSweepAxis>& axes, const std::vector<TScenarioRow>& rows,
                                          const std::string& prefix, const TChartColors& colors);
 

@@ -1,5 +1,6 @@
 #include "scenario/scenario_parameter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -170,6 +171,13 @@ void Store(TVostrel& m, const TScenarioParameter& p, int target, double v) {
   m.InputChanged = true;
 }
 
+// "K", "Matrix[2,1]": the name without WHERE.
+std::string NameOf(const TScenarioParameter& p) {
+  if (p.Spec && p.Spec->Scope == S::StageMatrix)
+    return "Matrix[" + std::to_string(p.Row) + "," + std::to_string(p.Column) + "]";
+  return p.Spec ? p.Spec->Name : "?";
+}
+
 std::string TargetName(const TScenarioParameter& p, int target) {
   switch (p.Spec->Scope) {
     case S::Population: return "population " + std::to_string(target);
@@ -270,12 +278,7 @@ bool CheckVariable(const TVostrel& m, const TScenarioParameter& p, std::string& 
 
 const std::vector<TParameterSpec>& ParameterTable() { return kTable; }
 
-std::string TScenarioParameter::Text() const {
-  std::string name = Spec ? Spec->Name : "?";
-  if (Spec && Spec->Scope == S::StageMatrix)
-    name = "Matrix[" + std::to_string(Row) + "," + std::to_string(Column) + "]";
-  return name + "@" + Where;
-}
+std::string TScenarioParameter::Text() const { return NameOf(*this) + "@" + Where; }
 
 bool ParseScenarioParameter(const std::string& text, const TVostrel& m, TScenarioParameter& p, std::string& error) {
   p = TScenarioParameter{};
@@ -305,6 +308,25 @@ bool ParseScenarioParameter(const std::string& text, const TVostrel& m, TScenari
     return false;
   }
   return ResolveTargets(m, p, error) && CheckVariable(m, p, error);
+}
+
+std::string SharedValueError(const std::vector<const TScenarioParameter*>& parameters, const std::string& verb,
+                             const std::vector<std::string>& names) {
+  auto name = [&](std::size_t i) { return i < names.size() ? names[i] : parameters[i]->Text(); };
+  for (std::size_t b = 0; b < parameters.size(); ++b)
+    for (std::size_t a = 0; a < b; ++a) {
+      const TScenarioParameter &x = *parameters[a], &y = *parameters[b];
+      if (x.Spec != y.Spec || x.Row != y.Row || x.Column != y.Column) continue;
+      if (x.Text() == y.Text()) return name(a) + " is " + verb + " twice";
+      // The model scope has no targets: one value for the whole model.
+      int common = x.Targets.empty() ? 0 : -1;
+      for (int t : x.Targets)
+        if (common < 0 && std::find(y.Targets.begin(), y.Targets.end(), t) != y.Targets.end()) common = t;
+      if (common < 0) continue;
+      return name(a) + " and " + name(b) + " are both " + verb + " but set the same value (" + NameOf(x) + " of " +
+             TargetName(x, common) + ")";
+    }
+  return {};
 }
 
 std::vector<double> ParameterValues(const TVostrel& m, const TScenarioParameter& p) {

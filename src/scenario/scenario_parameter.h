@@ -48,6 +48,14 @@ struct TScenarioParameter {
 bool ParseScenarioParameter(const std::string& text, const TVostrel& model, TScenarioParameter& parameter,
                             std::string& error);
 
+// The refusal of two of `parameters` that set one value of the model (one parameter written
+// twice, K@1 and K@01, or K@all and K@1): the later would silently win. Empty when every value
+// is named once; else "K@all is VERB twice" or "K@1 and K@01 are both VERB but set the same
+// value (K of population 1)", the names as written. `names[i]` (when given) says how the caller
+// knows parameter i ("parameters[2] K@01").
+std::string SharedValueError(const std::vector<const TScenarioParameter*>& parameters, const std::string& verb,
+                             const std::vector<std::string>& names = {});
+
 // The values of the targets now, in the order of Targets (one value for the model scope).
 std::vector<double> ParameterValues(const TVostrel& model, const TScenarioParameter& parameter);
 

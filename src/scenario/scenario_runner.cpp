@@ -34,19 +34,22 @@ class TCollectingReporter : public TRunReporter {
 };
 
 // Routes the process-wide messages (those of reading a model file) into a collector while it
-// lives.
+// lives; the caller's presenter comes back after, so the caller's later messages reach it.
 class TQuietMessages {
  public:
-  explicit TQuietMessages(TCollectingReporter& into) {
+  explicit TQuietMessages(TCollectingReporter& into) : previous_(CurrentMessagePresenter()) {
     SetMessagePresenter([&into](MessageKind, const std::string& text) { into.Texts.push_back(text); });
     SetDisplayRunErrorProc([&into](const std::string& text) { into.Texts.push_back(text); });
   }
   ~TQuietMessages() {
-    SetMessagePresenter(nullptr);
+    SetMessagePresenter(previous_);
     SetDisplayRunErrorProc(nullptr);
   }
   TQuietMessages(const TQuietMessages&) = delete;
   TQuietMessages& operator=(const TQuietMessages&) = delete;
+
+ private:
+  MessagePresenter previous_;
 };
 
 // Codes with which the model part was read whole (results that could not be read are dropped).

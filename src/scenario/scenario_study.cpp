@@ -118,6 +118,13 @@ bool ParseSweepAxes(const std::vector<std::string>& texts, const TVostrel& model
   return true;
 }
 
+std::vector<std::string> SweepKeptModels(const TStudyProgress& progress, int total) {
+  std::vector<std::string> files;
+  for (int n = 1; n <= total && !progress.KeepFolder.empty(); ++n)
+    files.push_back(KeptModel(progress, "S" + std::to_string(n)));
+  return files;
+}
+
 TSweepResult RunSweep(TScenarioRunner& runner, const std::vector<TSweepAxis>& axes, const TStudyProgress& progress) {
   TSweepResult result;
   auto refuse = [&result](const std::string& e) {
@@ -125,12 +132,12 @@ TSweepResult RunSweep(TScenarioRunner& runner, const std::vector<TSweepAxis>& ax
     result.Refused = true;
     return result;
   };
+  std::vector<const TScenarioParameter*> swept;
+  for (const TSweepAxis& a : axes) swept.push_back(&a.Parameter);
+  if (std::string e = SharedValueError(swept, "swept"); !e.empty()) return refuse(e);
   std::vector<std::vector<double>> values;
   int64_t total = 1;
   for (std::size_t a = 0; a < axes.size(); ++a) {
-    for (std::size_t b = 0; b < a; ++b)
-      if (axes[b].Parameter.Text() == axes[a].Parameter.Text())
-        return refuse(axes[a].Parameter.Text() + " is swept twice");
     values.push_back(axes[a].Values());
     total = std::min<int64_t>(total * axes[a].Count, kMaxScenarios + 1);
   }
@@ -218,7 +225,10 @@ bool ParseSensitivityParameters(const std::vector<std::string>& names, const TVo
     error = "no parameter to vary";
     return false;
   }
-  return true;
+  std::vector<const TScenarioParameter*> varied;
+  for (const TScenarioParameter& p : parameters) varied.push_back(&p);
+  error = SharedValueError(varied, "varied");
+  return error.empty();
 }
 
 void RankSensitivity(std::vector<TSensitivityRow>& rows) {
@@ -227,6 +237,18 @@ void RankSensitivity(std::vector<TSensitivityRow>& rows) {
     if (ma != mb) return ma > mb;
     return std::fabs(a.RiskEffect) > std::fabs(b.RiskEffect);
   });
+}
+
+std::vector<std::string> SensitivityKeptModels(const TStudyProgress& progress,
+                                               const std::vector<TScenarioParameter>& parameters) {
+  if (progress.KeepFolder.empty()) return {};
+  std::vector<std::string> files{KeptModel(progress, "Base")};
+  // A stem met twice gets the place of its parameter among those varied: any place.
+  for (const TScenarioParameter& p : parameters)
+    for (std::size_t place = 0; place <= parameters.size(); ++place)
+      for (const char* side : {"-Low", "-High"})
+        files.push_back(KeptModel(progress, p.FileStem() + (place ? "-" + std::to_string(place) : "") + side));
+  return files;
 }
 
 TSensitivityResult RunSensitivity(TScenarioRunner& runner, const std::vector<TScenarioParameter>& parameters,
@@ -266,7 +288,7 @@ TSensitivityResult RunSensitivity(TScenarioRunner& runner, const std::vector<TSc
     TSensitivityRow row;
     row.Parameter = p;
     // Kept models are named by their parameter (the table's rows are ranked); a name met
-    // twice (one parameter asked for twice) gets its place in the list.
+    // twice (two WHERE texts a file name writes alike) gets its place in the list.
     std::string stem = p.FileStem();
     if (!stems.insert(stem).second) stem += "-" + std::to_string(i + 1);
     for (bool high : {false, true}) {

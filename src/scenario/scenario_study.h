@@ -47,6 +47,9 @@ struct TStudyProgress {
   std::string KeepFolder, KeepBase;
 };
 
+// The models a sweep of `total` scenarios keeps with `progress` (none without a KeepFolder).
+std::vector<std::string> SweepKeptModels(const TStudyProgress& progress, int total);
+
 struct TSweepResult {
   std::vector<TScenarioRow> Rows;  // the first axis varies slowest
   int Total = 0;                   // scenarios asked for
@@ -87,6 +90,10 @@ std::vector<std::string> DefaultSensitivityParameters(const TVostrel& model);
 // refusal, or when there is no parameter to vary.
 bool ParseSensitivityParameters(const std::vector<std::string>& names, const TVostrel& model,
                                 std::vector<TScenarioParameter>& parameters, std::string& error);
+
+// Every model a sensitivity analysis of `parameters` may keep with `progress`.
+std::vector<std::string> SensitivityKeptModels(const TStudyProgress& progress,
+                                               const std::vector<TScenarioParameter>& parameters);
 
 // A parameter that cannot take the change (its scaled value is refused) is left out with a
 // notice; the study is refused only when no parameter is left. Each kept model is named after

@@ -79,6 +79,10 @@ int CreateExclusiveFileAt(int dirFd, const std::string& prefix, std::string& nam
 // links of the parts that exist are resolved). The folder itself does not count as inside.
 bool StaysInsideFolder(const std::string& folder, const std::string& name);
 
+// Writes all bytes to a descriptor, retrying after interruptions and short writes. False on the
+// first failure.
+bool WriteFully(int fd, const std::string& bytes);
+
 // True when both names exist and are the same file (the same device and inode).
 bool SameExistingFile(const std::string& a, const std::string& b);
 

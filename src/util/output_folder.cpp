@@ -1,9 +1,11 @@
 #include "util/output_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -159,6 +161,24 @@ bool TOutputFolder::Exists(const std::string& name) const {
 
 void TOutputFolder::RemoveFile(const std::string& name) const {
   if (PlainName(name)) ::unlinkat(fd_, name.c_str(), 0);
+}
+
+std::vector<std::string> TOutputFolder::Names(const std::string& prefix) const {
+  std::vector<std::string> names;
+  // fdopendir takes over the descriptor it is given: a copy, so the folder stays open.
+  const int copy = ::openat(fd_, ".", kFolderFlags);
+  DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+  if (!dir) {
+    if (copy >= 0) ::close(copy);
+    return names;
+  }
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (PlainName(name) && name.rfind(prefix, 0) == 0) names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 int OpenOutputFileBeneath(const std::string& base, const std::string& name, bool append, std::string& problem) {

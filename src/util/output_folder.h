@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vostrel {
 
@@ -47,6 +48,9 @@ class TOutputFolder {
   bool Exists(const std::string& name) const;
   // Removes the file `name` when it is there (never what a link points to).
   void RemoveFile(const std::string& name) const;
+  // The names in the folder that begin with `prefix`, sorted (listed through the descriptor, so
+  // they are the checked folder's names).
+  std::vector<std::string> Names(const std::string& prefix) const;
 
  private:
   int fd_ = -1;

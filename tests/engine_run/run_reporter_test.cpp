@@ -54,7 +54,8 @@ TEST(RunReporter, ARunsWarningsReachItsReporterAndNothingElse) {
     EXPECT_TRUE(Contains(reporter.warnings, warning)) << warning << "\n" << reporter.All();
   EXPECT_TRUE(reporter.Has("Avg(S1) = ")) << reporter.All();
   for (const char* complaint :
-       {"Stage matrix 1: Stage matrix elements cannot be less than zero.", "Cannot open file for raw data output"}) {
+       {"Stage matrix 1: Stage matrix elements cannot be less than zero.",
+        "Cannot open file for raw data output \"/nonexistent/folder/raw.txt\": No such file or directory"}) {
     const std::pair<TRunMessage, std::string> message{TRunMessage::Complaint, complaint};
     EXPECT_NE(std::find(reporter.messages.begin(), reporter.messages.end(), message), reporter.messages.end())
         << complaint << "\n" << reporter.All();

@@ -10,24 +10,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "ensemble/ensemble_run.h"
-#include "ensemble/study.h"
-#include "engine_prep/prep_test_support.h"
-#include "support/message_capture.h"
-#include "support/model_files.h"
-#include "support/test_env.h"
+#include "ensemble/ensemble_test_support.h"
 
 namespace vostrel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The value in `column` of the CSV row whose first two fields are `a` and `b`.
 double Cell(const std::string& csv, const std::string& a, const std::string& b, int column) {
@@ -41,30 +29,7 @@ double Cell(const std::string& csv, const std::string& a, const std::string& b, 
   return std::nan("");
 }
 
-class EnsembleStudyTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // One exponential population of two stages, lambda 1.2, run deterministically for 20 steps.
-    auto model = MakeModel(2, 1, dir.path());
-    model->MaxRep = 0;
-    model->MaxDur = 20;
-    MessageCapture quiet;
-    ASSERT_EQ(SaveModelFile(*model, dir.file("model.mp"), TYesNoPrompt::tyNo, true), 0);
-  }
-  std::string Study(const std::string& name, const std::string& json) {
-    std::ofstream(dir.file(name)) << json;
-    return dir.file(name);
-  }
-  int Run(const std::string& file, std::string& error, const std::string& folder = {}) {
-    TStudy study;
-    if (!ReadStudy(file, study, error)) return 2;
-    TEnsembleOptions options;
-    options.Folder = folder;
-    MessageCapture quiet;
-    return RunEnsemble(study, options, error);
-  }
-  TempDir dir;
-};
+class EnsembleStudyTest : public EnsembleStudyFixture {};
 
 TEST_F(EnsembleStudyTest, SobolIndicesGiveTheParameterThatCountsEverythingAndTheOtherNothing) {
   const std::string file = Study("sobol.json", R"({

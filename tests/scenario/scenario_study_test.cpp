@@ -200,6 +200,38 @@ TEST(ScenarioRefusals, BadNamesTargetsAndValuesAreRefusedBeforeAnyRun) {
   }
 }
 
+// One value of the model under two names: the later name would win unseen, and a sensitivity
+// table would show an effect for a name that never varied alone. Refused by the sweep and by
+// the sensitivity analysis alike, naming both; names of different values pass.
+TEST(ScenarioRefusals, TwoNamesOfOneValueAreRefusedNamingBoth) {
+  TempDir dir;
+  TScenarioRunner runner(Variant(dir, "d.mp", [](TVostrel& m) { m.MaxRep = 10; }), {"5", 1});
+  std::string error;
+  ASSERT_TRUE(runner.Load(error)) << error;
+  const struct {
+    const char *a, *b;  // NAME=VALUES
+    bool shared;
+  } cases[] = {
+      {"K@1=300:400:2", "K@01=500", true},
+      {"K@all=300:400:2", "K@1=500", true},
+      {"K@Meadow=300:400:2", "K@1=500", true},
+      {"Matrix[2,1]@1=0.2:0.3:2", "Matrix[2,1]@all=0.4", true},
+      {"K@1=300:400:2", "N0@1=100", false},
+  };
+  auto name = [](const char* axis) { return std::string(axis).substr(0, std::string(axis).find('=')); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " " + c.b);
+    const TSweepResult sweep = RunSweep(runner, Axes(runner, {c.a, c.b}), {});
+    std::vector<TScenarioParameter> parameters;
+    const bool parsed = ParseSensitivityParameters({name(c.a), name(c.b)}, runner.Base(), parameters, error);
+    EXPECT_EQ(parsed, !c.shared) << error;
+    EXPECT_EQ(sweep.Refused, c.shared) << sweep.Error;
+    if (!c.shared) continue;
+    for (const std::string& message : {sweep.Error, error})
+      for (const char* axis : {c.a, c.b}) EXPECT_NE(message.find(name(axis)), std::string::npos) << message;
+  }
+}
+
 TEST(ScenarioSweep, AParameterTheModelDoesNotUseIsNamedInANotice) {
   TempDir dir;
   TScenarioRunner runner(Variant(dir, "c.mp", Declining), {"5", 1});  // a ceiling: no Rmax

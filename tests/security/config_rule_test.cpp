@@ -14,6 +14,7 @@
 #include "support/test_env.h"
 #include "util/filenames.h"
 #include "util/output.h"
+#include "util/output_folder.h"
 
 namespace vostrel::test {
 namespace {
@@ -107,6 +108,48 @@ TEST_F(ConfigRule, BesideTheModelTheRawDataFileStaysInTheTwoFolders) {
   const TConfig c = Run("RAW=" + outside.file("a.RAW") + "\r\n", {"-RAW=" + outside.file("b.RAW")});
   EXPECT_TRUE(c.rawdataout);
   EXPECT_EQ(c.RawDataFilename(), outside.file("b.RAW"));
+}
+
+// A coupling couples the user's batch to a program of the sender's choosing, which then
+// changes the results; only the user's command line or own configuration file sets one.
+TEST_F(ConfigRule, BesideTheModelTheCouplingIsIgnored) {
+  const TConfig beside = Run("RPC=sender-pipe\r\nRpcID=77\r\nRpcResponseTimeout=30\r\n");
+  EXPECT_EQ(beside.RpcPipename, "");
+  EXPECT_EQ(beside.RpcID, 0u);
+  EXPECT_EQ(beside.RpcResponseTimeout, 30u);  // harmless: how long a coupling the user chose waits
+  for (const char* option : {"Option RPC=sender-pipe of the configuration file ", "Option RPCID=77 of the configuration file "})
+    EXPECT_TRUE(Said(option)) << option;
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                          [](const std::string& m) {
+                            return m.find("is ignored: a configuration file beside the model cannot couple the run "
+                                          "to another program") != std::string::npos;
+                          }),
+            2);
+  messages.clear();
+  fs::remove(models.file("QUARNGIS.CFG"));
+  const TConfig user = Run("", {"-RPC=my-pipe", "-RpcID=5"});
+  EXPECT_EQ(user.RpcPipename, "my-pipe");
+  EXPECT_EQ(user.RpcID, 5u);
+  for (const std::string& m : messages) ADD_FAILURE() << m;
+}
+
+// The raw data file a configuration file beside the model names is checked when the options
+// are read and opened when the run starts; a folder on its way swapped for a link in between
+// must fail the open, not send the file outside.
+TEST_F(ConfigRule, BesideTheModelTheRawDataFileIsOpenedBelowTheCheckedFolder) {
+  fs::create_directories(models.file("raw"));
+  const TConfig c = Run("RAW=" + models.file("raw/m.RAW") + "\r\n");
+  ASSERT_TRUE(c.rawdataout);
+  EXPECT_EQ(c.RawDataConfinement(), models.path());
+  fs::remove(models.file("raw"));
+  fs::create_directory_symlink(outside.path(), models.file("raw"));
+  std::string problem;
+  const int fd = OpenOutputFileBeneath(c.RawDataConfinement(), c.RawDataFilename(), false, problem);
+  EXPECT_LT(fd, 0);
+  EXPECT_NE(problem.find("symbolic link"), std::string::npos) << problem;
+  EXPECT_FALSE(fs::exists(outside.file("m.RAW")));
+  // The user's own RAW= is not confined.
+  EXPECT_EQ(Run("", {"-RAW=" + outside.file("b.RAW")}).RawDataConfinement(), "");
 }
 
 TEST_F(ConfigRule, BesideTheModelOtherOptionsApply) {

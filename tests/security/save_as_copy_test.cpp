@@ -69,5 +69,30 @@ TEST(SaveAsCopy, ALinkAtTheDestinationIsNotWrittenThrough) {
   EXPECT_TRUE(fs::is_symlink(to + "ISLAND.KCH"));
 }
 
+// A data file that is a link out of the source folder, or lies in a folder of it that is a
+// link, brought the file it points to along (a secret file came with the copy); only regular
+// files inside the source folder are copied, and the others are named.
+TEST(SaveAsCopy, OnlyRegularFilesInsideTheSourceFolderAreCopied) {
+  BatchHome home;
+  const std::string from = home.Model("from/"), to = home.Model("to/"), secret = home.Model("secret/");
+  fs::create_directories(from);
+  fs::create_directories(to);
+  fs::create_directories(secret);
+  fs::copy_file(ExamplePath("temporal_data.mp"), from + "island.mp");
+  for (const char* name : {"ISLAND.FCH", "ISLAND.SCH", "ISLAND.DCH", "ISLAND.VCH", "DROUGHT.MCH", "DROUGHT.PCH"})
+    fs::copy_file(ExamplePath(name), from + name);
+  // The carrying capacities are a link to a file outside, which reads as a valid data file.
+  fs::copy_file(ExamplePath("ISLAND.KCH"), secret + "id_rsa");
+  fs::create_symlink(secret + "id_rsa", from + "ISLAND.KCH");
+  ASSERT_EQ(home.Run({from + "island.mp", "--check"}).exitCode, 0);
+  const ProgramResult run = home.Run({from + "island.mp", "--save-as", to + "island.mp", "--copy-data"});
+  EXPECT_EQ(run.exitCode, 15) << run.output;
+  EXPECT_NE(run.output.find("only regular files inside the folder of " + from + "island.mp are copied, and these "
+                            "data files are not: ISLAND.KCH (it is a symbolic link"),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(fs::is_empty(to)) << run.output;
+}
+
 }  // namespace
 }  // namespace vostrel::test

@@ -8,21 +8,24 @@
 #include "engine/run/sim_worker.h"
 #include "model/vostrel.h"
 #include "util/file_safety.h"
+#include "util/output_folder.h"
 #include "util/run_reporter.h"
 #include "util/textfile.h"
 
 namespace vostrel {
 
-bool TRawDataWriter::Open(const std::string& filename, const TVostrel& model) {
+bool TRawDataWriter::Open(const std::string& filename, const std::string& confinement, const TVostrel& model) {
   Close();
   failed_ = false;
   // Never through a symbolic link planted in the model's or the data folder; only a regular file.
   std::string problem;
-  const int fd = OpenOutputFile(filename, false, problem);
+  const int fd = confinement.empty() ? OpenOutputFile(filename, false, problem)
+                                     : OpenOutputFileBeneath(confinement, filename, false, problem);
   file_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   if (fd >= 0 && !file_) ::close(fd);
   if (!file_) {
-    reporter_.Complain("Cannot open file for raw data output");
+    reporter_.Complain("Cannot open file for raw data output \"" + EscapeControlCharacters(filename) + "\"" +
+                       (problem.empty() ? std::string() : ": " + problem));
     failed_ = true;
     return false;
   }

@@ -20,9 +20,10 @@ class TRawDataWriter {
   TRawDataWriter(const TRawDataWriter&) = delete;
   TRawDataWriter& operator=(const TRawDataWriter&) = delete;
 
-  // Creates the file and writes its header. False (after the message "Cannot open file for
-  // raw data output") when it cannot be created.
-  bool Open(const std::string& filename, const TVostrel& model);
+  // Creates the file and writes its header; when `confinement` is not empty, the file lies below
+  // that folder and no folder on the way may be a link. False (after the message "Cannot open
+  // file for raw data output", naming the file and why) when it cannot be created.
+  bool Open(const std::string& filename, const std::string& confinement, const TVostrel& model);
   // The lines of the time step just finished (called at the start of the time-step summary).
   void WriteTimeStep(const TSimWorker& worker);
   void Close();

@@ -295,7 +295,7 @@ TSimulation::TPrepareOutcome TSimulation::PrepareRun() {
 
   if (options_.RawDataOut) {
     raw_ = std::make_unique<TRawDataWriter>(reporter_);
-    if (!raw_->Open(options_.RawDataFilename, M)) {
+    if (!raw_->Open(options_.RawDataFilename, options_.RawDataFolder, M)) {
       rawDataFailed_ = true;
       raw_.reset();
     }

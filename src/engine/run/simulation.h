@@ -55,6 +55,9 @@ struct TRunOptions {
   std::string RandSeed = "0";    // "0" or empty: from the clock
   bool RawDataOut = false;       // write the raw data file
   std::string RawDataFilename;   // its name
+  // When not empty, the folder the raw data file lies below: it is opened without following a
+  // symbolic link in any folder between this one and the file.
+  std::string RawDataFolder;
   bool Batch = false;            // a batch run (status lines name the file)
   // Threads simulating replications; 0: one per core. Runs that need one sequence of calls
   // (a control channel, a user library, the raw data file) use one whatever is asked; so do

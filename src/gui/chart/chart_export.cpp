@@ -1,5 +1,6 @@
 #include "gui/chart/chart_export.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include "gui/chart/qpainter_canvas.h"
+#include "util/textfile.h"
 
 namespace vostrel {
 
@@ -19,6 +21,29 @@ void DrawOn(QPainter& painter, double width, double height, bool monochrome, con
   TQPainterCanvas canvas(painter, width, height, monochrome);
   canvas.Fill(clWhite);
   draw(canvas, TRectD{0, 0, width, height});
+}
+
+// Saves through a temporary file and a rename, never through a link at the name.
+bool SaveBytes(const std::string& path, const QByteArray& bytes) {
+  try {
+    SafeWriteFile(path, bytes.toStdString());
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+// An A4 landscape page of the chart, at 150 dots per inch.
+bool DrawPdf(QIODevice& device, const TChartDrawProc& draw) {
+  QPdfWriter writer(&device);
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageOrientation(QPageLayout::Landscape);
+  writer.setResolution(150);
+  QPainter painter;
+  if (!painter.begin(&writer)) return false;
+  const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
+  DrawOn(painter, page.width(), page.height(), false, draw);
+  return painter.end();
 }
 
 }  // namespace
@@ -33,19 +58,19 @@ QImage ChartImage(int width, int height, const TChartDrawProc& draw) {
 }
 
 bool SaveChartPng(const std::string& path, int width, int height, const TChartDrawProc& draw) {
-  return ChartImage(width, height, draw).save(QString::fromStdString(path), "PNG");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  return ChartImage(width, height, draw).save(&buffer, "PNG") && SaveBytes(path, bytes);
 }
 
 bool SaveChartPdf(const std::string& path, const TChartDrawProc& draw) {
-  QPdfWriter writer(QString::fromStdString(path));
-  writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageOrientation(QPageLayout::Landscape);
-  writer.setResolution(150);
-  QPainter painter;
-  if (!painter.begin(&writer)) return false;
-  const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
-  DrawOn(painter, page.width(), page.height(), false, draw);
-  return painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!DrawPdf(buffer, draw)) return false;
+  buffer.close();
+  return SaveBytes(path, bytes);
 }
 
 bool PrintChart(QPrinter& printer, const TChartDrawProc& draw) {

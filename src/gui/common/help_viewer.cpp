@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -10,11 +9,28 @@
 #include <QVBoxLayout>
 
 #include "gui/common/user_guide.h"
+#include "util/file_safety.h"
 #include "util/output.h"
 
 namespace vostrel {
 
 namespace {
+
+// The largest page or picture of the guide the viewer reads.
+constexpr uint64_t kMaxGuidePageBytes = 16u << 20;
+
+// Reads the guide's pages and pictures through the program's regular-file reader, like every
+// other file, rather than letting the browser open them itself.
+class TGuideBrowser : public QTextBrowser {
+ public:
+  using QTextBrowser::QTextBrowser;
+  QVariant loadResource(int type, const QUrl& name) override {
+    if (!name.isLocalFile()) return QTextBrowser::loadResource(type, name);
+    std::string bytes, problem;
+    if (!ReadRegularFile(name.toLocalFile().toStdString(), bytes, problem, kMaxGuidePageBytes)) return {};
+    return QByteArray::fromStdString(bytes);
+  }
+};
 
 QPointer<THelpViewer>& Current() {
   static QPointer<THelpViewer> viewer;
@@ -35,7 +51,7 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   for (QPushButton* b : {back, forward, contents}) buttons->addWidget(b);
   buttons->addStretch(1);
   layout->addLayout(buttons);
-  FBrowser = new QTextBrowser(this);
+  FBrowser = new TGuideBrowser(this);
   // Pages of the guide open here; anything else (a web address) in the default browser.
   FBrowser->setOpenLinks(false);
   // The guide's body text is 17 px; the viewer sizes headings from the document's default
@@ -67,10 +83,9 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 bool THelpViewer::Show(const QUrl& url) {
-  QFile file(url.toLocalFile());
-  if (!file.open(QIODevice::ReadOnly)) {
-    ErrorMsg("Could not open the user guide page " + url.toLocalFile().toStdString() + ": " +
-             file.errorString().toStdString());
+  std::string bytes, problem;
+  if (!ReadRegularFile(url.toLocalFile().toStdString(), bytes, problem, kMaxGuidePageBytes)) {
+    ErrorMsg("Could not open the user guide page " + url.toLocalFile().toStdString() + ": " + problem);
     return false;
   }
   FBrowser->setSource(url);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -11,7 +10,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include "util/textfile.h"
 
 namespace vostrel {
 
@@ -22,10 +22,14 @@ QString WithSuffix(const QString& path, const QString& filter) {
 }
 
 bool WriteLines(const QString& path, const QStringList& lines) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-  for (const QString& line : lines) file.write((line + '\n').toUtf8());
-  return file.commit();
+  QByteArray bytes;
+  for (const QString& line : lines) bytes += (line + '\n').toUtf8();
+  try {
+    SafeWriteFile(path.toStdString(), bytes.toStdString());
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
 }
 
 bool PrintLines(QPrinter& printer, const QStringList& lines) {

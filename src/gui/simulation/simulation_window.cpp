@@ -52,6 +52,7 @@ TRunOptions OptionsFromConfig() {
   options.RandSeed = c.Cfg.RandSeed;
   options.RawDataOut = c.rawdataout;
   options.RawDataFilename = c.RawDataFilename();
+  options.RawDataFolder = c.RawDataConfinement();
   options.RpcPipename = c.RpcPipename;
   options.RpcID = c.RpcID;
   options.RpcConnectTimeout = c.RpcConnectTimeout;

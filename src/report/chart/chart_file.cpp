@@ -9,6 +9,7 @@
 #include "report/chart/text_page.h"
 #include "results/scale_info.h"
 #include "util/filenames.h"
+#include "util/textfile.h"
 
 namespace vostrel {
 
@@ -74,13 +75,18 @@ std::vector<std::string> SaveBatchCharts(TVostrel& model, TPlotSettings& setting
   return written;
 }
 
-void SaveChartDrawing(const std::string& title, const std::string& path,
-                      const std::function<void(TCanvas& canvas, const TRectD& rect)>& draw) {
+std::string ChartDrawingDocument(const std::string& title,
+                                 const std::function<void(TCanvas& canvas, const TRectD& rect)>& draw) {
   TSvgCanvas svg(kChartFileWidth, kChartFileHeight);
   svg.Fill(clWhite);
   draw(svg, TRectD{0, 0, kChartFileWidth, kChartFileHeight});
   svg.SetTitle(title, "QUARN Vostrel");
-  SaveSvgFile(svg, path);
+  return svg.Document();
+}
+
+void SaveChartDrawing(const std::string& title, const std::string& path,
+                      const std::function<void(TCanvas& canvas, const TRectD& rect)>& draw) {
+  SafeWriteFile(path, ChartDrawingDocument(title, draw));
 }
 
 }  // namespace vostrel

@@ -29,6 +29,9 @@ bool SaveChartSvg(TVostrel& model, TPlotSettings& settings, TScaleInfo& scaleInf
 // `path` with its title; raises EInOutError (the old file left intact).
 void SaveChartDrawing(const std::string& title, const std::string& path,
                       const std::function<void(TCanvas& canvas, const TRectD& rect)>& draw);
+// The same chart as an SVG document, for a caller that writes it into a folder of its own.
+std::string ChartDrawingDocument(const std::string& title,
+                                 const std::function<void(TCanvas& canvas, const TRectD& rect)>& draw);
 
 // The charts of a run written by a batch: the kind and its file name.
 struct TBatchChart {
