@@ -1,21 +1,17 @@
 #include "model/user_dll_file.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cfenv>
-#include <cstring>
 #include <utility>
 
 #include "model/user_library_consent.h"
 #include "util/file_safety.h"
 #include "util/filenames.h"
-#include "util/output.h"
 #include "util/floating_point.h"
+#include "util/output.h"
+#include "util/shared_library.h"
 
 namespace vostrel {
 
@@ -40,17 +36,6 @@ int ElfClassOfDescriptor(int fd) {
   if (::pread(fd, ident, sizeof ident, 0) != ssize_t(sizeof ident)) return 0;
   if (ident[0] != 0x7f || ident[1] != 'E' || ident[2] != 'L' || ident[3] != 'F') return 0;
   return ident[4] == 1 || ident[4] == 2 ? ident[4] : 0;
-}
-
-// The name under which the dynamic loader opens a descriptor. The loader knows a library by
-// that name and hands out a library already loaded under it again, while descriptor numbers
-// are reused for other files: so every load gets a name of its own, made unique by "./" and
-// "fd/../" steps (the bits of a counter) that all lead to the same place.
-std::string DescriptorPath(int fd) {
-  static std::atomic<unsigned long> loads{0};
-  std::string path = "/proc/self/";
-  for (unsigned long n = ++loads; n != 0; n >>= 1) path += (n & 1) ? "fd/../" : "./";
-  return path + "fd/" + std::to_string(fd);
 }
 
 // Closes the descriptor when it goes.
@@ -96,18 +81,12 @@ int ElfClassOfFile(const std::string& path) {
 
 namespace {
 
-// Loads the sealed copy `fd` under a name of its own; null after the loader's message.
+// Loads the sealed copy `fd`; null after the loader's message.
 void* LoadSealedCopy(int fd, const std::string& filename, TRunReporter& reporter) {
-  const std::string descriptorPath = DescriptorPath(fd);
-  dlerror();
-  void* handle = dlopen(descriptorPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* error = dlerror();
-    std::string text = error ? error : "of an unknown error";
-    text = ReplaceAll(text, descriptorPath, filename);
-    reporter.Error("Could not load specified DLL because " +
-                   EscapeControlCharacters(ReplaceAll(text, "%1", filename)));
-  }
+  std::string error;
+  void* handle = LoadLibraryFromDescriptor(fd, filename, error);
+  if (!handle)
+    reporter.Error("Could not load specified DLL because " + EscapeControlCharacters(ReplaceAll(error, "%1", filename)));
   ResetFloatingPointAfterLibrary();
   return handle;
 }
