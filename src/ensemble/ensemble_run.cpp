@@ -23,6 +23,7 @@
 #include "util/filenames.h"
 #include "util/output.h"
 #include "util/output_folder.h"
+#include "util/strutil.h"
 
 namespace vostrel {
 
@@ -47,7 +48,7 @@ std::string MeasuresHead(const TStudy& study, const std::vector<double>& thresho
   std::string head = "Sample,Status";
   for (const std::string& m : study.Measures) head += "," + m;
   if (study.Observed) head += ",Distance";
-  for (double t : thresholds) head += "," + std::string(kRiskColumn) + CsvNumber(t);
+  for (double t : thresholds) head += "," + std::string(kRiskColumn) + TableNumberText(t);
   return head;
 }
 
@@ -215,10 +216,10 @@ std::string SampleRow(const TStudy& study, TStudyWork& work, int k) {
   const std::vector<std::string>& all = MeasureNames();
   for (const std::string& m : study.Measures)
     for (std::size_t i = 0; i < all.size(); ++i)
-      if (all[i] == m) row += "," + CsvNumber(values[i]);
+      if (all[i] == m) row += "," + TableNumberText(values[i]);
   if (study.Observed) {
     const TVostrel& result = work.Runner->Result();
-    row += "," + CsvNumber(TrajectoryDistance(work.Observations, [&result](int pop, int t) {
+    row += "," + TableNumberText(TrajectoryDistance(work.Observations, [&result](int pop, int t) {
              return pop == 0 ? double(result.Tot0Time[std::size_t(t)])
                              : double(result.TotTime(std::size_t(pop), std::size_t(t)));
            }));
@@ -229,7 +230,7 @@ std::string SampleRow(const TStudy& study, TStudyWork& work, int k) {
   for (double t : work.Thresholds) {
     int below = 0;
     for (int r = 1; r <= result.Replication; ++r) below += double(result.PopMinima[std::size_t(r)]) <= t ? 1 : 0;
-    row += "," + CsvNumber(result.Replication > 0 ? double(below) / result.Replication : std::nan(""));
+    row += "," + TableNumberText(result.Replication > 0 ? double(below) / result.Replication : std::nan(""));
   }
   return row;
 }

@@ -5,15 +5,9 @@
 #include <cstdio>
 
 #include "util/output.h"
+#include "util/strutil.h"
 
 namespace vostrel {
-
-std::string CsvNumber(double x) {
-  if (!std::isfinite(x)) return {};
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17g", x);
-  return buffer;
-}
 
 std::string CsvText(const std::string& text) {
   if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
@@ -88,7 +82,7 @@ std::vector<std::string> SamplesCsv(const TStudy& study, const TEnsembleSamples&
   std::vector<std::string> lines{head};
   for (std::size_t i = 0; i < samples.Values.size(); ++i) {
     std::string line = std::to_string(i + 1);
-    for (double v : samples.Values[i]) line += "," + CsvNumber(v);
+    for (double v : samples.Values[i]) line += "," + TableNumberText(v);
     lines.push_back(line);
   }
   return lines;

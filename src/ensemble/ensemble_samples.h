@@ -24,14 +24,14 @@ TEnsembleSamples DrawSamples(const TStudy& study, const std::vector<bool>& whole
 // time), or empty when it prepares in a few seconds or is another design.
 std::string MaximinWarning(const TStudy& study);
 
-// "Sample,NAME@WHERE,..." then one line per sample, every digit of each value.
+// "Sample,NAME@WHERE,..." then one line per sample, each value as the shortest text that reads
+// back as it.
 std::vector<std::string> SamplesCsv(const TStudy& study, const TEnsembleSamples& samples);
 
 // The heading of a measures table's risk curve column is this and its threshold.
 inline constexpr const char* kRiskColumn = "IntervalRisk@";
 
-// A number with every digit a double holds (empty for NaN), and a text as a CSV field.
-std::string CsvNumber(double x);
+// A text as a CSV field (numbers: TableNumberText of util/strutil.h).
 std::string CsvText(const std::string& text);
 // The fields of one CSV line, quotes resolved.
 std::vector<std::string> SplitCsvLine(const std::string& line);

@@ -228,6 +228,23 @@ std::string InternalFullFloatToStr(double value, std::size_t maxLength) {
   return s;
 }
 
+std::string TableNumberText(double value) {
+  if (!std::isfinite(value)) return {};
+  char buf[64];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
+std::string ReadingNumberText(double value) {
+  if (!std::isfinite(value)) return {};
+  char buf[64];
+  const double size = std::fabs(value);
+  if ((value == std::floor(value) || size >= 1e4) && size < 1e15)
+    std::snprintf(buf, sizeof buf, "%.0f", value == 0 ? 0.0 : value);  // no "-0"
+  else
+    std::snprintf(buf, sizeof buf, "%.4g", value);
+  return buf;
+}
+
 // ---------------------------------------------------------------------------------------
 // Regional formatting
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "util/strutil.h"
+
 namespace vostrel {
 
 namespace {
@@ -15,23 +17,20 @@ int TransientSteps(const TAsymptoticAnalysis& a) {
   return int(std::clamp(std::ceil(10.0 * a.ConvergenceTime), 100.0, 2000.0));
 }
 
-// Ten significant digits to read; every digit of the double in CSV, for further work.
+// Ten significant digits to read; in CSV, for further work, the shortest text that reads back
+// as the same double.
 std::string Number(double x, bool full = false) {
   if (std::isnan(x)) return "undefined";
   if (std::isinf(x)) return x > 0 ? "infinite" : "-infinite";
+  if (full) return TableNumberText(x);
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, full ? "%.17g" : "%.10g", x);
+  std::snprintf(buffer, sizeof buffer, "%.10g", x);
   return buffer;
 }
 
 // A matrix cell to read: four significant digits keep a row of many stages on a line; the CSV
 // form has every digit.
-std::string Cell(double x) {
-  if (!std::isfinite(x)) return Number(x);
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.4g", x);
-  return buffer;
-}
+std::string Cell(double x) { return std::isfinite(x) ? ReadingNumberText(x) : Number(x); }
 
 // In a column of `width` characters; the caller makes it wide enough for the longest text.
 std::string Padded(const std::string& text, std::size_t width, bool right) {
