@@ -3,7 +3,9 @@
 // before any run, the same table for any number of workers, and an early end keeping rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <set>
 
@@ -310,6 +312,38 @@ TEST(ScenarioSweep, GridValuesCarryNoBinaryNoiseAndListedValuesStayAsGiven) {
   std::string error;
   EXPECT_FALSE(ParseSweepAxis("K=100,,300", model, axis, error));
   EXPECT_NE(error.find("NAME=V1,V2,..."), std::string::npos) << error;
+}
+
+// The table files hold each number as the shortest text that reads back as it: no tail of a
+// binary fraction (0.05, not 0.050000000000000003), no digit lost (1/3 and 0.1 + 0.2 whole); a
+// measure a run could not give is left empty.
+TEST(StudyTable, NumbersReadBackExactlyInTheFewestDigits) {
+  const double values[] = {0.05, 267.85, 1.0 / 3, 0.1 + 0.2, 1e-300, 123456789012.5, -2.5e+17, 20};
+  TStudyTable table;
+  table.Columns.push_back({"Value", false, {}, {}});
+  for (double v : values) table.Columns[0].Numbers.push_back(v);
+  table.Columns[0].Numbers.push_back(std::nan(""));
+  const std::vector<std::string> lines = TableCsv(table);
+  ASSERT_EQ(lines.size(), std::size(values) + 2);
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    const std::string& text = lines[i + 1];
+    SCOPED_TRACE(text);
+    std::size_t used = 0;
+    EXPECT_EQ(std::stod(text, &used), values[i]);
+    EXPECT_EQ(used, text.size());
+    // No printf text with fewer significant digits reads back as the value.
+    std::string digits;
+    for (char c : text.substr(0, text.find_first_of("eE")))
+      if (c >= '0' && c <= '9') digits += c;
+    digits.erase(0, digits.find_first_not_of('0'));
+    digits.erase(digits.find_last_not_of('0') + 1);
+    char shorter[400];
+    std::snprintf(shorter, sizeof shorter, "%.*g", std::max(int(digits.size()) - 1, 1), values[i]);
+    if (digits.size() > 1) {
+      EXPECT_NE(std::stod(shorter), values[i]) << shorter << " would do";
+    }
+  }
+  EXPECT_EQ(lines.back(), "");
 }
 
 }  // namespace
