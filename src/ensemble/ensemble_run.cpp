@@ -116,15 +116,15 @@ void ReadFinishedRows(const TOutputFolder& folder, const std::string& name, cons
     ++number;
     const std::string where = folder.File(name) + ", line " + std::to_string(number) + ": ";
     if (number == 1) {
-      if (line == head) continue;
+      if (TidyCsvLine(line) == head) continue;
       found.Dropped.push_back(where + "the heading is not this study's; none of its rows is used");
       return;
     }
     int sample = 0;
     std::string why = RowProblem(SplitCsvLine(line), columns, total, sample);
     if (why.empty()) {
-      const auto [it, added] = found.Rows.emplace(sample, line);
-      if (!added && it->second != line) why = "sample " + std::to_string(sample) + " has another row already";
+      const auto [it, added] = found.Rows.emplace(sample, TidyCsvLine(line));
+      if (!added && it->second != TidyCsvLine(line)) why = "sample " + std::to_string(sample) + " has another row already";
     }
     if (!why.empty()) found.Dropped.push_back(where + why + "; the row is dropped");
   }
@@ -290,11 +290,12 @@ bool Prepare(const TStudy& study, const TEnsembleOptions& options, const TStudyW
   std::string old, problem;
   bool missing = false;
   if (folder.ReadFile(kSamplesFile, old, problem, kMaxTableBytes, &missing)) {
-    if (old != samplesText) {
+    if (TidyCsvText(old) != samplesText) {
       error = folder.File(kSamplesFile) + " holds the samples of another study description (its parameters, design "
               "or seed changed); remove the folder " + folder.Path() + " to start this study afresh";
       return false;
     }
+    if (old != samplesText) folder.WriteFile(kSamplesFile, samplesText);  // the same samples, written as now
   } else if (missing) {
     folder.WriteFile(kSamplesFile, samplesText);
   } else {

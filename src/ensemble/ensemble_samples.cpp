@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 #include "util/output.h"
 #include "util/strutil.h"
@@ -34,6 +36,27 @@ std::vector<std::string> SplitCsvLine(const std::string& line) {
     }
   }
   return fields;
+}
+
+std::string TidyCsvLine(const std::string& line) {
+  const std::string risk = kRiskColumn;
+  std::string tidy;
+  for (std::string field : SplitCsvLine(line)) {
+    const bool curve = field.rfind(risk, 0) == 0;
+    if (curve) field.erase(0, risk.size());
+    char* end = nullptr;
+    const double x = std::strtod(field.c_str(), &end);
+    const bool number = !field.empty() && end == field.c_str() + field.size() && std::isfinite(x);
+    tidy += (tidy.empty() ? "" : ",") + (curve ? risk : std::string()) + (number ? TableNumberText(x) : CsvText(field));
+  }
+  return tidy;
+}
+
+std::string TidyCsvText(const std::string& text) {
+  std::istringstream in(text);
+  std::string tidy;
+  for (std::string line; std::getline(in, line);) tidy += TidyCsvLine(line) + "\n";
+  return tidy;
 }
 
 std::string MaximinWarning(const TStudy& study) {

@@ -35,5 +35,11 @@ inline constexpr const char* kRiskColumn = "IntervalRisk@";
 std::string CsvText(const std::string& text);
 // The fields of one CSV line, quotes resolved.
 std::vector<std::string> SplitCsvLine(const std::string& line);
+// A line (or the lines of a text) of a study's tables with its numbers written as the tables
+// write them, a risk curve column's threshold too: a table written with every digit of a double
+// (0.050000000000000003 for 0.05), as earlier versions of the program wrote them, reads as the
+// same table, and a resumed study's rows read as those of a study run in one go.
+std::string TidyCsvLine(const std::string& line);
+std::string TidyCsvText(const std::string& text);
 
 }  // namespace vostrel

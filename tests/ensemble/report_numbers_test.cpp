@@ -210,5 +210,51 @@ TEST_F(ReportNumbersTest, AMeasureThatBarelyVariesIsFlaggedWithItsDroppedResampl
   }
 }
 
+// Earlier versions wrote every digit of a double (0.050000000000000003). A study stopped then and
+// resumed now is the same study: its samples are recognised, its rows kept, and its files end
+// as those of a study run in one go.
+TEST_F(ReportNumbersTest, AFolderWrittenWithEveryDigitResumesAsTheSameStudy) {
+  const std::string json = R"({
+    "model": "model.mp", "samples": 12,
+    "parameters": [{"name": "N0@1", "distribution": "uniform", "min": 100, "max": 300},
+                   {"name": "RelSur@1", "distribution": "normal", "mean": 1, "sd": 0.05, "min": 0.8, "max": 1.1}],
+    "measures": ["FinalAbundance", "ExpectedMinimumAbundance"]})";
+  const std::string whole = Study("whole.json", json), stopped = Study("stopped.json", json);
+  std::string error;
+  ASSERT_EQ(Run(whole, error, dir.file("whole")), 0) << error;
+  auto everyDigit = [](const std::string& text, std::size_t lines) {
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; lines-- > 0 && std::getline(in, line);) {
+      std::string written;
+      for (std::string field : SplitCsvLine(line)) {
+        const std::string prefix = field.substr(0, field.find('@') + 1);
+        double value = 0;
+        if (IsNumber(field.substr(prefix.size()), value)) {
+          char digits[64];
+          std::snprintf(digits, sizeof digits, "%.17g", value);
+          field = prefix + digits;
+        }
+        written += (written.empty() ? "" : ",") + CsvText(field);
+      }
+      out += written + "\n";
+    }
+    return out;
+  };
+  const std::string samples = ReadText(dir.file("whole/samples.csv"));
+  ASSERT_NE(everyDigit(samples, 100), samples) << "the study has numbers that every digit changes";
+  fs::create_directories(dir.file("resumed"));
+  std::ofstream(dir.file("resumed/samples.csv"), std::ios::binary) << everyDigit(samples, 100);
+  std::ofstream(dir.file("resumed/measures.csv"), std::ios::binary)
+      << everyDigit(ReadText(dir.file("whole/measures.csv")), 1 + 6);
+  std::string heard;
+  ASSERT_EQ(Run(stopped, error, dir.file("resumed"), &heard), 0) << error;
+  EXPECT_NE(heard.find("6 samples are taken from the tables"), std::string::npos) << heard;
+  EXPECT_EQ(heard.find("dropped"), std::string::npos) << heard;
+  for (const char* name : {"samples.csv", "measures.csv", "sensitivity.csv"})
+    EXPECT_EQ(ReadText(dir.file(std::string("resumed/") + name)), ReadText(dir.file(std::string("whole/") + name)))
+        << name;
+}
+
 }  // namespace
 }  // namespace vostrel::test
