@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 
 #include "ensemble/calibration.h"
@@ -88,6 +89,13 @@ std::string Html(const std::string& text) {
   return out;
 }
 
+// Each value after a comma, as the tables write numbers.
+std::string Numbers(std::initializer_list<double> values) {
+  std::string text;
+  for (double v : values) text += "," + TableNumberText(v);
+  return text;
+}
+
 // A field of a table as the report shows it: a number rounded for reading (the table keeps
 // every digit), any other text as it is.
 std::string ReadingCell(const std::string& field) {
@@ -159,17 +167,16 @@ bool WriteEnsembleAnalyses(const TStudy& study, const TEnsembleSamples& samples,
       prcc.push_back(r.Prcc);
       measureValues.push_back(y);
       for (std::size_t p = 0; p < k; ++p)
-        sensitivity.push_back(study.Measures[m] + "," + CsvText(study.Parameters[p].Name) + "," + TableNumberText(r.Src[p]) +
-                              "," + TableNumberText(r.Prcc[p]) + "," + TableNumberText(r.RSquared) + "," +
-                              std::to_string(r.Samples) + "," + CsvText(note));
+        sensitivity.push_back(study.Measures[m] + "," + CsvText(study.Parameters[p].Name) +
+                              Numbers({r.Src[p], r.Prcc[p], r.RSquared}) + "," + std::to_string(r.Samples) + "," +
+                              CsvText(note));
       if (study.Design == TStudyDesign::Saltelli) {
         const TSobolSensitivity s = SobolSensitivity(samples.Saltelli, y, kSobolResamples, study.Seed);
         for (std::size_t p = 0; p < k; ++p) {
           const TSobolIndex& i = s.Index[p];
-          sobol.push_back(study.Measures[m] + "," + CsvText(study.Parameters[p].Name) + "," + TableNumberText(i.First) + "," +
-                          TableNumberText(i.FirstLow) + "," + TableNumberText(i.FirstHigh) + "," + TableNumberText(i.Total) + "," +
-                          TableNumberText(i.TotalLow) + "," + TableNumberText(i.TotalHigh) + "," + std::to_string(s.Rows) +
-                          "," + std::to_string(s.Dropped) + "," + CsvText(note));
+          sobol.push_back(study.Measures[m] + "," + CsvText(study.Parameters[p].Name) +
+                          Numbers({i.First, i.FirstLow, i.FirstHigh, i.Total, i.TotalLow, i.TotalHigh}) + "," +
+                          std::to_string(s.Rows) + "," + std::to_string(s.Dropped) + "," + CsvText(note));
         }
         const std::string why = " bootstrap resamples were dropped, the measure being the same in all their rows; ";
         if (s.Resamples > 0 && s.Dropped == s.Resamples)
@@ -204,7 +211,7 @@ bool WriteEnsembleAnalyses(const TStudy& study, const TEnsembleSamples& samples,
       std::vector<std::string> accepted{head};
       for (std::size_t i = 0; i < a.Accepted.size(); ++i) {
         const int s = a.Accepted[i];
-        std::string line = std::to_string(s + 1) + "," + TableNumberText(distances[std::size_t(s)]) + "," + TableNumberText(a.Weight[i]);
+        std::string line = std::to_string(s + 1) + Numbers({distances[std::size_t(s)], a.Weight[i]});
         for (double v : samples.Values[std::size_t(s)]) line += "," + TableNumberText(v);
         for (double v : outcomes[std::size_t(s)].Measures) line += "," + TableNumberText(v);
         accepted.push_back(line);
@@ -214,12 +221,10 @@ bool WriteEnsembleAnalyses(const TStudy& study, const TEnsembleSamples& samples,
       std::vector<std::string> histograms{"Parameter,From,To,Density"};
       auto summarise = [&](const std::string& name, const std::vector<double>& values, bool histogram) {
         const TPosteriorSummary s = SummarisePosterior(values, a.Weight);
-        posterior.push_back(CsvText(name) + "," + TableNumberText(s.Mean) + "," + TableNumberText(s.SD) + "," + TableNumberText(s.Low) + "," +
-                            TableNumberText(s.Median) + "," + TableNumberText(s.High));
+        posterior.push_back(CsvText(name) + Numbers({s.Mean, s.SD, s.Low, s.Median, s.High}));
         if (histogram)
           for (std::size_t b = 0; b < s.Density.size(); ++b)
-            histograms.push_back(CsvText(name) + "," + TableNumberText(s.Edges[b]) + "," + TableNumberText(s.Edges[b + 1]) + "," +
-                                 TableNumberText(s.Density[b]));
+            histograms.push_back(CsvText(name) + Numbers({s.Edges[b], s.Edges[b + 1], s.Density[b]}));
       };
       for (std::size_t p = 0; p < k; ++p) {
         std::vector<double> values;
@@ -265,8 +270,7 @@ bool WriteEnsembleAnalyses(const TStudy& study, const TEnsembleSamples& samples,
         std::vector<double> values;
         for (int i : members) values.push_back(outcomes[std::size_t(i)].Curve[t]);
         const TPosteriorSummary s = SummarisePosterior(values, weights, 1);
-        curve.push_back(TableNumberText(thresholds[t]) + "," + TableNumberText(s.Mean) + "," + TableNumberText(s.Low) + "," +
-                        TableNumberText(s.High));
+        curve.push_back(TableNumberText(thresholds[t]) + Numbers({s.Mean, s.Low, s.High}));
         for (auto& [series, value] : {std::pair{0, s.Mean}, std::pair{1, s.Low}, std::pair{2, s.High}}) {
           chart.Series[std::size_t(series)].X.push_back(thresholds[t]);
           chart.Series[std::size_t(series)].Y.push_back(value);

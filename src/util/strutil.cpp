@@ -234,6 +234,15 @@ std::string TableNumberText(double value) {
   return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
 
+double SingleDecimal(double value) {
+  const float single = float(value);
+  if (!std::isfinite(value) || double(single) != value) return value;
+  char buf[64];
+  const auto end = std::to_chars(buf, buf + sizeof buf - 1, single).ptr;
+  *end = '\0';
+  return std::strtod(buf, nullptr);
+}
+
 std::string ReadingNumberText(double value) {
   if (!std::isfinite(value)) return {};
   char buf[64];

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <set>
 
 #include "model/vostrel.h"
@@ -344,6 +345,50 @@ TEST(StudyTable, NumbersReadBackExactlyInTheFewestDigits) {
     }
   }
   EXPECT_EQ(lines.back(), "");
+}
+
+// The measures the model accumulates in single precision are the decimals their floats stand
+// for: at most the 9 significant digits of a float, not 176.48500061035156 for 176.485f.
+TEST(StudyTable, MeasuresHeldInSinglePrecisionShowTheDigitsOfAFloat) {
+  TempDir dir;
+  const std::string path = Variant(dir, "h.mp", [](TVostrel& m) {
+    Declining(m);
+    Harvested(m);
+    m.DnLevel = 0.1f;
+  });
+  TScenarioRunner runner(path, {std::to_string(std::random_device{}() % 100000 + 1), 1});
+  std::string error;
+  ASSERT_TRUE(runner.Load(error)) << error;
+  const std::vector<std::string> lines =
+      SweepCsv(Axes(runner, {"Harvest=1:9:3"}), Sweep(runner, {"Harvest=1:9:3"}).Rows);
+  ASSERT_EQ(lines.size(), 4u);
+  auto fields = [](const std::string& line) {
+    std::vector<std::string> f(1);
+    for (char c : line) c == ',' ? f.emplace_back() : f.back().push_back(c);
+    return f;
+  };
+  const std::vector<std::string> head = fields(lines[0]);
+  int checked = 0;
+  for (const char* measure : {"Threshold", "ExpectedMinimumAbundance", "FinalAbundance",
+                              "MedianTimeToQuasiExtinction", "MeanHarvest"}) {
+    const std::size_t column = std::size_t(std::find(head.begin(), head.end(), measure) - head.begin());
+    ASSERT_LT(column, head.size()) << measure;
+    for (std::size_t r = 1; r < lines.size(); ++r) {
+      const std::string text = fields(lines[r]).at(column);
+      SCOPED_TRACE(std::string(measure) + " " + text);
+      if (text.empty()) continue;
+      ++checked;
+      std::string digits;
+      for (char c : text.substr(0, text.find_first_of("eE")))
+        if (c >= '0' && c <= '9') digits += c;
+      digits.erase(0, digits.find_first_not_of('0'));
+      EXPECT_LE(digits.size(), 9u);
+      if (std::string(measure) == "Threshold") {
+        EXPECT_EQ(text, "0.1");
+      }
+    }
+  }
+  EXPECT_GE(checked, 3 * 3);
 }
 
 }  // namespace
