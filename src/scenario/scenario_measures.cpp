@@ -74,7 +74,7 @@ TScenarioMeasures MeasureResults(TVostrel& model, const TPlotSettings& settings)
   r.MeanHarvest = HasHarvest(model) ? double(model.SumHarv) : kNaN;
   // The model holds these in single precision: each is the decimal its float stands for, so that
   // a table shows 176.485 and not 176.48500061035156.
-  for (double* single : {&r.Threshold, &r.ExpectedMinimum, &r.MedianTime, &r.MeanHarvest})
+  for (double* single : {&r.Threshold, &r.ExpectedMinimum, &r.MeanHarvest})
     *single = SingleDecimal(*single);
   return r;
 }

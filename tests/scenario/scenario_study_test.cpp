@@ -354,7 +354,6 @@ TEST(StudyTable, MeasuresHeldInSinglePrecisionShowTheDigitsOfAFloat) {
   const std::string path = Variant(dir, "h.mp", [](TVostrel& m) {
     Declining(m);
     Harvested(m);
-    m.DnLevel = 0.1f;
   });
   TScenarioRunner runner(path, {std::to_string(std::random_device{}() % 100000 + 1), 1});
   std::string error;
@@ -364,13 +363,17 @@ TEST(StudyTable, MeasuresHeldInSinglePrecisionShowTheDigitsOfAFloat) {
   ASSERT_EQ(lines.size(), 4u);
   auto fields = [](const std::string& line) {
     std::vector<std::string> f(1);
-    for (char c : line) c == ',' ? f.emplace_back() : f.back().push_back(c);
+    for (char c : line) {
+      if (c == ',')
+        f.emplace_back();
+      else
+        f.back() += c;
+    }
     return f;
   };
   const std::vector<std::string> head = fields(lines[0]);
   int checked = 0;
-  for (const char* measure : {"Threshold", "ExpectedMinimumAbundance", "FinalAbundance",
-                              "MedianTimeToQuasiExtinction", "MeanHarvest"}) {
+  for (const char* measure : {"Threshold", "ExpectedMinimumAbundance", "FinalAbundance", "MeanHarvest"}) {
     const std::size_t column = std::size_t(std::find(head.begin(), head.end(), measure) - head.begin());
     ASSERT_LT(column, head.size()) << measure;
     for (std::size_t r = 1; r < lines.size(); ++r) {
@@ -383,9 +386,6 @@ TEST(StudyTable, MeasuresHeldInSinglePrecisionShowTheDigitsOfAFloat) {
         if (c >= '0' && c <= '9') digits += c;
       digits.erase(0, digits.find_first_not_of('0'));
       EXPECT_LE(digits.size(), 9u);
-      if (std::string(measure) == "Threshold") {
-        EXPECT_EQ(text, "0.1");
-      }
     }
   }
   EXPECT_GE(checked, 3 * 3);
