@@ -108,6 +108,15 @@ py::dict Dict(const TScriptMatrixAnalysis& s) {
   return d;
 }
 
+// Goes on until Ctrl-C, whose exception `interrupt` then holds for the caller to raise.
+TScriptGoing Interruptible(std::optional<py::error_already_set>& interrupt) {
+  return [&interrupt] {
+    if (PyErr_CheckSignals() == 0) return true;
+    interrupt.emplace();
+    return false;
+  };
+}
+
 constexpr const char* kResult =
     " Returns a dict: lambda, eigenvalues (largest modulus first), stable_distribution, reproductive_values, "
     "sensitivities, elasticities, damping_ratio, period, convergence_time, life_history (net_reproductive_rate, "
@@ -124,9 +133,14 @@ void BindMatrixAnalysis(py::module_& m) {
       [](const py::object& matrix, const py::object& fecundity, const py::object& start, const py::object& ltre) {
         std::vector<double> s;
         if (!start.is_none()) s = start.cast<std::vector<double>>();
-        return Dict(ScriptAnalyseMatrix(Rows(matrix, "matrix"),
-                                        fecundity.is_none() ? std::nullopt : std::optional(Rows(fecundity, "fecundity")),
-                                        s, ltre.is_none() ? std::nullopt : std::optional(Rows(ltre, "ltre"))));
+        std::optional<py::error_already_set> interrupt;
+        try {
+          return Dict(ScriptAnalyseMatrix(
+              Rows(matrix, "matrix"), fecundity.is_none() ? std::nullopt : std::optional(Rows(fecundity, "fecundity")),
+              s, ltre.is_none() ? std::nullopt : std::optional(Rows(ltre, "ltre")), Interruptible(interrupt)));
+        } catch (const EScriptAnalysisStopped&) {
+          throw std::move(*interrupt);
+        }
       },
       py::arg("matrix"), py::kw_only(), py::arg("fecundity") = py::none(), py::arg("start") = py::none(),
       py::arg("ltre") = py::none(),
@@ -141,13 +155,8 @@ void BindMatrixAnalysis(py::module_& m) {
       [](const TScriptModel& self, int population, int ltre, int step, int ltreStep) {
         // Ctrl-C stops the stochastic elasticities' long sequence of draws.
         std::optional<py::error_already_set> interrupt;
-        const TScriptGoing going = [&interrupt] {
-          if (PyErr_CheckSignals() == 0) return true;
-          interrupt.emplace();
-          return false;
-        };
         try {
-          return Dict(ScriptAnalysePopulation(self, population, ltre, step, ltreStep, going));
+          return Dict(ScriptAnalysePopulation(self, population, ltre, step, ltreStep, Interruptible(interrupt)));
         } catch (const EScriptAnalysisStopped&) {
           throw std::move(*interrupt);
         }

@@ -100,8 +100,13 @@ TScriptMatrixAnalysis ScriptAnalysePopulation(const TScriptModel& model, int pop
 }
 
 TScriptMatrixAnalysis ScriptAnalyseMatrix(const TScriptRows& matrix, const std::optional<TScriptRows>& fecundity,
-                                          const std::vector<double>& start, const std::optional<TScriptRows>& ltre) {
+                                          const std::vector<double>& start, const std::optional<TScriptRows>& ltre,
+                                          const TScriptGoing& going) {
   TMatrixAnalysisInput input;
+  if (going)
+    input.Progress = [&going](const char*, int, int) {
+      if (!going()) throw EScriptAnalysisStopped();
+    };
   input.Matrix = DenseOf(matrix, "matrix");
   if (fecundity) {
     const TDenseMatrix f = DenseOf(*fecundity, "fecundity");

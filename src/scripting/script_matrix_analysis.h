@@ -41,9 +41,11 @@ TScriptMatrixAnalysis ScriptAnalysePopulation(const TScriptModel& model, int pop
 
 // Raises EScriptError (Value) naming the argument for a matrix that is not square, holds a
 // negative or non-finite number, or a fecundity larger than its element, and for a start of
-// the wrong length.
+// the wrong length. `going` is asked between the parts of the analysis (a large matrix takes
+// minutes).
 TScriptMatrixAnalysis ScriptAnalyseMatrix(const TScriptRows& matrix, const std::optional<TScriptRows>& fecundity,
-                                          const std::vector<double>& start, const std::optional<TScriptRows>& ltre);
+                                          const std::vector<double>& start, const std::optional<TScriptRows>& ltre,
+                                          const TScriptGoing& going = {});
 
 // Rows of a matrix, for the bindings.
 TScriptRows RowsOf(const TDenseMatrix& matrix);

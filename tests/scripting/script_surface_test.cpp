@@ -420,6 +420,25 @@ TEST(ScriptAnalysis, APopulationsAnalysisAsksWhetherToGoOnAndStopsWhenTold) {
   EXPECT_EQ(going.Analysis.Stochastic->LogLambdaS, alone.Analysis.Stochastic->LogLambdaS);
 }
 
+// A matrix alone has no draws: its analysis asks between its parts (the transient bounds of a
+// large matrix take minutes), and stops when told, without changing what it computes.
+TEST(ScriptAnalysis, AMatrixsAnalysisAsksWhetherToGoOnAndStopsWhenTold) {
+  const TScriptRows matrix = {{0, 0.45, 1.1}, {0.4, 0, 0}, {0, 0.55, 0.78}};
+  int asked = 0;
+  EXPECT_THROW(ScriptAnalyseMatrix(matrix, std::nullopt, {}, std::nullopt, [&] { return ++asked < 3; }),
+               EScriptAnalysisStopped);
+  EXPECT_EQ(asked, 3);
+  asked = 0;
+  const TScriptMatrixAnalysis going = ScriptAnalyseMatrix(matrix, std::nullopt, {}, std::nullopt, [&] {
+    ++asked;
+    return true;
+  });
+  EXPECT_GT(asked, 3);
+  const TScriptMatrixAnalysis alone = ScriptAnalyseMatrix(matrix, std::nullopt, {}, std::nullopt);
+  EXPECT_EQ(going.Analysis.Asymptotic.Lambda, alone.Analysis.Asymptotic.Lambda);
+  EXPECT_EQ(going.Analysis.Transient.Kreiss, alone.Analysis.Transient.Kreiss);
+}
+
 // The tables both bindings make, and the abundance array read back from the raw data file: the
 // array's per-step means are the accumulated trajectory, and every table's columns line up.
 TEST(ScriptRun, TablesAndTheAbundanceArrayAgreeWithTheAccumulatedResults) {

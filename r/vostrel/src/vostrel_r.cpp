@@ -495,33 +495,42 @@ List AnalysisList(const vostrel::TScriptMatrixAnalysis& s) {
   return r;
 }
 
+// Runs an analysis that asks whether to go on between its parts: a Ctrl-C stops it, and is
+// signalled as R's interrupt.
+template <class Analysis>
+SEXP InterruptibleAnalysis(Analysis analyse) {
+  bool interrupted = false;
+  SEXP result = R_NilValue;
+  try {
+    result = Guard([&]() -> SEXP {
+      return AnalysisList(analyse(vostrel::TScriptGoing([&] {
+        interrupted = InterruptPending();
+        return !interrupted;
+      })));
+    });
+  } catch (const vostrel::EScriptAnalysisStopped&) {
+  }
+  if (interrupted) throw internal::InterruptedException();
+  return result;
+}
+
 }  // namespace
 
 // [[Rcpp::export(name = ".vs_analyse_matrix")]]
 SEXP vs_analyse_matrix(NumericMatrix matrix, Nullable<NumericMatrix> fecundity, NumericVector start,
                        Nullable<NumericMatrix> ltre) {
-  return Guard([&]() -> SEXP {
+  return InterruptibleAnalysis([&](const vostrel::TScriptGoing& going) {
     std::optional<vostrel::TScriptRows> f, other;
     if (fecundity.isNotNull()) f = RowsOf(NumericMatrix(fecundity.get()));
     if (ltre.isNotNull()) other = RowsOf(NumericMatrix(ltre.get()));
-    return AnalysisList(vostrel::ScriptAnalyseMatrix(RowsOf(matrix), f, as<std::vector<double>>(start), other));
+    return vostrel::ScriptAnalyseMatrix(RowsOf(matrix), f, as<std::vector<double>>(start), other, going);
   });
 }
 
 // [[Rcpp::export(name = ".vs_analyse_population")]]
 SEXP vs_analyse_population(SEXP model, int population, int ltre, int step, int ltreStep) {
   // A Ctrl-C stops the stochastic elasticities' long sequence of draws.
-  bool interrupted = false;
-  SEXP result = R_NilValue;
-  try {
-    result = Guard([&]() -> SEXP {
-      return AnalysisList(vostrel::ScriptAnalysePopulation(Model(model), population, ltre, step, ltreStep, [&] {
-        interrupted = InterruptPending();
-        return !interrupted;
-      }));
-    });
-  } catch (const vostrel::EScriptAnalysisStopped&) {
-  }
-  if (interrupted) throw internal::InterruptedException();
-  return result;
+  return InterruptibleAnalysis([&](const vostrel::TScriptGoing& going) {
+    return vostrel::ScriptAnalysePopulation(Model(model), population, ltre, step, ltreStep, going);
+  });
 }
