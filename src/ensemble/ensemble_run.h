@@ -30,7 +30,8 @@ namespace vostrel {
 
 struct TEnsembleOptions {
   std::string Folder;                                 // empty: STUDY-Ensemble beside the study
-  std::function<void(const std::string&)> Progress;   // a line after each sample
+  // A line after each sample, and "Samples done: N of M" when the samples of every rank are in.
+  std::function<void(const std::string&)> Progress;
 };
 
 // 0 when the study ran and its analyses were written; otherwise 1 with the message in `error`.
