@@ -39,7 +39,7 @@ namespace {
 // The result windows of the Results menu (a dash is a separator).
 constexpr const char* kResultItems[] = {
     "&Trajectory summary", "&Harvest summary", "&Risk of low harvest", "&Population structure",
-    "&Average stage abundances", "&Final stage abundances", "-", "&Rerazorulation occupancy", "&Local occupancy",
+    "&Average stage abundances", "&Final stage abundances", "-", "Rerazorulation &occupancy", "&Local occupancy",
     "Lo&cal extinction duration", "-", "&Interval extinction risk", "Termi&nal extinction risk", "-",
     "Interval &explosion risk", "Terminal e&xplosion risk", "-", "Interval percent decline",
     "Terminal percent decline", "-", "Time to quasi-extinction", "Time to quasi-explosion"};
@@ -52,7 +52,7 @@ constexpr TModelMenuItem kModelItems[] = {
     {"&General Information", TModelEditor::GeneralInformation}, {nullptr, {}},
     {"Densit&y Dependence", TModelEditor::DensityDependence},   {"&Stages", TModelEditor::Stages},
     {"Se&x Structure", TModelEditor::SexStructure},             {nullptr, {}},
-    {"Stage Matri&x", TModelEditor::StageMatrix},               {"Standard De&viation Matrix", TModelEditor::StdDevMatrix},
+    {"Stag&e Matrix", TModelEditor::StageMatrix},               {"Standard De&viation Matrix", TModelEditor::StdDevMatrix},
     {nullptr, {}},                                              {"&Populations", TModelEditor::Populations},
     {"&Initial Abundances", TModelEditor::InitialAbundances},   {nullptr, {}},
     {"S&tochasticity", TModelEditor::Stochasticity},            {"&Catastrophes", TModelEditor::Catastrophes},
