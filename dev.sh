@@ -15,7 +15,7 @@ PACKAGES=(build-essential cmake make pkg-config ccache python3
           qt6-base-dev
           libopenmpi-dev openmpi-bin
           dpkg-dev fakeroot desktop-file-utils xdg-utils shared-mime-info
-          python3-dev python3-pybind11 python3-numpy python3-pytest python3-build python3-venv
+          python3-dev python3-pybind11 python3-numpy python3-pytest python3-build python3-venv python3-pandas
           python3-sphinx)
 # The R package's build and tests (and the package r-cran-vostrel), installed for the test and
 # package paths only and without recommended packages (36 packages, about 30 s).
@@ -92,14 +92,14 @@ case "${1:-}" in
   screenshots)
     # The program builds the tutorial's model in the dialogs, runs it, on the offscreen platform
     # with settings of its own (never the user's), and photographs every window the tutorial
-    # shows; the model it saves must be docs/tutorial/fen_skink.mp (Docs.TutorialModel).
+    # shows; the model it saves must be examples/fen_skink.mp (Docs.TutorialModel).
     install_deps && install_deps -- "${SCREENSHOT_PACKAGES[@]}" && build vostrel-screenshots
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
     HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=offscreen \
       "$BUILD_DIR/bin/vostrel-screenshots" docs/images "$work/model"
-    cmp "$work/model/fen_skink.mp" docs/tutorial/fen_skink.mp ||
-      { echo "dev.sh: the tutorial's steps no longer build docs/tutorial/fen_skink.mp" >&2; exit 1; }
+    cmp "$work/model/fen_skink.mp" examples/fen_skink.mp ||
+      { echo "dev.sh: the tutorial's steps no longer build examples/fen_skink.mp" >&2; exit 1; }
     ;;
   deps)
     install_deps

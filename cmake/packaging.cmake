@@ -91,6 +91,7 @@ foreach(component ${VOSTREL_DEB_COMPONENTS})
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME} COMPONENT ${component})
 endforeach()
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT cli)
+install(FILES NEWS.rst DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME NEWS COMPONENT cli)
 
 # CPack (and `make install`) would otherwise build everything, tests and benchmarks too, before
 # installing; `./dev.sh package` builds this target instead: what the packages hold, and no
@@ -168,6 +169,8 @@ if(TARGET vostrel_python)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}), \
 python3 (<< ${Python_VERSION_MAJOR}.${python_next}), python3-numpy")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  # Tables as data frames and plots: optional, the module says what to install when asked.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-pandas, python3-matplotlib")
 endif()
 if(TARGET vostrel_r_deb)
   # r/CMakeLists.txt: the R it was built with, its interface (r-api-X) and Rcpp.

@@ -129,7 +129,9 @@ stage_breeding, dd_acting, dd_basis, rmax, carrying_capacity, total_abundance, s
 constraints, user_parameters, and matrix: the population's stage matrix for the time step (numpy,
 stages x stages, [i, j] the rate from stage j to stage i). The function changes call.matrix in
 place or returns the new matrix; the run then sets negative elements to 0 and limits survival as
-it does for a library. An exception ends the run, and run() raises it. function=None gives the
+it does for a library. An exception ends the run, and run() raises it; a matrix holding NaN or
+an infinity ends it with ValueError naming the element. The function cannot change or run the
+model it belongs to (RunError). function=None gives the
 population its own density dependence back.
 
 A model with such a function runs on one worker; a call costs a few microseconds beside the

@@ -4,6 +4,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <optional>
+
 #include "scripting/script_matrix_analysis.h"
 #include "scripting/script_model.h"
 
@@ -137,7 +139,18 @@ void BindMatrixAnalysis(py::module_& m) {
   model.def(
       "analyse",
       [](const TScriptModel& self, int population, int ltre, int step, int ltreStep) {
-        return Dict(ScriptAnalysePopulation(self, population, ltre, step, ltreStep));
+        // Ctrl-C stops the stochastic elasticities' long sequence of draws.
+        std::optional<py::error_already_set> interrupt;
+        const TScriptGoing going = [&interrupt] {
+          if (PyErr_CheckSignals() == 0) return true;
+          interrupt.emplace();
+          return false;
+        };
+        try {
+          return Dict(ScriptAnalysePopulation(self, population, ltre, step, ltreStep, going));
+        } catch (const EScriptAnalysisStopped&) {
+          throw std::move(*interrupt);
+        }
       },
       py::arg("population") = 1, py::kw_only(), py::arg("ltre") = 0, py::arg("step") = 1, py::arg("ltre_step") = 0,
       (std::string("Matrix analysis of a population's stage matrix as a run uses it at time step `step` (split by "

@@ -271,8 +271,10 @@ TPyResults RunModel(TScriptModel& model, const py::object& seed, const py::objec
   };
   TScriptResults results;
   {
+    // Marked before the lock is let go: another thread's change can never slip in before the run.
+    const TScriptRunMark running(model);
     const py::gil_scoped_release release;
-    results = RunScriptModel(model, options);
+    results = RunScriptModel(running, options);
   }
   if (pending) throw std::move(*pending);
   // Warnings as warnings (filterable, or errors under -W error); they stay in the results too.
@@ -567,7 +569,9 @@ Each warning of the run is raised as a vostrel.RunWarning (and kept in results["
 progress: called as progress(done, total) about 20 times a second; returning False stops the run
     at the end of the replication in progress (results["interrupted"] is then True).
 The interpreter lock is released while the run lasts; Ctrl-C stops it at the end of a
-replication and raises KeyboardInterrupt. The same seed gives the same arrays as a batch run.)")
+replication and raises KeyboardInterrupt. While it lasts the model refuses another run and every
+change, save and copy (RunError), from another thread or from a density function. The same seed
+gives the same arrays as a batch run.)")
       .def(
           "results", [](const TScriptModel& self) { return TPyResults(ScriptModelResults(self)); },
           "The results the model holds (of its last run, or read from its file); \"interrupted\" is True "
@@ -667,18 +671,45 @@ takes it as it is. A bad name or value raises ValueError with the program's mess
 any run; ModelFileError when the file cannot be read; RunError when a run fails.)");
   m.def(
       "ensemble",
-      [](const py::object& study, const py::object& out) {
-        const TScriptEnsemble e = ScriptEnsemble(FileName(study, "study"), out.is_none() ? std::string() : FileName(out, "out"));
+      [](const py::object& study, const py::object& out, const py::object& progress) {
+        if (!progress.is_none() && !PyCallable_Check(progress.ptr())) WrongType("progress", "a function or None", progress);
+        const std::string file = FileName(study, "study"), folder = out.is_none() ? std::string() : FileName(out, "out");
+        std::optional<py::error_already_set> pending;  // Ctrl-C, or an error of the callback
+        const TScriptEnsembleProgress going = [&](const std::string& line) {
+          const py::gil_scoped_acquire gil;
+          try {
+            if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+            if (progress.is_none()) return true;
+            const py::object answer = progress(line);
+            return answer.is_none() || answer.cast<bool>();
+          } catch (py::error_already_set& e) {
+            pending.emplace(std::move(e));
+            return false;
+          }
+        };
+        std::optional<TScriptEnsemble> done;
+        try {
+          const py::gil_scoped_release release;
+          done = ScriptEnsemble(file, folder, going);
+        } catch (const EScriptError&) {
+          if (!pending) throw;
+        }
+        if (pending) throw std::move(*pending);
+        const TScriptEnsemble& e = *done;
         py::dict d;
         d["folder"] = e.Folder;
         for (const auto& [name, table] : e.Tables) d[name.c_str()] = TableObject(table);
         return d;
       },
-      py::arg("study"), py::arg("out") = py::none(),
+      py::arg("study"), py::arg("out") = py::none(), py::arg("progress") = py::none(),
       R"(Runs an ensemble study description (JSON; see the user guide's chapter on studies) and returns
 its tables as {name: table}: samples, measures, sensitivity, and sobol (Saltelli design), accepted,
 posterior and posterior_histograms (with observations), and "folder", where the files, charts and
-report.htm are. A study stopped half way resumes. A refused description raises ValueError.)");
+report.htm are. A study stopped half way resumes. A refused description raises ValueError.
+progress: called as progress(line) after each sample with a line about it; returning False stops
+    the study after that sample and raises RunError. The interpreter lock is released while the
+    study runs; Ctrl-C stops it after the sample in progress and raises KeyboardInterrupt. Either
+    way the samples done stay in the folder, and calling ensemble() again resumes the study.)");
   m.def("sensitivity", &Sensitivity, py::arg("model"), py::arg("names") = py::none(), py::arg("change") = 0.1,
         py::arg("seed") = 1, py::arg("workers") = py::none(),
         R"(Scales each named parameter (None: the main ones the model uses) by 1 - change and
@@ -724,6 +755,7 @@ def _python_arguments(function, name, parameters, required):
            {"", "load", {"path", "allow_library"}, 1},
            {"", "sweep", {"model", "parameters", "seed", "workers"}, 2},
            {"", "sensitivity", {"model", "names", "change", "seed", "workers"}, 1},
+           {"", "ensemble", {"study", "out", "progress"}, 1},
            {"Model", "save", {"self", "path", "results", "copy_data"}, 2},
            {"Model", "run", {"self", "seed", "workers", "progress", "abundances"}, 1},
            {"Model", "set_density_dependence", {"self", "population", "function"}, 3},

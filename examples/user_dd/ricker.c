@@ -29,7 +29,9 @@
  * run after the replication in progress (code 2).
  *
  * Build: cmake builds it with the examples (target ricker_dd), as ricker.so beside the program.
- * By hand: cc -O2 -shared -fPIC -I../../include -o ricker.so ricker.c -lm
+ * By hand, with the header installed (/usr/include/vostrel_user_dd.h, package vostrel):
+ *   cc -shared -fPIC -O2 -o ricker.so ricker.c -lm
+ * from the source tree add -I../../include.
  */
 #include <math.h>
 #include <stdio.h>

@@ -69,3 +69,20 @@ def test_repr_says_what_the_model_is(example):
     model.replications = 1
     model.run(seed=1)
     assert repr(model).endswith("1 replication of 100 time steps, holds results>")
+
+
+def test_a_copy_calls_the_library_the_model_loaded_whatever_the_file_holds_now(ricker):
+    import os
+    import warnings
+    from test_run import assert_same
+    model = vostrel.load(ricker, allow_library=True)
+    model.replications = 20
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", vostrel.RunWarning)
+        first = model.run(seed=5)
+        # The library file is replaced by something that is no library at all.
+        swap = ricker.parent / "swap.so"
+        swap.write_bytes(b"not a library any more\n")
+        os.replace(swap, ricker.parent / "ricker.so")
+        copy = model.copy()
+        assert_same(copy.run(seed=5), first)

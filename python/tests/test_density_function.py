@@ -86,6 +86,10 @@ def test_an_error_of_the_function_ends_the_run_and_is_raised(ricker_model):
     [
         (lambda call: np.zeros((2, 2)), ValueError, "population 1 must leave a 3 x 3 matrix"),
         (lambda call: "matrix", TypeError, "must return None or a matrix of numbers"),
+        (lambda call: np.full((3, 3), np.nan), ValueError,
+         r"population 1 must leave finite numbers, but left NaN at row 1, column 1 of the matrix"),
+        (lambda call: np.where(np.arange(9).reshape(3, 3) == 5, np.inf, call.matrix), ValueError,
+         r"population 1 must leave finite numbers, but left infinity at row 2, column 3 of the matrix"),
     ],
 )
 def test_a_wrong_matrix_is_refused_by_name(ricker_model, returned, error, text):
@@ -108,3 +112,36 @@ def test_arguments_are_checked_and_the_function_stays_in_memory(ricker_model, tm
     # Saved, the model is the model without the function.
     ricker_model.save(tmp_path / "saved.mp", results=False)
     assert (tmp_path / "saved.mp").read_bytes() == (tmp_path / "before.mp").read_bytes()
+
+
+def test_the_model_cannot_be_changed_or_run_from_its_density_function(ricker_model, tmp_path):
+    refused = []
+
+    def meddles(call):
+        if refused:
+            return None
+        for what, change in [
+            ("duration", lambda: setattr(ricker_model, "duration", 3)),
+            ("replications", lambda: setattr(ricker_model, "replications", 2)),
+            ("parameter", lambda: ricker_model.__setitem__(("carrying_capacity", 1), 10)),
+            ("function", lambda: ricker_model.set_density_dependence(1, None)),
+            ("save", lambda: ricker_model.save(tmp_path / "during.mp")),
+            ("run", lambda: ricker_model.run(seed=1)),
+        ]:
+            try:
+                change()
+                refused.append((what, "nothing raised"))
+            except vostrel.RunError as e:
+                refused.append((what, str(e)))
+        return None
+
+    duration = ricker_model.duration
+    ricker_model.set_density_dependence(1, meddles)
+    r = quiet_run(ricker_model)
+    changed = "The model cannot be changed while it runs"
+    assert refused == [("duration", changed), ("replications", changed), ("parameter", changed),
+                       ("function", changed), ("save", changed + ", nor saved"),
+                       ("run", "The model is running; it cannot be run or changed until the run ends")]
+    assert (r["replications"], r["duration"], r["interrupted"]) == (30, duration, False)
+    ricker_model.duration = 3  # taken again once the run has ended
+    assert ricker_model.duration == 3

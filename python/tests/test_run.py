@@ -129,6 +129,33 @@ def test_other_threads_run_while_the_simulation_does(example):
     assert out["interrupted"]
 
 
+def test_a_model_refuses_a_second_run_and_changes_from_another_thread_while_it_runs(example):
+    model = vostrel.load(str(example("metapopulation_dispersal.mp")))
+    model.replications = 10000
+    model.duration = 500
+    refused = []
+
+    def meddle():
+        for change in (lambda: model.run(seed=2), lambda: setattr(model, "duration", 5)):
+            try:
+                change()
+                refused.append("nothing raised")
+            except vostrel.RunError as e:
+                refused.append(str(e))
+
+    def progress(done, total):
+        other = threading.Thread(target=meddle)
+        other.start()
+        other.join()
+        return False
+
+    r = model.run(seed=3, progress=progress)
+    assert refused == ["The model is running; it cannot be run or changed until the run ends",
+                       "The model cannot be changed while it runs"]
+    assert r["duration"] == 500
+    assert model.duration == 500
+
+
 def test_an_error_in_progress_stops_the_run_and_raises(example):
     model = vostrel.load(str(example("metapopulation_dispersal.mp")))
     model.replications = 10000

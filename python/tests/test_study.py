@@ -138,3 +138,40 @@ def test_an_ensemble_study_returns_its_tables(tmp_path):
     study.write_text('{"model": "model.mp", "samples": 6, "parameters": []}')
     with pytest.raises(ValueError, match="a list of parameters is needed"):
         vostrel.ensemble(study)
+
+
+def ensemble_study(tmp_path, samples):
+    import shutil
+    from conftest import EXAMPLES
+    shutil.copy(EXAMPLES / "single_population.mp", tmp_path / "model.mp")
+    study = tmp_path / "study.json"
+    study.write_text('{"model": "model.mp", "samples": %d, "replications": 10, "workers": 1, "seed": 3,'
+                     ' "parameters": [{"name": "K@1", "distribution": "uniform", "min": 200, "max": 600}],'
+                     ' "measures": ["FinalAbundance"]}' % samples)
+    return study
+
+
+def measured_samples(tmp_path):
+    with open(tmp_path / "study-Ensemble" / "measures.csv", newline="") as f:
+        return [row["Sample"] for row in csv.DictReader(f)]
+
+
+def test_ctrl_c_stops_an_ensemble_after_the_sample_in_progress_and_it_resumes(tmp_path):
+    import signal
+    study = ensemble_study(tmp_path, 8)
+    lines = []
+
+    def interrupt(line):
+        lines.append(line)
+        signal.raise_signal(signal.SIGINT)
+
+    with pytest.raises(KeyboardInterrupt):
+        vostrel.ensemble(study, progress=interrupt)
+    assert len(lines) == 1 and lines[0].startswith("Sample 1 of 8 done")
+    assert measured_samples(tmp_path) == ["1"]
+    with pytest.raises(vostrel.RunError, match="The study was stopped"):
+        vostrel.ensemble(study, progress=lambda line: not lines.append(line) and len(lines) < 3)
+    assert measured_samples(tmp_path) == ["1", "2", "3"]
+    r = vostrel.ensemble(study)
+    assert list(r["measures"]["Sample"]) == list(range(1, 9))
+    assert list(r["measures"]["Status"]) == ["ok"] * 8

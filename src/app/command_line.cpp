@@ -291,6 +291,8 @@ Batch runs:
   TIME=Yes|No              record the elapsed time
   DELETE_POPULATION=n      delete population n before the run
   COMPUTE_CONTRIBUTION=Yes also run the model once without each population
+  THREADS=n                threads simulating replications (0: one per core; the results
+                           never depend on it)
 
 Coupling to a modifier program:
   RPC=name                 socket of the modifier program (a name with "/" is a path,
@@ -302,6 +304,9 @@ Display colours: WIN=b x l a w m v e h (nine colour indices 0..15).
 Accepted for compatibility with sibling programs, without effect here:
   LIS, MAP, ROW, COL, HAB, FIL, RET, GRA, ADD, PTS, PSH, DRW, TIG, MIG, OUT, PRI, REM,
   EXPORT_VOSTREL, EXPORT_HS_MAP, EXPORT_PATCH_MAP.
+
+More in "man vostrel" and in the user guide (/usr/share/doc/vostrel/index.html when installed
+from the packages; the desktop program's Help opens it).
 )";
 }
 

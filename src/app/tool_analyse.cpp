@@ -1,8 +1,11 @@
 #include "app/tool_analyse.h"
 
+#include <chrono>
+#include <cmath>
 #include <memory>
 
 #include "app/tool_check.h"
+#include "batch/batch_progress.h"
 #include "config/capacity.h"
 #include "engine/analysis/population_matrix.h"
 #include "engine/matrix/ltre.h"
@@ -10,6 +13,7 @@
 #include "engine/matrix/matrix_csv.h"
 #include "model/vostrel.h"
 #include "modelfile/result_codes.h"
+#include "util/console.h"
 #include "util/output.h"
 #include "util/strutil.h"
 
@@ -17,9 +21,24 @@ namespace vostrel {
 
 namespace {
 
+// Up to this many stages an analysis takes seconds.
+constexpr int kQuickStages = 150;
+// Measured on the development machine: a 400-stage matrix that converges slowly (the transient
+// bounds over 2000 time steps) took 18 s of processor time, 80 s to 130 s while the machine
+// was busy; 150 stages took 1 s, 300 stages 7 s.
+constexpr double kSecondsAt400 = 18.0;
+constexpr double kRedrawInterval = 0.25;  // seconds
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// `progress` (when given) is cleared before the report is written.
 int Report(const TMatrixAnalysisInput& input, const std::string& ltreTitle, const TDenseMatrix* other, bool csv,
-           std::ostream& out) {
+           std::ostream& out, TAnalysisProgressLine* progress = nullptr) {
   const TMatrixAnalysis analysis = AnalyseMatrix(input);
+  if (progress) progress->Finish();
   for (const std::string& line : MatrixAnalysisReport(input, analysis, csv)) out << line << '\n';
   if (!analysis.Asymptotic.Valid) return 1;
   if (!other) return 0;
@@ -34,9 +53,49 @@ int Report(const TMatrixAnalysisInput& input, const std::string& ltreTitle, cons
 
 }  // namespace
 
+std::string LargeMatrixNote(int stages) {
+  if (stages <= kQuickStages) return {};
+  const double seconds = kSecondsAt400 * std::pow(stages / 400.0, 3.0);
+  return "Note: the matrix has " + std::to_string(stages) + " stages; its analysis needs about " +
+         DurationText(seconds) + " (minutes:seconds) of processor time, several times as long on a busy computer. " +
+         "The time grows with the cube of the number of stages: up to " + std::to_string(kQuickStages) +
+         " stages take seconds.";
+}
+
+TAnalysisProgressLine::TAnalysisProgressLine(int stages)
+    : TAnalysisProgressLine(
+          stages, [](std::string_view text) { ConsoleWrite(TConsoleStream::Err, text); },
+          ConsoleIsTerminal(TConsoleStream::Err), SteadySeconds) {}
+
+TAnalysisProgressLine::TAnalysisProgressLine(int stages, Writer write, bool enabled, Clock clock)
+    : stages_(stages), write_(std::move(write)), enabled_(enabled && write_ != nullptr), clock_(std::move(clock)) {
+  if (enabled_) start_ = clock_();
+}
+
+void TAnalysisProgressLine::operator()(const char* step, int done, int total) {
+  if (!enabled_) return;
+  const double now = clock_();
+  if (drawn_ && now - lastDraw_ < kRedrawInterval) return;
+  lastDraw_ = now;
+  drawn_ = true;
+  std::string line = "\r" + std::to_string(stages_) + " stages: " + step;
+  if (total > 0) line += " " + std::to_string(100 * done / total) + "%";
+  write_(line + "  elapsed " + DurationText(now - start_) + "\033[K");
+}
+
+void TAnalysisProgressLine::Finish() {
+  if (!drawn_) return;
+  write_("\r\033[K");
+  drawn_ = false;
+}
+
 int AnalyseMatrixTool(const std::string& matrixFile, const TAnalyseOptions& options, std::ostream& out) {
   TMatrixAnalysisInput input;
   if (!ReadMatrixCsv(matrixFile, input.Matrix)) return 1;
+  if (const std::string note = LargeMatrixNote(input.Matrix.n); !note.empty())
+    ConsoleWrite(TConsoleStream::Err, note + "\n");
+  TAnalysisProgressLine progress(input.Matrix.n);
+  input.Progress = [&progress](const char* step, int done, int total) { progress(step, done, total); };
   input.Title = "Matrix analysis of " + matrixFile;
   if (options.FecundityFile.empty()) {
     input.Split = SplitFirstRow(input.Matrix);
@@ -56,11 +115,11 @@ int AnalyseMatrixTool(const std::string& matrixFile, const TAnalyseOptions& opti
       }
     input.Split = SplitByFecundity(input.Matrix, fecundity);
   }
-  if (options.LtreFile.empty()) return Report(input, {}, nullptr, options.Csv, out);
+  if (options.LtreFile.empty()) return Report(input, {}, nullptr, options.Csv, out, &progress);
   TDenseMatrix other;
   if (!ReadMatrixCsv(options.LtreFile, other)) return 1;
   return Report(input, "Life table response experiment: " + matrixFile + " against " + options.LtreFile, &other,
-                options.Csv, out);
+                options.Csv, out, &progress);
 }
 
 int AnalyseModelTool(const std::string& modelFile, const TAnalyseOptions& options, std::ostream& out) {

@@ -345,6 +345,11 @@ bool RunShare(const TStudy& study, const TEnsembleOptions& options, TStudyWork& 
                        std::to_string(mine - done) + " left" + (ranks > 1 ? " on this rank" : "") +
                        (mine > done ? ", about " + Duration(left) + " to go" : "") + ")");
     }
+    if (options.Going && !options.Going()) {
+      std::fclose(out.release());
+      error = kEnsembleStopped;
+      return false;
+    }
   }
   if (std::fclose(out.release()) != 0) {
     error = "cannot write " + folder.File(file);

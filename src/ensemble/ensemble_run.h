@@ -32,7 +32,13 @@ struct TEnsembleOptions {
   std::string Folder;                                 // empty: STUDY-Ensemble beside the study
   // A line after each sample, and "Samples done: N of M" when the samples of every rank are in.
   std::function<void(const std::string&)> Progress;
+  // Asked after each sample; false stops the study there, with the error kEnsembleStopped
+  // (the samples done stay in the folder, and running the study again resumes it).
+  std::function<bool()> Going;
 };
+
+inline constexpr const char* kEnsembleStopped = "The study was stopped; the samples done are kept, and running it "
+                                                "again resumes it";
 
 // 0 when the study ran and its analyses were written; otherwise 1 with the message in `error`.
 int RunEnsemble(const TStudy& study, const TEnsembleOptions& options, std::string& error);

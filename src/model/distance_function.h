@@ -21,11 +21,13 @@ struct TriFunctionType {
 inline constexpr float MaxDistFuncA = 10.0f;
 inline constexpr float MaxDistFuncC = 10.0f;
 
-// The line "a,b,c,Dmax", each value written 5:4 in the internal format (no line end).
+// The line "a,b,c,Dmax", each value written 5:4 in the internal format, or in the exponent form
+// when 5:4 would change it (no line end).
 std::string SaveTriFunctionTypeToTextLine(const TriFunctionType& f);
 
 // Splits the line at "," into up to four texts, each parsed in the internal format; a
-// missing or unreadable one takes its default: a 0, b 0.1, c 0, Dmax 0.
+// missing or unreadable one, or a number beyond a Single, takes its default: a 0, b 0.1, c 0,
+// Dmax 0.
 TriFunctionType LoadTriFunctionTypeFromTextLine(const std::string& line);
 
 // The names the model file reader and writer know these routines by; here they work on

@@ -1,8 +1,7 @@
 #include "model/temporal_data_reader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 
 #include "util/errors.h"
 #include "util/file_safety.h"
@@ -18,12 +17,13 @@ constexpr double kValueMax = 2147483646.0;
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
+// Temporal data hold a few numbers per time step; a file far larger than any of them is
+// not one, and is refused before it fills the memory.
+constexpr uint64_t kMaxTemporalDataBytes = uint64_t(64) << 20;
+
 // Data files hold numbers only, so every character outside ASCII becomes "?" (which no
 // number contains); line ends are CR LF or LF, and a final line break starts no line.
-std::vector<std::string> DecodeUtf16Lines(const std::string& path, bool bigEndian) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EInOutError("Cannot find file " + EscapeControlCharacters(path));
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::vector<std::string> DecodeUtf16Lines(const std::string& bytes, bool bigEndian) {
   std::vector<std::string> lines;
   std::string line;
   for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
@@ -65,17 +65,15 @@ std::size_t CountWords(const std::string& line) {
 }  // namespace
 
 std::vector<std::string> ReadTemporalDataLines(const std::string& path) {
-  std::vector<std::string> lines = ReadTextLines(path, false);
-  if (lines.empty()) return lines;
-  std::string& first = lines.front();
-  if (StartsWith(first, "\xEF\xBB\xBF")) {
-    first.erase(0, 3);
-  } else if (StartsWith(first, "\xFF\xFE")) {
-    return DecodeUtf16Lines(path, false);
-  } else if (StartsWith(first, "\xFE\xFF")) {
-    return DecodeUtf16Lines(path, true);
-  }
-  return lines;
+  // Only a regular file of a sensible size: a FIFO or a device under a data file's name must
+  // neither hang the program nor flood its memory.
+  std::string bytes, problem;
+  if (!ReadRegularFile(path, bytes, problem, kMaxTemporalDataBytes))
+    throw EInOutError("Cannot open file \"" + EscapeControlCharacters(path) + "\" (" + problem + ")");
+  if (StartsWith(bytes, "\xFF\xFE")) return DecodeUtf16Lines(bytes, false);
+  if (StartsWith(bytes, "\xFE\xFF")) return DecodeUtf16Lines(bytes, true);
+  if (StartsWith(bytes, "\xEF\xBB\xBF")) bytes.erase(0, 3);
+  return SplitTextLines(bytes, false);
 }
 
 bool ParseTemporalNumber(const std::string& word, double& value) {

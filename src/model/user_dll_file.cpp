@@ -1,23 +1,18 @@
 #include "model/user_dll_file.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cfenv>
-#include <cstring>
-#include <fstream>
 #include <utility>
 #include <vector>
 
 #include "model/user_library_consent.h"
 #include "util/file_safety.h"
 #include "util/filenames.h"
-#include "util/output.h"
 #include "util/floating_point.h"
+#include "util/output.h"
+#include "util/shared_library.h"
 
 namespace vostrel {
 
@@ -35,6 +30,22 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     text.replace(pos, from.size(), to);
   return text;
 }
+
+// The ELF class of an open file: 1, 2, or 0 when it is no ELF file.
+int ElfClassOfDescriptor(int fd) {
+  unsigned char ident[5] = {};
+  if (::pread(fd, ident, sizeof ident, 0) != ssize_t(sizeof ident)) return 0;
+  if (ident[0] != 0x7f || ident[1] != 'E' || ident[2] != 'L' || ident[3] != 'F') return 0;
+  return ident[4] == 1 || ident[4] == 2 ? ident[4] : 0;
+}
+
+// Closes the descriptor when it goes.
+struct TDescriptor {
+  const int fd;
+  ~TDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
 
 }  // namespace
 
@@ -81,41 +92,25 @@ bool LocateUserDll(const std::string& preset, std::string& chosen) {
 }
 
 int ElfClassOfFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  unsigned char ident[5] = {};
-  if (!in.read(reinterpret_cast<char*>(ident), sizeof ident)) return 0;
-  if (ident[0] != 0x7f || ident[1] != 'E' || ident[2] != 'L' || ident[3] != 'F') return 0;
-  return ident[4] == 1 || ident[4] == 2 ? ident[4] : 0;
+  std::string problem;
+  const int fd = OpenRegularFile(path, problem);
+  if (fd < 0) return 0;
+  const int elfClass = ElfClassOfDescriptor(fd);
+  ::close(fd);
+  return elfClass;
 }
 
 namespace {
 
-// The ELF class of an open file: 1, 2, or 0 when it is no ELF file.
-int ElfClassOfDescriptor(int fd) {
-  unsigned char ident[5] = {};
-  if (::pread(fd, ident, sizeof ident, 0) != ssize_t(sizeof ident)) return 0;
-  if (ident[0] != 0x7f || ident[1] != 'E' || ident[2] != 'L' || ident[3] != 'F') return 0;
-  return ident[4] == 1 || ident[4] == 2 ? ident[4] : 0;
+// Loads the sealed copy `fd`; null after the loader's message.
+void* LoadSealedCopy(int fd, const std::string& filename, TRunReporter& reporter) {
+  std::string error;
+  void* handle = LoadLibraryFromDescriptor(fd, filename, error);
+  if (!handle)
+    reporter.Error("Could not load specified DLL because " + EscapeControlCharacters(ReplaceAll(error, "%1", filename)));
+  ResetFloatingPointAfterLibrary();
+  return handle;
 }
-
-// The name under which the dynamic loader opens a descriptor. The loader knows a library by
-// that name and hands out a library already loaded under it again, while descriptor numbers
-// are reused for other files: so every load gets a name of its own, made unique by "./" and
-// "fd/../" steps (the bits of a counter) that all lead to the same place.
-std::string DescriptorPath(int fd) {
-  static std::atomic<unsigned long> loads{0};
-  std::string path = "/proc/self/";
-  for (unsigned long n = ++loads; n != 0; n >>= 1) path += (n & 1) ? "fd/../" : "./";
-  return path + "fd/" + std::to_string(fd);
-}
-
-// Closes the descriptor when it goes.
-struct TDescriptor {
-  int fd;
-  ~TDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 }  // namespace
 
@@ -126,14 +121,19 @@ void* LoadDll(const std::string& filename, TRunReporter& reporter, const TUserLi
                    "\" holds \"$\", which the dynamic loader would expand ($ORIGIN, $LIB, $PLATFORM)");
     return nullptr;
   }
-  const TDescriptor file{::open(filename.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-  struct stat st {};
-  if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const std::string reason = file.fd < 0 ? std::strerror(errno) : "not a regular file";
+  auto cannot = [&](const std::string& reason) -> void* {
     reporter.Error("Could not load specified DLL because " + EscapeControlCharacters(filename) + ": " + reason);
     return nullptr;
-  }
-  const int elfClass = ElfClassOfDescriptor(file.fd);
+  };
+  std::string problem;
+  const TDescriptor file{OpenRegularFile(filename, problem)};
+  if (file.fd < 0) return cannot(problem);
+  // The loader maps what it loads and goes on reading it: a file rewritten in place would run
+  // bytes nobody checked. So the bytes are copied once into a sealed memory file, and that copy
+  // is hashed, decided on and loaded.
+  const TDescriptor sealed{SealedCopyOfFile(file.fd, problem, kMaxUserLibraryBytes)};
+  if (sealed.fd < 0) return cannot(problem);
+  const int elfClass = ElfClassOfDescriptor(sealed.fd);
   if (elfClass != 0 && elfClass != kNativeElfClass) {
     const char* sizes = kNativeElfClass == 2 ? "64-bit Vostrel cannot load 32-bit libraries."
                                              : "32-bit Vostrel cannot load 64-bit libraries.";
@@ -141,30 +141,23 @@ void* LoadDll(const std::string& filename, TRunReporter& reporter, const TUserLi
     return nullptr;
   }
   TUserLibraryFacts facts;
-  const bool known = ReadUserLibraryFacts(file.fd, facts);
-  if (gate && !(known && gate(facts))) {
-    if (!known) {
-      reporter.Error("Could not load specified DLL because " + EscapeControlCharacters(filename) +
-                     ": it cannot be read");
-    }
-    return nullptr;
-  }
-  // The loader opens the descriptor that was checked: never the name again.
-  const std::string descriptorPath = DescriptorPath(file.fd);
-  dlerror();
-  void* handle = dlopen(descriptorPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* error = dlerror();
-    std::string text = error ? error : "of an unknown error";
-    text = ReplaceAll(text, descriptorPath, filename);
-    reporter.Error("Could not load specified DLL because " +
-                   EscapeControlCharacters(ReplaceAll(text, "%1", filename)));
-  } else if (loaded) {
-    *loaded = facts;
-  }
-  ResetFloatingPointAfterLibrary();
+  const bool known = ReadUserLibraryFacts(file.fd, sealed.fd, facts);
+  if (gate && !(known && gate(facts))) return known ? nullptr : cannot("it cannot be read");
+  // The mapping keeps the sealed copy alive once the descriptor is closed.
+  void* handle = LoadSealedCopy(sealed.fd, filename, reporter);
+  if (handle && loaded) *loaded = facts;
   return handle;
 }
+
+std::shared_ptr<TUserLibrary> LoadUserLibrary(const std::string& filename, TRunReporter& reporter,
+                                              const TUserLibraryGate& gate) {
+  TUserLibraryFacts facts;
+  void* handle = LoadDll(filename, reporter, gate, &facts);
+  if (!handle) return nullptr;
+  return std::make_shared<TUserLibrary>(handle, std::move(facts));
+}
+
+TUserLibrary::~TUserLibrary() { FreeDll(handle_); }
 
 void FreeDll(void* handle) {
   if (handle) dlclose(handle);

@@ -3,10 +3,14 @@
 // is looked for, the open-file dialog that asks for one that cannot be found, and the loading
 // of the file with the program's messages for files that cannot be loaded.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "model/user_library_consent.h"
 #include "util/run_reporter.h"
 
 namespace vostrel {
@@ -39,21 +43,46 @@ int ElfClassOfFile(const std::string& path);
 
 // Decides on the facts of the file about to be loaded (user_library_consent.h); false: do not
 // load it (the gate gives its own message, if any).
-struct TUserLibraryFacts;
 using TUserLibraryGate = std::function<bool(const TUserLibraryFacts& facts)>;
+
+// The largest library file that is loaded.
+inline constexpr uint64_t kMaxUserLibraryBytes = uint64_t(1) << 30;
 
 // Loads the library file; the module handle, or null after the error message
 // "Could not load "PATH".  64-bit Vostrel cannot load 32-bit libraries." (a file of the other
 // word size) or "Could not load specified DLL because " and the system's text, given to the
-// reporter. The file is opened once: its facts (path, SHA-256) are read through that
-// descriptor, `gate` decides on them, and the dynamic loader loads that same descriptor
-// (/proc/self/fd/N), so the file that was checked is the file that is loaded. A name holding
-// "$" is refused: the loader would expand $ORIGIN, $LIB or $PLATFORM in it, which the check
-// does not. `loaded` receives the facts of the file that was loaded.
+// reporter. The file is opened once and its bytes are copied into a sealed memory file
+// (SealedCopyOfFile): the facts (the path and date of the file, the size and SHA-256 of the
+// copy) are read, `gate` decides on them, and the dynamic loader loads that copy
+// (/proc/self/fd/N), so the bytes that were hashed are the bytes that run, even when the file
+// is swapped or rewritten in place after the check. A name holding "$" is refused: the loader
+// would expand $ORIGIN, $LIB or $PLATFORM in it, which the check does not. `loaded` receives
+// the facts of what was loaded.
 void* LoadDll(const std::string& filename, TRunReporter& reporter = DefaultRunReporter(),
               const TUserLibraryGate& gate = nullptr, TUserLibraryFacts* loaded = nullptr);
 void FreeDll(void* handle);
 void* DllFunction(void* handle, const char* name);  // null when not exported
+
+// A loaded library and the facts of what was loaded. A model and the copies a script makes of
+// it share one: a copy calls the very library its original checked and loaded, never the file
+// as it is now. The library is released when the last holder lets it go.
+class TUserLibrary {
+ public:
+  TUserLibrary(void* handle, TUserLibraryFacts facts) : handle_(handle), facts_(std::move(facts)) {}
+  ~TUserLibrary();
+  TUserLibrary(const TUserLibrary&) = delete;
+  TUserLibrary& operator=(const TUserLibrary&) = delete;
+  void* Handle() const { return handle_; }
+  const TUserLibraryFacts& Facts() const { return facts_; }
+
+ private:
+  void* handle_;
+  TUserLibraryFacts facts_;
+};
+
+// LoadDll, for sharing; null after LoadDll's messages.
+std::shared_ptr<TUserLibrary> LoadUserLibrary(const std::string& filename, TRunReporter& reporter,
+                                              const TUserLibraryGate& gate);
 
 // Clears pending floating-point exceptions and restores the default environment; a library
 // may change it when it is loaded or called.

@@ -63,14 +63,15 @@ bool ReadUserLibraryFacts(const std::string& path, TUserLibraryFacts& facts) {
   return true;
 }
 
-bool ReadUserLibraryFacts(int fd, TUserLibraryFacts& facts) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+bool ReadUserLibraryFacts(int file, int bytes, TUserLibraryFacts& facts) {
+  struct stat info {}, copy {};
+  if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || ::fstat(bytes, &copy) != 0) return false;
   std::error_code ec;
-  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
-  if (ec || !Sha256OfDescriptor(fd, facts.Sha256)) return false;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(file), ec);
+  if (ec || !Sha256OfDescriptor(bytes, facts.Sha256)) return false;
   facts.Path = path.string();
   SetSizeAndDate(info, facts);
+  facts.Size = uint64_t(copy.st_size);
   return true;
 }
 

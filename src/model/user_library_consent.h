@@ -24,10 +24,11 @@ struct TUserLibraryFacts {
 };
 // False when the file cannot be read.
 bool ReadUserLibraryFacts(const std::string& path, TUserLibraryFacts& facts);
-// The facts of a file opened for loading, read through its descriptor: the path is the one
-// the descriptor refers to and the SHA-256 is that of the very bytes that will be loaded, so
-// that a file swapped in after the check is never loaded under the old file's trust.
-bool ReadUserLibraryFacts(int fd, TUserLibraryFacts& facts);
+// The facts of a file opened for loading: the path and the date of the open file `file` (the
+// path the descriptor refers to), the size and the SHA-256 of `bytes`, its sealed copy, which
+// is what is loaded; so a file swapped in or rewritten after the check never runs under the
+// old file's trust.
+bool ReadUserLibraryFacts(int file, int bytes, TUserLibraryFacts& facts);
 
 // The trust list in the program settings.
 bool IsUserLibraryTrusted(const TUserLibraryFacts& facts, ProgramSettings& settings);

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@
 #include "util/run_reporter.h"
 
 namespace vostrel {
+
+class TUserLibrary;
 
 // The stage matrices or the standard-deviation matrices, indexed 1..MaxMats.
 using Cube = std::vector<MatrixX>;
@@ -134,8 +137,14 @@ class TVostrel {
   bool DllLoaded() const { return FDllLoaded; }
   // The file the loaded library was loaded from and the SHA-256 of what was loaded (empty
   // when none is loaded).
-  const std::string& LoadedUserDllPath() const { return FDllPath; }
-  const std::string& LoadedUserDllSha256() const { return FDllSha256; }
+  const std::string& LoadedUserDllPath() const;
+  const std::string& LoadedUserDllSha256() const;
+  // The loaded library (null when none is), for a copy of the model.
+  const std::shared_ptr<TUserLibrary>& LoadedUserDll() const { return FDll; }
+  // From now on LoadUserDll takes `library` instead of loading a file: a copy of a model calls
+  // the library its original checked and loaded, whatever the file holds now (null: load files
+  // again).
+  void ShareUserDll(std::shared_ptr<TUserLibrary> library) { FSharedDll = std::move(library); }
   TInitializeSimulationProc InitializeSimulation() const { return FInitializeSimulation; }
   TFinalizeSimulationProc FinalizeSimulation() const { return FFinalizeSimulation; }
   TComputeDensityDependenceProc ComputeDensityDependence() const { return FComputeDensityDependence; }
@@ -221,8 +230,7 @@ class TVostrel {
   DDType FDDforAllPop = DDType::Exponential;
   TCatastropheCorrelation FCatastropheCorrelation = TCatastropheCorrelation::ccZero;
   bool FDllLoaded = false;
-  void* FDllHandle = nullptr;
-  std::string FDllPath, FDllSha256;
+  std::shared_ptr<TUserLibrary> FDll, FSharedDll;
   TInitializeSimulationProc FInitializeSimulation = nullptr;
   TFinalizeSimulationProc FFinalizeSimulation = nullptr;
   TComputeDensityDependenceProc FComputeDensityDependence = nullptr;

@@ -29,28 +29,28 @@ Proc Function(void* handle, const char* name) {
 bool TVostrel::LoadUserDll(TRunReporter& reporter) {
   if (FDllLoaded) throw EAssertionFailed("TVostrel.LoadUserDll: the user library is already loaded");
   if (FUserDllFilename.empty()) return false;
-  std::string path = UserDllSearchPath(FUserDllFilename, FFilename);
-  if (!FileExists(path)) {
-    std::string chosen;
-    if (!LocateUserDll(path, chosen)) return false;
-    path = chosen;
-    FUserDllFilename = chosen;  // directly, without the reload of the property writer
+  std::shared_ptr<TUserLibrary> library = FSharedDll;
+  std::string path = library ? library->Facts().Path : UserDllSearchPath(FUserDllFilename, FFilename);
+  if (!library) {
+    if (!FileExists(path)) {
+      std::string chosen;
+      if (!LocateUserDll(path, chosen)) return false;
+      path = chosen;
+      FUserDllFilename = chosen;  // directly, without the reload of the property writer
+    }
+    // Loading runs the library's code: only a trusted file, or with the user's consent, decided
+    // on the very bytes that are loaded.
+    const TUserLibraryGate consent = [](const TUserLibraryFacts& f) { return ConsentToLoadUserLibrary(f); };
+    library = LoadUserLibrary(path, reporter, consent);
+    if (!library) return false;
   }
-  // Loading runs the library's code: only a trusted file, or with the user's consent, decided
-  // on the very file that is loaded.
-  TUserLibraryFacts facts;
-  const TUserLibraryGate consent = [](const TUserLibraryFacts& f) { return ConsentToLoadUserLibrary(f); };
-  void* handle = LoadDll(path, reporter, consent, &facts);
-  if (!handle) return false;
+  void* handle = library->Handle();
   auto compute = Function<TComputeDensityDependenceProc>(handle, "ComputeDensityDependence");
   if (!compute) {
-    FreeDll(handle);
     reporter.Error("Could not find ComputeDensityDependence function in " + EscapeControlCharacters(path));
     return false;
   }
-  FDllHandle = handle;
-  FDllPath = facts.Path;
-  FDllSha256 = facts.Sha256;
+  FDll = std::move(library);
   FComputeDensityDependence = compute;
   FInitializeSimulation = Function<TInitializeSimulationProc>(handle, "InitializeSimulation");
   FFinalizeSimulation = Function<TFinalizeSimulationProc>(handle, "FinalizeSimulation");
@@ -60,6 +60,16 @@ bool TVostrel::LoadUserDll(TRunReporter& reporter) {
   for (int p = 1; p <= PopList.Count(); ++p) PopList.Items(p).InitializeUserDefinedParameters();
   ResetFloatingPointAfterLibrary();
   return true;
+}
+
+const std::string& TVostrel::LoadedUserDllPath() const {
+  static const std::string none;
+  return FDll ? FDll->Facts().Path : none;
+}
+
+const std::string& TVostrel::LoadedUserDllSha256() const {
+  static const std::string none;
+  return FDll ? FDll->Facts().Sha256 : none;
 }
 
 bool TVostrel::ValidateUserDll(const std::string& filename, TRunReporter& reporter) {
@@ -80,11 +90,8 @@ bool TVostrel::ValidateUserDll(const std::string& filename, TRunReporter& report
 }
 
 void TVostrel::FreeUserDll() {
-  if (FDllHandle) FreeDll(FDllHandle);
-  FDllHandle = nullptr;
+  FDll.reset();  // released when no copy holds it either
   FDllLoaded = false;
-  FDllPath.clear();
-  FDllSha256.clear();
   FInitializeSimulation = nullptr;
   FFinalizeSimulation = nullptr;
   FComputeDensityDependence = nullptr;

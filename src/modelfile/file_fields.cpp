@@ -1,6 +1,7 @@
 #include "modelfile/file_fields.h"
 
 #include <cctype>
+#include <cmath>
 #include <limits>
 
 #include "modelfile/model_file_lines.h"
@@ -94,9 +95,23 @@ WhenBelowKind GetWhenBelow(const std::string& text) {
 std::string Parse(std::string& line) { return GetNextWord(line, ',', false); }
 
 bool ReadNumber(const std::string& text, double& value) {
-  std::string t = Trim(text);
-  if (!IsInternalNumber(t)) return false;
-  value = InternalStrToFloatDef(t, 0.0);
+  std::string problem;
+  return ReadNumber(text, value, problem);
+}
+
+bool ReadNumber(const std::string& text, double& value, std::string& problem) {
+  const std::string t = Trim(text);
+  if (!IsInternalNumber(t)) {
+    problem = "\"" + t + "\" is not a number";
+    return false;
+  }
+  const double v = InternalStrToFloatDef(t, 0.0);
+  // A Single cannot hold it: it would be saved as "+Inf" and the saved file could not be read.
+  if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) {
+    problem = "\"" + t + "\" is beyond the largest value the file can hold (3.4E+38)";
+    return false;
+  }
+  value = v;
   return true;
 }
 
@@ -114,12 +129,23 @@ bool ReadLeadingInteger(const std::string& line, int32_t& value) {
 }
 
 bool ReadNumberRow(const std::string& line, int count, std::vector<double>& values) {
+  std::string problem;
+  return ReadNumberRow(line, count, values, problem);
+}
+
+bool ReadNumberRow(const std::string& line, int count, std::vector<double>& values, std::string& problem) {
   values.assign(std::size_t(count) + 1, 0.0);
   std::string rest = line;
   for (int c = 1; c <= count; ++c) {
-    std::string word = GetNextWord(rest);
-    if (!IsInternalNumber(word)) return false;
-    values[std::size_t(c)] = InternalStrToFloatDef(word, 0.0);
+    const std::string word = GetNextWord(rest);
+    if (word.empty()) {
+      problem = "column " + std::to_string(c) + ": a number is missing (" + std::to_string(count) + " are needed)";
+      return false;
+    }
+    if (!ReadNumber(word, values[std::size_t(c)], problem)) {
+      problem = "column " + std::to_string(c) + ": " + problem;
+      return false;
+    }
   }
   return true;
 }

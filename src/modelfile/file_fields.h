@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/rg_types.h"
+#include "util/float_text.h"
 #include "util/strutil.h"
 
 namespace vostrel {
@@ -40,8 +41,13 @@ WhenBelowKind GetWhenBelow(const std::string& text);
 // is consumed) or the end of the line.
 std::string Parse(std::string& line);
 
-// A number in the internal format, blanks around it allowed.
+// A number in the internal format, blanks around it allowed. The file stores its values as
+// Singles, so a number beyond the largest Single (or one strtod takes as infinite) is not a
+// value the file can hold: false, as for a text that is not a number.
 bool ReadNumber(const std::string& text, double& value);
+// The same with the reason of a refusal in `problem` (the text quoted: "\"x\" is not a
+// number", "\"1e39\" is beyond the largest value the file can hold (3.4E+38)").
+bool ReadNumber(const std::string& text, double& value, std::string& problem);
 // A whole number that fits 32 bits, blanks around it allowed.
 bool ReadInteger(const std::string& text, int32_t& value);
 // The whole number that is the first blank-separated word of the line.
@@ -49,18 +55,20 @@ bool ReadLeadingInteger(const std::string& line, int32_t& value);
 // `count` blank-separated numbers (more words are ignored); false when a word is missing or
 // not a number.
 bool ReadNumberRow(const std::string& line, int count, std::vector<double>& values);
+// The same with the reason of a refusal in `problem`, naming the column ("column 3: ...").
+bool ReadNumberRow(const std::string& line, int count, std::vector<double>& values, std::string& problem);
 
 // ---- writing ----
 
 // "TRUE" or "FALSE".
 inline std::string FileBool(bool value) { return value ? "TRUE" : "FALSE"; }
 inline std::string IntStr(int64_t value) { return std::to_string(value); }
-// Elements 1..count of a row, each written w:d and followed by one blank.
+// Elements 1..count of a row, each written as a stored value w:d and followed by one blank.
 template <class T>
 std::string NumberRow(const T* row, int count, int width, int decimals) {
   std::string text;
   for (int c = 1; c <= count; ++c) {
-    text += StrWD(double(row[c]), width, decimals);
+    text += StoredValueText(double(row[c]), width, decimals);
     text += ' ';
   }
   return text;

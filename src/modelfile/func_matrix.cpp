@@ -33,7 +33,13 @@ void ReadMatrixRow(TModelFileLines& in, TVostrel& model, TFuncMatrixKind kind, i
   std::string rest = line;
   for (int j = 1; j <= (dispersal ? pops : i); ++j) {
     double value = 0.0;
-    if (!ReadNumber(Parse(rest), value)) in.Fail();
+    std::string problem;
+    if (!ReadNumber(Parse(rest), value, problem)) {
+      // Cell (i, j) of the dispersal matrix is the rate from population j to population i.
+      in.Fail((dispersal ? "the rate from population " + std::to_string(j) + " to population " + std::to_string(i)
+                         : "the correlation of populations " + std::to_string(i) + " and " + std::to_string(j)) +
+              ": " + problem);
+    }
     if (dispersal) model.RMig.Set(std::size_t(i), std::size_t(j), float(value));
     else model.Corr.Set(std::size_t(i), std::size_t(j), float(value));
   }
@@ -45,7 +51,7 @@ void ReadFuncMatrix(TModelFileLines& in, TVostrel& model, TFuncMatrixKind kind, 
   const FuncMatrixNames names = NamesOf(kind);
   const bool dispersal = kind == TFuncMatrixKind::Migration;
   in.SetSection(names.failure);
-  if (in.Next() != names.title) in.Fail();
+  if (in.Next() != names.title) in.Fail("the line \"" + std::string(names.title) + "\" is expected here");
   const bool fromFunction = GetBoolean(in.Next());
   const std::string functionLine = in.Next();
   if (!stageOnly) {
@@ -55,7 +61,8 @@ void ReadFuncMatrix(TModelFileLines& in, TVostrel& model, TFuncMatrixKind kind, 
     (dispersal ? model.Map_Migr : model.Map_Corr) = fromFunction;
   }
   if (fromFunction) {
-    if (!stageOnly && !Calc_Matr(model, names.calcName)) in.Fail();
+    if (!stageOnly && !Calc_Matr(model, names.calcName))
+      in.Fail("the matrix cannot be computed from the distance function and the coordinates");
     return;
   }
   for (int i = 1; i <= pops; ++i) {
@@ -70,8 +77,9 @@ void WriteFuncMatrix(TextFileWriter& out, const TVostrel& model, TFuncMatrixKind
   const bool fromFunction = dispersal ? model.Map_Migr : model.Map_Corr;
   out.WriteLine(NamesOf(kind).title);
   out.WriteLine(FileBool(fromFunction));
-  std::string function = StrWD(std::max(f.a, 0.0f), 3, 3) + "," + StrWD(f.b, 1, 5) + "," + StrWD(f.c, 1, 5);
-  if (dispersal) function += "," + StrWD(f.Dmax, 1, 5);
+  std::string function = StoredValueText(std::max(f.a, 0.0f), 3, 3) + "," + StoredValueText(f.b, 1, 5) + "," +
+                         StoredValueText(f.c, 1, 5);
+  if (dispersal) function += "," + StoredValueText(f.Dmax, 1, 5);
   out.WriteLine(function);
   if (fromFunction) return;
   for (int i = 1; i <= model.Pops; ++i) {
@@ -87,10 +95,10 @@ void WriteFuncMatrix(TextFileWriter& out, const TVostrel& model, TFuncMatrixKind
 
 std::string MatrixEntryText(double value) {
   const double magnitude = std::fabs(value);
-  if (magnitude <= 1e-10) return " 0";
+  if (magnitude == 0.0) return " 0";
   if (value == 1.0) return " 1";
-  if (magnitude < 1e-5) return StrWD(value, 10, -1);
-  return StrWD(value, 8, value < 0.0 ? 4 : 5);
+  if (magnitude < 1e-5) return StoredExponentText(value);
+  return StoredValueText(value, 8, value < 0.0 ? 4 : 5);
 }
 
 }  // namespace vostrel

@@ -22,8 +22,9 @@ void ReadFuncMatrix(TModelFileLines& in, TVostrel& model, TFuncMatrixKind kind, 
 
 void WriteFuncMatrix(TextFileWriter& out, const TVostrel& model, TFuncMatrixKind kind);
 
-// One entry as the writer stores it, without the "," that follows it: " 0" for |v| <= 1e-10,
-// " 1" for 1, the exponent form of width 10 for |v| < 1e-5, else 8:5 (8:4 when negative).
+// One entry as the writer stores it, without the "," that follows it: " 0" for 0, " 1" for 1,
+// the shortest exponent form that keeps the value for |v| < 1e-5, else 8:5 (8:4 when
+// negative) where that keeps the value, and the exponent form where it does not.
 std::string MatrixEntryText(double value);
 
 }  // namespace vostrel

@@ -35,8 +35,9 @@ int32_t DurationFromText(const std::string& text, int32_t capacity) {
   return int32_t(RoundHalfEven(v));
 }
 
-// The stage count of line 10, checked once the general part is read.
-void SetStageCount(TVostrel& model, const std::string& text) {
+// The stage count of line 10, checked once the general part is read; `where` is where line 10
+// was read.
+void SetStageCount(TVostrel& model, const std::string& text, const std::string& where) {
   int32_t stages = 0;
   bool isInteger = ReadInteger(text, stages);
   if (isInteger && stages >= 1 && stages <= model.MaxStages()) {
@@ -44,7 +45,8 @@ void SetStageCount(TVostrel& model, const std::string& text) {
     return;
   }
   model.SetStages(1);
-  FailRead(isInteger && stages > model.MaxStages() ? "Too many Stages" : "Invalid Number of Stages");
+  const std::string message = isInteger && stages > model.MaxStages() ? "Too many Stages" : "Invalid Number of Stages";
+  throw EModelFileError(message + " (" + where + ")", kReadModelError, true);
 }
 
 // Name (when present), probability, extent, effects (from 0.4), then spread, infection per
@@ -81,7 +83,7 @@ void WriteCatastrophe(TextFileWriter& out, const TCatastrophe& cat) {
   out.WriteLine(NameCatType[cat.CatType()]);
   out.WriteLine(EncodeStCatEffType(cat.Effect()));
   out.WriteLine(CodeTCatSpread[cat.Spread()]);
-  out.WriteLine(StrWD(cat.InfectionPerDisp(), 5, 4));
+  out.WriteLine(StoredValueText(cat.InfectionPerDisp(), 5, 4));
   out.WriteLine(SaveTriFunctionTypeToTextFile(cat.VectorProbDistFunc()));
 }
 
@@ -114,7 +116,7 @@ void ReadSexStructure(TModelFileLines& in, TVostrel& model) {
   model.SexStructure = StrToSexStructureType(Trim(in.Next()));
   int32_t femaleStages = 1;
   if (!ReadInteger(in.Next(), femaleStages)) femaleStages = 1;
-  if (femaleStages < 0) in.Fail();
+  if (femaleStages < 0) in.Fail("the number of female stages cannot be negative");
   model.FemaleStages = uint32_t(femaleStages);
   model.MatingSystem = StrToMatingSystemType(Trim(in.Next()));
   for (float* mates : {&model.FemalesPerMale, &model.MalesPerFemale}) {
@@ -144,6 +146,7 @@ void ReadGeneralSection(TModelFileLines& in, TVostrel& model, bool stageOnly) {
 
   // Line 10: the stage count, a blank, the constraints switch.
   line = in.Next();
+  const std::string stageCountWhere = in.Where();
   std::size_t blank = line.find(' ');
   std::string stageCount = line.substr(0, blank);
   std::string overrideText = blank == std::string::npos ? std::string() : LeftTrim(line.substr(blank + 1));
@@ -197,10 +200,11 @@ void ReadGeneralSection(TModelFileLines& in, TVostrel& model, bool stageOnly) {
   if (in.From(42)) {
     int32_t first = 0;
     if (!ReadInteger(in.Next(), first)) first = 0;
-    if (first < 0 || first > 1000) in.Fail();
+    if (first < 0 || first > 1000)
+      in.Fail("the time steps excluded from risk calculations must be a whole number from 0 to 1000");
     model.FirstTforRisk = first;
   }
-  SetStageCount(model, stageCount);
+  SetStageCount(model, stageCount, stageCountWhere);
 }
 
 void WriteGeneralSection(TextFileWriter& out, const TVostrel& model) {
@@ -216,7 +220,7 @@ void WriteGeneralSection(TextFileWriter& out, const TVostrel& model) {
   out.WriteLine(BoolStr(model.ResetVRateTrendAfterCat) + "," + model.CatastropheCorrelationStr());
   out.WriteLine(NameDDactionType[model.DDacting]);
   out.WriteLine(DistributionText(model));
-  out.WriteLine(StrWD(model.DispCV, 8, 6));
+  out.WriteLine(StoredValueText(model.DispCV, 8, 6));
   out.WriteLine(NameWhenBelow[model.WhenBelow]);
   out.WriteLine(NameCorrWithin[model.CorrWithin]);
   out.WriteLine(YesNoStr(model.DispersalDependsOnTargetPopK));
@@ -229,9 +233,9 @@ void WriteGeneralSection(TextFileWriter& out, const TVostrel& model) {
   out.WriteLine(CodeSexStructureType[model.SexStructure]);
   out.WriteLine(IntStr(model.FemaleStages));
   out.WriteLine(CodeMatingSystemType[model.MatingSystem]);
-  out.WriteLine(StrWD(model.FemalesPerMale, 1, 1));
-  out.WriteLine(StrWD(model.MalesPerFemale, 1, 1));
-  out.WriteLine(StrWD(model.CVerror, 1, 4));
+  out.WriteLine(StoredValueText(model.FemalesPerMale, 1, 1));
+  out.WriteLine(StoredValueText(model.MalesPerFemale, 1, 1));
+  out.WriteLine(StoredValueText(model.CVerror, 1, 4));
   out.WriteLine(IntStr(model.FirstTforRisk));
 }
 

@@ -75,14 +75,14 @@ std::string PopManLine(const TPopMan& a) {
   add(Padded(int(a.When), 1));
   add(Padded(int(a.Amount), 1));
   add(Padded(a.Number, 1));
-  add(StrWD(a.Prop, 6, 4));
+  add(StoredValueText(a.Prop, 6, 4));
   add(Padded(a.BegStage, 2));
   add(Padded(a.EndStage, 2));
   add(Padded(int(a.Condition), 1));
   add(IntStr(a.CondAbundL));
   add(IntStr(a.CondAbundH));
   add(IntStr(a.FromAllStages ? 1 : 0));
-  add(StrWD(a.CondQuant2, 6, 4));
+  add(StoredValueText(a.CondQuant2, 6, 4));
   add(IntStr(a.CondFuncN1));
   add(IntStr(a.CondFuncN2));
   add(IntStr(int(a.StageAbund)));
@@ -94,12 +94,14 @@ void ReadManagementActions(TModelFileLines& in, TVostrel& model, bool stageOnly)
   in.SetSection(kMsgStageData);
   if (!in.From(22)) return;
   int32_t count = 0;
-  if (!ReadLeadingInteger(in.Next(), count) || count < 0) in.Fail();
+  if (!ReadLeadingInteger(in.Next(), count) || count < 0)
+    in.Fail("the line does not start with the number of management actions");
   if (count > model.MaxPopMan()) FailRead("Error: too many management actions");
   if (!stageOnly) model.SetNPopManage(count);
   for (int i = 1; i <= count; ++i) {
     std::string line = in.Next();
-    if (!stageOnly && !ParsePopManLine(line, in.Version(), model.PopManList.Items(i))) in.Fail();
+    if (!stageOnly && !ParsePopManLine(line, in.Version(), model.PopManList.Items(i)))
+      in.Fail("management action " + std::to_string(i) + " cannot be read");
   }
 }
 

@@ -25,7 +25,7 @@ float Multiplier(const std::string& line) {
 int MatrixCount(TModelFileLines& in, int version, const char* zeroMessage) {
   if (!in.From(version)) return 1;
   int32_t count = 0;
-  if (!ReadLeadingInteger(in.Next(), count)) in.Fail();
+  if (!ReadLeadingInteger(in.Next(), count)) in.Fail("the line does not start with the number of matrices");
   if (count <= 0) FailRead(zeroMessage);
   return count;
 }
@@ -35,12 +35,15 @@ int MatrixCount(TModelFileLines& in, int version, const char* zeroMessage) {
 template <class Store>
 void ReadRows(TModelFileLines& in, int rows, int cols, bool keep, bool allowNegative, Store store) {
   std::vector<double> row;
+  std::string problem;
   for (int i = 1; i <= rows; ++i) {
     std::string line = in.Next();
     if (!keep) continue;
-    if (!ReadNumberRow(line, cols, row)) in.Fail();
+    if (!ReadNumberRow(line, cols, row, problem)) in.Fail("row " + std::to_string(i) + ", " + problem);
     for (int c = 1; c <= cols; ++c) {
-      if (!allowNegative && row[std::size_t(c)] < 0.0) in.Fail();
+      if (!allowNegative && row[std::size_t(c)] < 0.0)
+        in.Fail("row " + std::to_string(i) + ", column " + std::to_string(c) + ": " +
+                InternalFloatToShortStr(row[std::size_t(c)]) + " is negative");
       store(i, c, row[std::size_t(c)]);
     }
   }
@@ -124,7 +127,7 @@ void ReadConstraints(TModelFileLines& in, TVostrel& model) {
         constraints.SetRCCells(uint32_t(i), uint32_t(c), i == 1 || model.Override ? 0.0 : 1.0);
     return;
   }
-  if (in.Next() != kConstraintsTitle) in.Fail();
+  if (in.Next() != kConstraintsTitle) in.Fail("the line \"" + std::string(kConstraintsTitle) + "\" is expected here");
   ReadRows(in, n, n, true, true,
            [&constraints](int i, int c, double v) { constraints.SetRCCells(uint32_t(i), uint32_t(c), v); });
 }
@@ -135,8 +138,8 @@ void WriteStageMatrices(TextFileWriter& out, const TVostrel& model) {
   for (int k = 1; k <= model.SMats; ++k) {
     const MultMatType& mult = model.Mult[std::size_t(k)];
     out.WriteLine(mult.MatName);
-    out.WriteLine(StrWD(mult.SurvMult, 8, 6));
-    out.WriteLine(StrWD(mult.FecMult, 8, 6));
+    out.WriteLine(StoredValueText(mult.SurvMult, 8, 6));
+    out.WriteLine(StoredValueText(mult.FecMult, 8, 6));
     out.WriteLine("0");
     for (int i = 1; i <= n; ++i) out.WriteLine(NumberRow(model.StMat[std::size_t(k)][std::size_t(i)], n, 11, 9));
   }

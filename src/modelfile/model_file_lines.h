@@ -19,13 +19,16 @@ namespace vostrel {
 
 class EModelFileError : public Exception {
  public:
-  explicit EModelFileError(const std::string& message, int code = kReadModelError)
-      : Exception(message), code_(code) {}
+  // `located`: the message already says where in the file the read stopped.
+  explicit EModelFileError(const std::string& message, int code = kReadModelError, bool located = false)
+      : Exception(message), code_(code), located_(located) {}
   const char* ClassName() const noexcept override { return "EModelFileError"; }
   int Code() const { return code_; }
+  bool Located() const { return located_; }
 
  private:
   int code_;
+  bool located_;
 };
 
 // Messages of the sections of the model part.
@@ -50,8 +53,11 @@ class TModelFileLines {
     section_ = message;
     sectionCode_ = code;
   }
-  // Fails with the section's message and code.
-  [[noreturn]] void Fail() const { throw EModelFileError(section_, sectionCode_); }
+  // Fails with the section's message and code, followed by where the read stands and, when
+  // given, why the line cannot be read.
+  [[noreturn]] void Fail(const std::string& why = std::string()) const;
+  // Where the read stands: the file and the number of the line last read.
+  std::string Where() const;
 
   // The version number: the file's "(6.0)" gives 60.
   int Version() const { return version_; }
@@ -67,7 +73,8 @@ class TModelFileLines {
   int version_ = 0;
 };
 
-// A failure with a text of its own (the invalid-value texts, "Boolean error").
+// A failure with a text of its own (the invalid-value texts, "Boolean error"); the reader adds
+// where it stopped.
 [[noreturn]] inline void FailRead(const std::string& message) { throw EModelFileError(message); }
 
 }  // namespace vostrel

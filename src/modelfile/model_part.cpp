@@ -25,8 +25,14 @@ int ReadPopulations(TModelFileLines& in, TVostrel& model, bool stageOnly) {
   while (line.find(',') != std::string::npos) {
     ++count;
     if (!stageOnly) {
-      if (count > model.MaxPops()) in.Fail();
-      ParsePop(model.PopList.Items(count), line, in.Version());
+      if (count > model.MaxPops())
+        in.Fail("the program holds at most " + std::to_string(model.MaxPops()) + " populations");
+      try {
+        ParsePop(model.PopList.Items(count), line, in.Version());
+      } catch (const EPopulationValueError& e) {
+        in.SetSection(kMsgInputData);
+        in.Fail("population " + std::to_string(count) + ", " + e.what());
+      }
     }
     line = in.Next();
   }

@@ -104,7 +104,9 @@ int Input_Data(TDocument& document, const std::string& loadFilename, bool loadSt
     else code = FinishFullLoad(in, document, name, code);
   } catch (const EModelFileError& e) {
     model.State = StateType::NoData;
-    WinComplain(std::string("File not loaded: ") + EscapeControlCharacters(e.what()));
+    const std::string where = e.Located() ? std::string() : in.Where();
+    WinComplain(std::string("File not loaded: ") + EscapeControlCharacters(e.what()) +
+                (where.empty() ? std::string() : " (" + where + ")"));
     Display("");
     return e.Code();
   } catch (...) {

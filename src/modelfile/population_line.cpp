@@ -18,6 +18,15 @@ double NumberOrZero(const std::string& text) {
   return ReadNumber(text, v) ? v : 0.0;
 }
 
+// As NumberOrZero, but a number beyond a Single is refused, naming the field.
+double StoredNumberOrZero(const std::string& text, const std::string& field) {
+  double v = 0.0;
+  std::string problem;
+  if (ReadNumber(text, v, problem)) return v;
+  if (IsInternalNumber(Trim(text))) throw EPopulationValueError(field + ": " + problem);
+  return 0.0;
+}
+
 // A matrix number: at most the first 3 characters as a whole number; not a number or 0 gives 1.
 // It stays within the range of matrix numbers (a negative one gives 1); the reader later
 // lowers numbers above the matrices in use, with a warning.
@@ -45,7 +54,7 @@ std::string UserDefinedValuesText(TVostrel& model, TPopulation& population) {
   std::string text;
   auto add = [&](double value, int decimals) {
     if (!text.empty()) text += ',';
-    text += StrWD(value, 1, decimals);
+    text += StoredValueText(value, 1, decimals);
   };
   if (model.UserParameterCount() > 0) {
     for (int i = 0; i < model.UserParameterCount(); ++i)
@@ -72,8 +81,8 @@ void ParsePop(TPopulation& population, const std::string& line, int version) {
   std::string rest = line;
   auto field = [&rest] { return Parse(rest); };
   population.Name = field();
-  population.X_coord = float(NumberOrZero(field()));
-  population.Y_coord = float(NumberOrZero(field()));
+  population.X_coord = float(StoredNumberOrZero(field(), "the X coordinate"));
+  population.Y_coord = float(StoredNumberOrZero(field(), "the Y coordinate"));
   population.InitAbund = field();
   population.DensDep = GetDDModel(field());
   population.MaxR = field();
@@ -126,8 +135,8 @@ std::string PopulationLine(TVostrel& model, TPopulation& population) {
     line += ',';
   };
   add(population.Name);
-  add(StrWD(population.X_coord, 5, 3));
-  add(StrWD(population.Y_coord, 5, 3));
+  add(StoredValueText(population.X_coord, 5, 3));
+  add(StoredValueText(population.Y_coord, 5, 3));
   add(WholeNumberText(population.InitAbund));
   add(CodeDDType[population.DensDep]);
   add(population.MaxR);

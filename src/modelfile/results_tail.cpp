@@ -58,10 +58,11 @@ void ReadThresholds(TModelFileLines& in, TVostrel& model) {
   model.ExtinctThr = InternalStrToFloatDef(in.Next(), 0.0);
   model.ExplodeThr = InternalStrToFloatDef(in.Next(), 0.0);
   int32_t stepSize = 0;
-  if (!ReadInteger(in.Next(), stepSize) || stepSize < 0 || stepSize > 255) in.Fail();
+  if (!ReadInteger(in.Next(), stepSize) || stepSize < 0 || stepSize > 255)
+    in.Fail("the bin size must be a whole number from 0 to 255");
   model.StepSize = uint8_t(stepSize == 0 ? 1 : stepSize);
   // Every file goes on with "-End of file-" or a results block.
-  if (in.AtEnd()) in.Fail();
+  if (in.AtEnd()) in.Fail("the file ends before \"-End of file-\" or the results");
 }
 
 int ReadResultsTail(TModelFileLines& in, TVostrel& model, TPlotSettings& settings, const std::string& filename) {
@@ -96,14 +97,14 @@ int WriteModelFileTail(TextFileWriter& out, const TVostrel& model, const TPlotSe
                        TYesNoPrompt saveResults, const std::string& filename) {
   int code = kWriteOk;
   if (model.State == StateType::SimResult && !model.InputChanged) {
-    out.WriteLine(StrWD(model.DnLevel, 3, 1));
-    out.WriteLine(StrWD(model.UpLevel, 3, 1));
+    out.WriteLine(StoredValueText(model.DnLevel, 3, 1));
+    out.WriteLine(StoredValueText(model.UpLevel, 3, 1));
     out.WriteLine(IntStr(model.StepSize));
     code = WriteResultsBlock(out, model, settings, saveResults, filename);
   } else {
     int decimals = std::max({1, SignificantDecimalPlaces(3, model.ExtinctThr), SignificantDecimalPlaces(3, model.ExplodeThr)});
-    out.WriteLine(StrWD(model.ExtinctThr, 1, decimals));
-    out.WriteLine(StrWD(model.ExplodeThr, 1, decimals));
+    out.WriteLine(StoredValueText(model.ExtinctThr, 1, decimals));
+    out.WriteLine(StoredValueText(model.ExplodeThr, 1, decimals));
     out.WriteLine(IntStr(model.StepSize));
   }
   out.WriteLine(kEndOfFileLine);

@@ -15,7 +15,8 @@ namespace {
 template <class T>
 void ReadStageRow(TModelFileLines& in, int stages, T* row) {
   std::vector<double> values;
-  if (!ReadNumberRow(in.Next(), stages, values)) in.Fail();
+  std::string problem;
+  if (!ReadNumberRow(in.Next(), stages, values, problem)) in.Fail(problem);
   for (int c = 1; c <= stages; ++c) row[c] = T(values[std::size_t(c)]);
 }
 

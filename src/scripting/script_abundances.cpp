@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "model/vostrel.h"
 #include "results/risk_measures.h"
 #include "scripting/script_error.h"
+#include "util/file_safety.h"
 
 namespace vostrel {
 
@@ -19,6 +19,8 @@ namespace {
 
 // The raw data file's header lines, before its first line of numbers.
 constexpr int kRawHeaderLines = 9;
+// A line of the raw data file: a few numbers per stage, far below this for the largest model.
+constexpr uint64_t kMaxRawLineBytes = 1 << 20;
 
 std::string Megabytes(uint64_t bytes) {
   char text[32];
@@ -82,13 +84,14 @@ TScriptAbundances ReadAbundances(const TVostrel& m, const std::string& rawFile, 
     for (int r = 0; r < a.Replications; ++r)
       a.Values[(std::size_t(r) * std::size_t(a.Populations) + std::size_t(p - 1)) * std::size_t(a.Steps)] = initial;
   }
-  std::ifstream in(rawFile, std::ios::binary);
-  if (!in) Unreadable(rawFile, "it cannot be opened");
+  // Read line by line: the file may be hundreds of megabytes.
+  TRegularFileLines in(rawFile, kMaxRawLineBytes);
+  if (!in.IsOpen()) Unreadable(rawFile, in.Problem());
   std::string line;
   for (int k = 0; k < kRawHeaderLines; ++k)
-    if (!std::getline(in, line)) Unreadable(rawFile, "its header is incomplete");
+    if (!in.Next(line)) Unreadable(rawFile, in.Problem().empty() ? "its header is incomplete" : in.Problem());
   // Lines: replication, time step, population, total, stage abundances, summed flag.
-  while (std::getline(in, line)) {
+  while (in.Next(line)) {
     std::istringstream fields(line);
     long replication = 0, time = 0, population = 0;
     double total = 0;
@@ -101,6 +104,7 @@ TScriptAbundances ReadAbundances(const TVostrel& m, const std::string& rawFile, 
                  std::size_t(a.Steps) +
              std::size_t(time)] = int32_t(total);
   }
+  if (!in.Problem().empty()) Unreadable(rawFile, in.Problem());
   return a;
 }
 

@@ -51,12 +51,18 @@ bool ReadTable(const std::string& file, TScriptTable& table) {
 
 }  // namespace
 
-TScriptEnsemble ScriptEnsemble(const std::string& studyFile, const std::string& folder) {
+TScriptEnsemble ScriptEnsemble(const std::string& studyFile, const std::string& folder,
+                               const TScriptEnsembleProgress& progress) {
   TStudy study;
   std::string error;
   if (!ReadStudy(studyFile, study, error)) throw EScriptError(TScriptErrorKind::Value, error, {error});
   TEnsembleOptions options;
   options.Folder = folder;
+  bool going = true;
+  if (progress) {
+    options.Progress = [&](const std::string& line) { going = progress(line); };
+    options.Going = [&] { return going; };
+  }
   TScriptMessages messages;
   int code = 0;
   {

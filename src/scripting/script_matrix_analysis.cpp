@@ -47,6 +47,16 @@ TScriptMatrixAnalysis Analyse(TMatrixAnalysisInput input, const std::optional<TD
   return r;
 }
 
+// The sampler's draws, asking `going` every kScriptAnalysisCheck of them.
+std::function<TMatrixSampler()> Asking(const TScriptGoing& going, std::function<TMatrixSampler()> sampler) {
+  return [going, sampler = std::move(sampler)]() -> TMatrixSampler {
+    return [going, draw = sampler(), count = 0](TDenseMatrix& matrix) mutable {
+      if (++count % kScriptAnalysisCheck == 0 && !going()) throw EScriptAnalysisStopped();
+      draw(matrix);
+    };
+  };
+}
+
 }  // namespace
 
 TScriptRows RowsOf(const TDenseMatrix& matrix) {
@@ -57,7 +67,7 @@ TScriptRows RowsOf(const TDenseMatrix& matrix) {
 }
 
 TScriptMatrixAnalysis ScriptAnalysePopulation(const TScriptModel& model, int population, int ltrePopulation, int step,
-                                              int ltreStep) {
+                                              int ltreStep, const TScriptGoing& going) {
   if (!model.Ready()) Refuse(TScriptErrorKind::Value, "Error in input data");
   const int pops = model.Model().Pops;
   auto check = [&](int pop) {
@@ -85,6 +95,7 @@ TScriptMatrixAnalysis ScriptAnalysePopulation(const TScriptModel& model, int pop
                                               ltreStep != 0 ? ltreStep : step));
   }
   if (!read) throw EScriptError(TScriptErrorKind::Value, "No matrix analysis", messages.Take());
+  if (going && input.StochasticSampler) input.StochasticSampler = Asking(going, std::move(input.StochasticSampler));
   return Analyse(std::move(input), compare ? std::optional<TDenseMatrix>(other.Matrix) : std::nullopt);
 }
 

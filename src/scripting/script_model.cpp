@@ -39,8 +39,14 @@ TScriptModel::TScriptModel()
 TScriptModel::~TScriptModel() = default;
 
 std::unique_ptr<TScriptModel> TScriptModel::Load(const std::string& path, bool allowLibrary) {
+  return Read(path, allowLibrary, nullptr);
+}
+
+std::unique_ptr<TScriptModel> TScriptModel::Read(const std::string& path, bool allowLibrary,
+                                                 const std::shared_ptr<TUserLibrary>& library) {
   std::unique_ptr<TScriptModel> result(new TScriptModel());
   TVostrel& m = result->Model();
+  m.ShareUserDll(library);
   TScriptMessages messages;
   int code = kReadOk;
   {
@@ -69,9 +75,25 @@ std::unique_ptr<TScriptModel> TScriptModel::Load(const std::string& path, bool a
   return result;
 }
 
+void TScriptModel::RefuseWhileRunning(const char* what) const {
+  if (!Running()) return;
+  const std::string text = "The model cannot be changed while it runs" +
+                           (std::string(what) == "changed" ? std::string() : std::string(", nor ") + what);
+  throw EScriptError(TScriptErrorKind::Run, text, {text});
+}
+
+TScriptRunMark::TScriptRunMark(TScriptModel& model) : model_(model) {
+  if (model.running_.exchange(true)) {
+    const std::string text = "The model is running; it cannot be run or changed until the run ends";
+    throw EScriptError(TScriptErrorKind::Run, text, {text});
+  }
+}
+
 std::unique_ptr<TScriptModel> TScriptModel::Copy() {
+  RefuseWhileRunning("copied");
   const TScriptSnapshot snapshot(*this);
-  std::unique_ptr<TScriptModel> copy = Load(snapshot.Path(), model_->DllLoaded());
+  // The copy's library is the one this model loaded, never the file as it is now.
+  std::unique_ptr<TScriptModel> copy = Read(snapshot.Path(), model_->DllLoaded(), model_->LoadedUserDll());
   copy->Document().SetFilename(Filename());
   copy->Model().SetFilename(model_->Filename());
   copy->Model().ResultSeed = model_->ResultSeed;  // the file does not hold it
@@ -84,6 +106,7 @@ std::unique_ptr<TScriptModel> TScriptModel::Copy() {
 }
 
 void TScriptModel::SetDensityFunction(int pop, TDensityDependenceFunction function) {
+  RefuseWhileRunning("changed");
   if (pop < 1 || pop > Populations()) {
     const std::string text =
         "population " + std::to_string(pop) + " is not a population of the model (1 to " + std::to_string(Populations()) + ")";
@@ -104,6 +127,7 @@ int TScriptModel::Stages() const { return model_->Stages(); }
 bool TScriptModel::Ready() const { return model_->State != StateType::NoData; }
 
 void TScriptModel::Save(const std::string& path, bool results, bool copyData) {
+  RefuseWhileRunning("saved");
   TScriptMessages messages;
   int code = kWriteOk;
   if (const std::vector<std::string> missing = MissingDataFiles(*model_, path); !missing.empty()) {
@@ -127,6 +151,7 @@ void TScriptModel::Save(const std::string& path, bool results, bool copyData) {
 }
 
 std::vector<std::string> TScriptModel::Prepare() {
+  RefuseWhileRunning("changed");
   TScriptMessages messages;
   {
     const TMessageRoute route(messages);
@@ -141,6 +166,7 @@ std::vector<std::string> TScriptModel::Prepare() {
 }
 
 void TScriptModel::Change(const std::function<void()>& change, const std::function<void()>& undo) {
+  RefuseWhileRunning("changed");
   const bool wasReady = Ready();
   const StateType before = model_->State;  // preparation keeps results; a failure drops them
   // Preparation fits the initial stage abundances to a changed initial abundance, even when it

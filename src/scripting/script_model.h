@@ -9,6 +9,7 @@
 // The messages of the last call that succeeded (the reader's warnings, say) are kept for the
 // script to read. The bindings wrap this object; they hold no logic of their own.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ namespace vostrel {
 
 class TVostrel;
 class TDocument;
+class TUserLibrary;
 
 class TScriptModel {
  public:
@@ -31,8 +33,9 @@ class TScriptModel {
   ~TScriptModel();
   // A copy that shares nothing with this model: the model and its results as its file holds
   // them (TScriptSnapshot), under this model's name, so that it finds the same data files and
-  // saves where this one would. The user library is loaded for the copy when it is for this
-  // model. Raises EScriptError (Save or Read) when the model cannot be written or read back.
+  // saves where this one would. The copy shares the user library this model loaded (the
+  // bytes that were checked), whatever its file holds now. Raises EScriptError (Save or Read)
+  // when the model cannot be written or read back.
   std::unique_ptr<TScriptModel> Copy();
   TScriptModel(const TScriptModel&) = delete;
   TScriptModel& operator=(const TScriptModel&) = delete;
@@ -74,8 +77,21 @@ class TScriptModel {
   void SetDensityFunction(int pop, TDensityDependenceFunction function);
   const TDensityDependenceFunctions& DensityFunctions() const { return densityFunctions_; }
 
+  // A run of the model is in progress (TScriptRunMark). While it lasts the model refuses a
+  // second run, every change (Change, Prepare, SetDensityFunction, the parameters), a save and
+  // a copy, with EScriptError (Run): a change half way through a run, from another thread or
+  // from the run's own density function, would give results of no model at all.
+  bool Running() const { return running_.load(); }
+  // Raises that error when a run is in progress: "The model cannot be changed while it runs",
+  // followed by ", nor saved" or ", nor copied" for `what` "saved" or "copied" ("changed":
+  // nothing more).
+  void RefuseWhileRunning(const char* what) const;
+
  private:
   TScriptModel();
+  // Load; with `library`, the model's user library is that library, not a file.
+  static std::unique_ptr<TScriptModel> Read(const std::string& path, bool allowLibrary,
+                                            const std::shared_ptr<TUserLibrary>& library);
 
   std::unique_ptr<TVostrel> model_;
   std::unique_ptr<TDocument> document_;
@@ -83,6 +99,26 @@ class TScriptModel {
   int plannedReplications_ = 0;
   std::vector<std::string> messages_;
   TDensityDependenceFunctions densityFunctions_;
+  std::atomic<bool> running_{false};
+
+  friend class TScriptRunMark;
+};
+
+// The mark of a run of `model` in progress, from its construction to its end. Raises
+// EScriptError (Run, "The model is running; it cannot be run or changed until the run ends")
+// when the model is running already. A binding that lets other threads in during the run
+// (Python releases its interpreter lock) takes the mark before it does, so that no change
+// slips in between.
+class TScriptRunMark {
+ public:
+  explicit TScriptRunMark(TScriptModel& model);
+  ~TScriptRunMark() { model_.running_ = false; }
+  TScriptRunMark(const TScriptRunMark&) = delete;
+  TScriptRunMark& operator=(const TScriptRunMark&) = delete;
+  TScriptModel& Model() const { return model_; }
+
+ private:
+  TScriptModel& model_;
 };
 
 }  // namespace vostrel

@@ -277,6 +277,7 @@ TScriptValue GetScriptParameter(const TScriptModel& model, const std::string& sp
 
 void SetScriptParameter(TScriptModel& model, const std::string& spelling, const std::vector<int>& index,
                         const TScriptValue& value) {
+  model.RefuseWhileRunning("changed");  // before any field is touched, even for a moment
   const TScriptParameterInfo& info = Info(spelling);
   const std::string& name = info.Name;
   CheckArity(info, index);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -30,6 +31,20 @@ uint32_t RunSeed(const std::optional<uint32_t>& seed) {
   }
   if (seed && *seed != 0) return *seed;
   return std::max<uint32_t>(ClockSeed() & kMaxScriptSeed, 1);
+}
+
+// A matrix with NaN or infinity would spread it through the run's abundances unseen.
+void RefuseNonFinite(const TDensityDependenceArguments& a) {
+  for (uint32_t i = 0; i < a.Stages; ++i)
+    for (uint32_t j = 0; j < a.Stages; ++j)
+      if (const double x = a.StageMatrix[i][j]; !std::isfinite(x)) {
+        const char* value = std::isnan(x) ? "NaN" : x > 0 ? "infinity" : "-infinity";
+        const std::string text = "the density dependence function of population " + std::to_string(a.Population) +
+                                 " must leave finite numbers, but left " + std::string(value) +
+                                 " at row " + std::to_string(i + 1) + ", column " + std::to_string(j + 1) +
+                                 " of the matrix (stages from 1)";
+        throw EScriptError(TScriptErrorKind::Value, text, {text});
+      }
 }
 
 // The run on its own thread, and what the caller's thread reads of it while it waits; or, with
@@ -110,12 +125,14 @@ class TBackgroundRun {
   void SetPopSums(int duration) { popSums_ = Vec1<float>(std::size_t(std::max(duration, 1))); }
 
  private:
-  // A function that fails ends the run at once; its error is raised when the run has ended.
+  // A function that fails, or leaves a number that is not finite, ends the run at once; its
+  // error is raised when the run has ended.
   TRunOptions WithDensityFunctions(TRunOptions options, const TDensityDependenceFunctions& functions) {
     for (const auto& entry : functions)
       options.DensityFunctions[entry.first] = [this, function = entry.second](const TDensityDependenceArguments& a) {
         try {
           function(a);
+          RefuseNonFinite(a);
         } catch (...) {
           callbackError_ = std::current_exception();
           throw EDensityFunctionStop();
@@ -152,6 +169,12 @@ std::vector<std::string> ForScript(const TVostrel& m, std::vector<std::string> m
 }  // namespace
 
 TScriptResults RunScriptModel(TScriptModel& model, const TScriptRunOptions& options) {
+  const TScriptRunMark running(model);
+  return RunScriptModel(running, options);
+}
+
+TScriptResults RunScriptModel(const TScriptRunMark& running, const TScriptRunOptions& options) {
+  TScriptModel& model = running.Model();
   TVostrel& m = model.Model();
   TScriptMessages messages;
   TRunOptions run;

@@ -19,6 +19,7 @@
 namespace vostrel {
 
 class TScriptModel;
+class TScriptRunMark;
 
 // Called on the caller's thread about every `kScriptProgressInterval` while the run lasts,
 // with the replications done and the replications of the run; returning false stops the run
@@ -43,8 +44,13 @@ struct TScriptRunOptions {
 
 // Runs the model and returns its results; a run stopped by the callback returns the results
 // of the replications done, marked Interrupted. Raises EScriptError (Run) with the run's
-// messages when the model cannot be run (preparation failed, the user library refused).
+// messages when the model cannot be run (preparation failed, the user library refused), and
+// when it is running already (TScriptRunMark). A density function that leaves a number that
+// is not finite in its matrix ends the run with EScriptError (Value) naming the population and
+// the element.
 TScriptResults RunScriptModel(TScriptModel& model, const TScriptRunOptions& options);
+// The same for a model marked as running by the caller.
+TScriptResults RunScriptModel(const TScriptRunMark& running, const TScriptRunOptions& options);
 
 // The results the model holds (ScriptResults), marked Interrupted when they hold fewer
 // replications than their run was to make.

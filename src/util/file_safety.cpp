@@ -1,6 +1,7 @@
 #include "util/file_safety.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,29 +21,41 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& p
   return ReadRegularFileAt(AT_FDCWD, path, false, bytes, problem, maxBytes);
 }
 
-bool ReadRegularFileAt(int dirFd, const std::string& name, bool noFollow, std::string& bytes, std::string& problem,
-                       uint64_t maxBytes) {
-  bytes.clear();
+int OpenRegularFile(const std::string& path, std::string& problem) {
+  return OpenRegularFileAt(AT_FDCWD, path, false, problem);
+}
+
+int OpenRegularFileAt(int dirFd, const std::string& name, bool noFollow, std::string& problem) {
   // O_NONBLOCK: opening a FIFO that nobody writes returns at once instead of waiting for ever.
   const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
   if (fd < 0) {
     problem = errno == ELOOP && noFollow ? "it is a symbolic link, which the program does not follow here"
                                          : std::strerror(errno);
-    return false;
+    return -1;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     problem = "it is not a regular file";
-    return false;
+    return -1;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool ReadRegularFileAt(int dirFd, const std::string& name, bool noFollow, std::string& bytes, std::string& problem,
+                       uint64_t maxBytes) {
+  bytes.clear();
+  const int fd = OpenRegularFileAt(dirFd, name, noFollow, problem);
+  if (fd < 0) return false;
+  struct stat st {};
   auto tooLarge = [&] {
     ::close(fd);
     bytes.clear();
     problem = "it is larger than " + std::to_string(maxBytes) + " bytes";
     return false;
   };
-  if (uint64_t(st.st_size) > maxBytes) return tooLarge();
+  if (::fstat(fd, &st) == 0 && uint64_t(st.st_size) > maxBytes) return tooLarge();
   bytes.reserve(std::size_t(st.st_size));
   char buffer[65536];
   for (;;) {
@@ -59,6 +72,87 @@ bool ReadRegularFileAt(int dirFd, const std::string& name, bool noFollow, std::s
   }
   ::close(fd);
   return true;
+}
+
+int SealedCopyOfFile(int fd, std::string& problem, uint64_t maxBytes) {
+  const int copy = ::memfd_create("vostrel-sealed", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (copy < 0) {
+    problem = std::strerror(errno);
+    return -1;
+  }
+  auto fail = [&](const std::string& why) {
+    ::close(copy);
+    problem = why;
+    return -1;
+  };
+  char buffer[65536];
+  uint64_t copied = 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, off_t(copied));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(std::strerror(errno));
+    if (n == 0) break;
+    copied += uint64_t(n);
+    if (copied > maxBytes) return fail("it is larger than " + std::to_string(maxBytes) + " bytes");
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(copy, buffer + done, std::size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return fail(std::strerror(errno));
+      done += w;
+    }
+  }
+  if (::fcntl(copy, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0)
+    return fail(std::strerror(errno));
+  return copy;
+}
+
+TRegularFileLines::TRegularFileLines(const std::string& path, uint64_t maxLineBytes)
+    : fd_(OpenRegularFile(path, problem_)), maxLine_(maxLineBytes) {}
+
+TRegularFileLines::~TRegularFileLines() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool TRegularFileLines::Fill() {
+  if (start_ > 0) {
+    buffer_.erase(0, start_);
+    start_ = 0;
+  }
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      problem_ = std::strerror(errno);
+      return false;
+    }
+    if (n == 0) ended_ = true;
+    buffer_.append(chunk, std::size_t(n));
+    return n > 0;
+  }
+}
+
+bool TRegularFileLines::Next(std::string& line) {
+  if (fd_ < 0 || !problem_.empty()) return false;
+  for (std::size_t searched = start_;;) {
+    const std::size_t end = buffer_.find('\n', searched);
+    const std::size_t length = (end == std::string::npos ? buffer_.size() : end) - start_;
+    if (length > maxLine_) {
+      problem_ = "a line is longer than " + std::to_string(maxLine_) + " bytes";
+      return false;
+    }
+    if (end != std::string::npos || ended_) {
+      if (end == std::string::npos && length == 0) return false;  // the end of the file
+      line.assign(buffer_, start_, length);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      start_ = end == std::string::npos ? buffer_.size() : end + 1;
+      return true;
+    }
+    searched = buffer_.size();
+    const std::size_t before = start_;
+    if (!Fill() && !ended_) return false;
+    searched -= before;  // Fill moved the unread part to the front
+  }
 }
 
 int OpenOutputFile(const std::string& path, bool append, std::string& problem) {

@@ -7,6 +7,7 @@
 // a name nobody can predict; and a file name taken from a model stays inside the folder it is
 // meant for. SECURITY.md says what these defences are for.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,44 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& p
 // folder); `noFollow` refuses a symbolic link at the name.
 bool ReadRegularFileAt(int dirFd, const std::string& name, bool noFollow, std::string& bytes, std::string& problem,
                        uint64_t maxBytes = UINT64_MAX);
+
+// Opens a regular file for reading, as ReadRegularFile reads it: the descriptor (close-on-exec,
+// blocking), or -1 with `problem` set.
+int OpenRegularFile(const std::string& path, std::string& problem);
+int OpenRegularFileAt(int dirFd, const std::string& name, bool noFollow, std::string& problem);
+
+// A private copy of the bytes of the open file `fd` (from its start, at most `maxBytes`) in a
+// memory file sealed against every change (writes, growing, shrinking, new seals): whatever
+// later happens to the original, even a rewrite in place, reading or mapping the copy gives the
+// bytes that were copied. The copy's descriptor (close-on-exec), or -1 with `problem` set.
+int SealedCopyOfFile(int fd, std::string& problem, uint64_t maxBytes = UINT64_MAX);
+
+// Reads a regular file line by line without holding it whole (a raw data file may be hundreds
+// of megabytes). A line may be at most `maxLineBytes` long; its end ("\n", "\r\n") is left off.
+class TRegularFileLines {
+ public:
+  TRegularFileLines(const std::string& path, uint64_t maxLineBytes);
+  ~TRegularFileLines();
+  TRegularFileLines(const TRegularFileLines&) = delete;
+  TRegularFileLines& operator=(const TRegularFileLines&) = delete;
+
+  // False when the file could not be opened (Problem() says why).
+  bool IsOpen() const { return fd_ >= 0; }
+  // The next line; false at the end of the file, or on an error or an overlong line, which
+  // Problem() then names.
+  bool Next(std::string& line);
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  bool Fill();
+
+  std::string problem_;  // first: the opening sets it
+  int fd_ = -1;
+  uint64_t maxLine_;
+  std::string buffer_;
+  std::size_t start_ = 0;
+  bool ended_ = false;
+};
 
 // Opens a file the program writes in place (the batch record, appended to; the results and
 // raw data files, emptied): never through a symbolic link, only a regular file, created with

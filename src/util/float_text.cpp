@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "util/strutil.h"
+
 namespace vostrel {
 
 namespace {
@@ -134,6 +136,41 @@ std::string FloatToStrFixed(double value, int precision, int digits, char sep) {
     if (p != std::string::npos) s[p] = sep;
   }
   return s;
+}
+
+namespace {
+
+// The text reads back as the Single the value is stored as.
+bool ReadsBackAs(const std::string& text, double value) {
+  const std::string t = Trim(text);
+  return IsInternalNumber(t) && float(InternalStrToFloatDef(t, 0.0)) == float(value);
+}
+
+}  // namespace
+
+std::string StoredExponentText(double value) {
+  // The digits of the Single itself, so that the value read back (another double of the same
+  // Single) is written with the same digits.
+  const double single = double(float(value));
+  // Nine significant digits tell every Single apart.
+  for (int digits = 2; digits < 9; ++digits) {
+    std::string text = StrWD(single, 8 + digits, -1);
+    if (ReadsBackAs(text, value)) return text;
+  }
+  return StrWD(single, 17, -1);
+}
+
+std::string StoredValueText(double value, int width, int decimals) {
+  std::string text = StrWD(value, width, decimals);
+  if (!std::isfinite(value) || ReadsBackAs(text, value)) return text;
+  // A double between two Singles may round to the decimals of the other one (0.0400000006 to
+  // 0.040000001); the Single's own decimals then still fit.
+  const double single = double(float(value));
+  if (single != value) {
+    text = StrWD(single, width, decimals);
+    if (ReadsBackAs(text, value)) return text;
+  }
+  return StoredExponentText(value);
 }
 
 }  // namespace vostrel

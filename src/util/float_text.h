@@ -22,4 +22,13 @@ std::string FloatToStrGeneral(double value, int precision, char decimalSep);
 // Exponent: d.ddd...E+ddd with `precision` significant digits.
 std::string FloatToStrExponent(double value, int precision, int expDigits, char decimalSep);
 
+// A value the program stores in a file (always in the internal format): written w:d as StrWD
+// writes it when that text reads back as the same Single, otherwise in the exponent form with
+// the fewest significant digits that do. A save then never changes a value, and saving a file
+// read back gives the same bytes.
+std::string StoredValueText(double value, int width, int decimals);
+// A stored value in the exponent form with the fewest significant digits (from 2) that read
+// back as the same Single: " 1.4E-0005".
+std::string StoredExponentText(double value);
+
 }  // namespace vostrel

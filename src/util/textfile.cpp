@@ -101,6 +101,10 @@ std::vector<std::string> ReadTextLines(const std::string& path, bool decodeCp125
   // hang or flood the program.
   std::string bytes, problem;
   if (!ReadRegularFile(path, bytes, problem)) throw EInOutError("Cannot open file \"" + path + "\" (" + problem + ")");
+  return SplitTextLines(bytes, decodeCp1252);
+}
+
+std::vector<std::string> SplitTextLines(const std::string& bytes, bool decodeCp1252) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {

@@ -18,6 +18,8 @@ std::string Cp1252ToUtf8(const std::string& bytes);
 // the very end does not start a further line. Raises EInOutError when the file cannot be read.
 // `decodeCp1252`: convert the bytes to UTF-8 (model and data files); false keeps raw bytes.
 std::vector<std::string> ReadTextLines(const std::string& path, bool decodeCp1252 = true);
+// The lines of bytes already read, split as ReadTextLines splits a file.
+std::vector<std::string> SplitTextLines(const std::string& bytes, bool decodeCp1252 = true);
 
 // Sequential line reader with a line counter, for readers that report line numbers.
 class TextLineReader {

@@ -160,7 +160,7 @@ def check_pictures(docs, program):
 
 
 def check_tutorial(docs, program):
-    shipped = docs / "tutorial" / "fen_skink.mp"
+    shipped = docs.parent / "examples" / "fen_skink.mp"
     with tempfile.TemporaryDirectory() as work:
         code, errors = run_screenshots(program, work)
         built = pathlib.Path(work, "model", "fen_skink.mp")
@@ -206,7 +206,7 @@ def check_model_file(docs, src, program):
     faults += [f"{chapter}: :samp:`{samp}` starts or ends with a blank" for samp in samps if samp != samp.strip()]
     with tempfile.TemporaryDirectory() as work:
         model = pathlib.Path(work, "fen_skink.mp")
-        model.write_bytes((docs / "tutorial" / "fen_skink.mp").read_bytes())
+        model.write_bytes((docs.parent / "examples" / "fen_skink.mp").read_bytes())
         env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=f"{work}/config")
         run = subprocess.run([program, str(model), "-RUN=YES"], env=env, capture_output=True, text=True,
                              timeout=300)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "engine_prep/prep_test_support.h"
 #include "support/test_env.h"
@@ -38,6 +40,32 @@ struct ConvertCase {
 TPopulation& Pop(TVostrel& m, int i) { return m.PopList.Items(i); }
 
 const ConvertCase kCases[] = {
+    // Dispersal rates and correlations are refused by their cell; the run would otherwise
+    // drop the population's dispersal or the whole correlation matrix without a word.
+    {"negative dispersal rate", [](TVostrel& m) { m.RMig.Set(2, 1, -0.2f); },
+     {"Pop.1: ERROR!!: Negative dispersal rate: the rate from population 1 to population 2 is -0.2"},
+     StateType::NoData, [](TVostrel&) {}},
+    {"dispersal rate not a number", [](TVostrel& m) { m.RMig.Set(1, 2, std::nanf("")); },
+     {"Pop.2: ERROR!!: Total dispersal is more than 100% of a stage abundance: the rate from population 2 to "
+      "population 1 is Nan"},
+     StateType::NoData, [](TVostrel&) {}},
+    {"infinite dispersal rate", [](TVostrel& m) { m.RMig.Set(2, 1, std::numeric_limits<float>::infinity()); },
+     {"Pop.1: ERROR!!: Total dispersal is more than 100% of a stage abundance: the rate from population 1 to "
+      "population 2 is +Inf"},
+     StateType::NoData, [](TVostrel&) {}},
+    {"correlation of 2", [](TVostrel& m) { m.Corr.Set(2, 1, 2.0f); },
+     {"Error in Correlation Matrix: the correlation of populations 2 and 1 is 2.0; a correlation lies between -1 and 1"},
+     StateType::NoData, [](TVostrel&) {}},
+    {"correlation below -1", [](TVostrel& m) { m.Corr.Set(2, 1, -1.5f); },
+     {"Error in Correlation Matrix: the correlation of populations 2 and 1 is -1.5; a correlation lies between -1 "
+      "and 1"},
+     StateType::NoData, [](TVostrel&) {}},
+    {"full negative correlation and a large rate",
+     [](TVostrel& m) {
+       m.Corr.Set(2, 1, -1.0f);
+       m.RMig.Set(2, 1, 0.9f);
+     },
+     {}, StateType::InputD, [](TVostrel&) {}},
     {"a valid model", [](TVostrel&) {}, {}, StateType::InputD,
      [](TVostrel& m) {
        EXPECT_EQ(Pop(m, 2).InitN, 100);

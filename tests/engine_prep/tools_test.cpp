@@ -84,6 +84,22 @@ TEST_F(ToolsTest, CheckOfAModelWhoseUserLibraryIsMissing) {
   EXPECT_EQ(lines[1], "Model cannot be simulated: " + path + " (1 message)");
 }
 
+TEST_F(ToolsTest, CheckRefusesNegativeDispersalAndACorrelationBeyondOne) {
+  const std::string path = Save([](TVostrel& m) {
+    m.RMig.Set(1, 2, -0.25f);
+    m.Corr.Set(2, 1, 2.0f);
+  });
+  std::ostringstream out;
+  EXPECT_EQ(CheckTool(path, out), 1);
+  EXPECT_EQ(Lines(out.str()),
+            (std::vector<std::string>{
+                "Pop.2: ERROR!!: Negative dispersal rate: the rate from population 2 to population 1 is -0.25",
+                "Error in Correlation Matrix: the correlation of populations 2 and 1 is 2.0; a correlation lies between "
+                "-1 and 1",
+                "Model cannot be simulated: " + path + " (2 messages)",
+            }));
+}
+
 TEST_F(ToolsTest, CheckOfAFileThatCannotBeRead) {
   const std::string path = dir.file("absent.mp");
   std::ostringstream out;

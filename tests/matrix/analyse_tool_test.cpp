@@ -5,11 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <string_view>
 #include <sstream>
 
 #include "app/command_line.h"
 #include "engine/matrix/asymptotic_analysis.h"
+#include "engine/matrix/matrix_analysis.h"
+#include "engine/matrix/matrix_csv.h"
 #include "engine_prep/prep_test_support.h"
 #include "support/message_capture.h"
 #include "support/model_files.h"
@@ -135,6 +142,11 @@ TEST_F(AnalyseToolTest, BadFilesAreNamedWithTheirLine) {
       {"1,-2\n3,4\n", ", line 1: \"-2\" is negative; a projection matrix holds no negative rates"},
       {"1,2,3\n4,5,6\n", ": a square matrix is needed; the file has 2 rows of 3 numbers"},
       {"# nothing\n", ": a square matrix is needed; the file has 0 rows of 0 numbers"},
+      // An empty field would shift the numbers after it to other columns.
+      {"0.2,,1.5\n1,2,3\n4,5,6\n", ", line 1: column 2 is empty"},
+      {"1,2\n;3;4\n", ", line 2: column 1 is empty"},
+      {"1\t\t2\n3\t4\n", ", line 1: column 2 is empty"},
+      {"1,2\n3,1e999\n", ", line 2: \"1e999\" is not a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -149,7 +161,111 @@ TEST_F(AnalyseToolTest, BadFilesAreNamedWithTheirLine) {
   MessageCapture messages;
   std::ostringstream out;
   EXPECT_EQ(AnalyseMatrixTool(dir.file("absent.csv"), {}, out), 1);
-  EXPECT_EQ(messages.all.at(0), "Cannot open " + dir.file("absent.csv"));
+  EXPECT_EQ(messages.all.at(0), "Cannot open " + dir.file("absent.csv") + ": No such file or directory");
+}
+
+// What spreadsheets and other programs write: a byte order mark ("CSV UTF-8"), numbers so small
+// that strtod reports them as an underflow (denormals), delimiters after the last number.
+TEST_F(AnalyseToolTest, SpreadsheetCsvIsRead) {
+  const std::string path = Write("sheet.csv", "\xEF\xBB\xBF" "0,4.9e-324,1.5,\r\n0.5;0;2.2e-308;\r\n0\t0.7\t0.2\t\r\n");
+  TDenseMatrix m;
+  MessageCapture messages;
+  ASSERT_TRUE(ReadMatrixCsv(path, m)) << messages.All();
+  ASSERT_EQ(m.n, 3);
+  EXPECT_EQ(m(0, 0), 0.0);
+  EXPECT_EQ(m(0, 1), 4.9e-324);
+  EXPECT_EQ(m(1, 2), 2.2e-308);
+  EXPECT_EQ(m(2, 1), 0.7);
+}
+
+// A FIFO that nobody writes, a device and a file far too large to be a matrix are refused at
+// once, naming the file and the reason, instead of hanging the tool or filling the memory.
+TEST_F(AnalyseToolTest, OnlyARegularFileOfASensibleSizeIsRead) {
+  const std::string fifo = dir.file("matrix.fifo"), huge = dir.file("huge.csv");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  WriteFileBytes(huge, "1\n");
+  std::filesystem::resize_file(huge, (uint64_t(64) << 20) + 1);  // sparse: no disk space used
+  const struct {
+    std::string path, reason;
+  } cases[] = {
+      {fifo, "it is not a regular file"},
+      {"/dev/zero", "it is not a regular file"},
+      {huge, "it is larger than 67108864 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    MessageCapture messages;
+    TDenseMatrix m;
+    EXPECT_FALSE(ReadMatrixCsv(c.path, m));
+    EXPECT_EQ(messages.All(), "Cannot open " + c.path + ": " + c.reason + "\n");
+  }
+}
+
+// The analysis tells of every step, and counts the parts of the long ones (a large matrix takes
+// minutes there), each part once and in order.
+TEST(AnalysisProgress, TheAnalysisTellsOfEachStepAndCountsItsParts) {
+  TMatrixAnalysisInput input;
+  input.Matrix = TDenseMatrix(3);
+  const double rows[3][3] = {{0, 1.5, 2}, {0.4, 0, 0}, {0, 0.6, 0.8}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) input.Matrix(i, j) = rows[i][j];
+  input.Split = SplitFirstRow(input.Matrix);
+  std::vector<std::string> steps;
+  std::map<std::string, std::pair<int, int>> counted;  // parts told, total
+  input.Progress = [&](const char* step, int done, int total) {
+    if (steps.empty() || steps.back() != step) steps.push_back(step);
+    if (total == 0) return;
+    auto& [told, all] = counted[step];
+    EXPECT_EQ(done, told) << step;
+    EXPECT_LT(done, total) << step;
+    ++told;
+    all = total;
+  };
+  const TMatrixAnalysis analysis = AnalyseMatrix(input);
+  ASSERT_TRUE(analysis.Asymptotic.Valid);
+  EXPECT_EQ(steps, (std::vector<std::string>{"eigenvalues and eigenvectors", "life history",
+                                             "transient bounds over time", "Kreiss bound of the starting vector",
+                                             "Kreiss bound over every starting vector"}));
+  EXPECT_EQ(counted["transient bounds over time"].second, analysis.TransientSteps);
+  for (const auto& [step, parts] : counted) EXPECT_EQ(parts.first, parts.second) << step;
+}
+
+TEST(AnalysisProgress, TheLineIsRedrawnAtMostFourTimesASecondAndClearedAtTheEnd) {
+  double now = 100.0;
+  std::vector<std::string> written;
+  {
+    TAnalysisProgressLine line(
+        400, [&](std::string_view text) { written.emplace_back(text); }, true, [&] { return now; });
+    line("eigenvalues and eigenvectors", 0, 0);
+    now += 0.1;
+    line("transient bounds over time", 1, 4);  // too soon after the last drawing
+    now += 61.0;
+    line("transient bounds over time", 2, 4);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0], "\r400 stages: eigenvalues and eigenvectors  elapsed 0:00\033[K");
+    EXPECT_EQ(written[1], "\r400 stages: transient bounds over time 50%  elapsed 1:01\033[K");
+  }
+  EXPECT_EQ(written.back(), "\r\033[K");
+
+  // Not a terminal: nothing is drawn, nothing cleared.
+  written.clear();
+  {
+    TAnalysisProgressLine line(
+        400, [&](std::string_view text) { written.emplace_back(text); }, false, [&] { return now; });
+    line("life history", 0, 0);
+  }
+  EXPECT_TRUE(written.empty());
+}
+
+TEST(AnalysisProgress, AMatrixOfMoreThan150StagesIsAnnouncedWithItsExpectedTime) {
+  EXPECT_EQ(LargeMatrixNote(20), "");
+  EXPECT_EQ(LargeMatrixNote(150), "");
+  for (int stages : {151, 400, 1000}) {
+    const std::string note = LargeMatrixNote(stages);
+    EXPECT_EQ(note.rfind("Note: the matrix has " + std::to_string(stages) + " stages; its analysis needs about ", 0),
+              0u)
+        << note;
+  }
 }
 
 TEST(AnalyseToolOptions, GoTogetherOrAreRefused) {

@@ -43,7 +43,7 @@ std::function<void(Lines&)> ReplaceAfter(std::string anchor, std::size_t offset,
 struct ReadCase {
   const char* what;
   std::function<void(Lines&)> edit;
-  const char* message;  // after "File not loaded: "
+  const char* message;  // after "File not loaded: " (the start of the message)
   int code;
 };
 
@@ -106,7 +106,7 @@ TEST_F(ReaderFailures, EachFailureHasItsMessageAndCode) {
     auto model = NewModel();
     EXPECT_EQ(Read(lines, *model), c.code);
     ASSERT_EQ(messages.texts.size(), 1u) << messages.All();
-    EXPECT_EQ(messages.texts[0], std::string("File not loaded: ") + c.message);
+    EXPECT_EQ(messages.texts[0].rfind(std::string("File not loaded: ") + c.message, 0), 0u) << messages.texts[0];
     EXPECT_EQ(messages.kinds[0], MessageKind::Warning);
     EXPECT_EQ(model->State, StateType::NoData);
   }
@@ -137,10 +137,67 @@ TEST_F(ReaderFailures, TooManyPopulationsKeepsWhatWasRead) {
   auto model = NewModel(limits);
   Messages messages;
   EXPECT_EQ(Read(ExampleLines("metapopulation_dispersal.mp"), *model), 4);
-  EXPECT_EQ(messages.All(), "File not loaded: Too many populations\n");
+  EXPECT_EQ(messages.All(), "File not loaded: Too many populations (file \"" + dir_.file("model.mp") +
+                                "\", line 48): the program holds at most 3 populations\n");
   EXPECT_EQ(model->State, StateType::NoData);
   EXPECT_EQ(model->Title, "Four populations with dispersal and correlation matrices");
   EXPECT_EQ(model->PopList.Items(3).Name.str(), "South");
+}
+
+// A line the reader refuses is named by its file and number, with the cell and the reason. A
+// value beyond the largest Single is refused like a word: the model could only be saved with
+// "+Inf" in its place, and the saved file would not read.
+TEST_F(ReaderFailures, ARefusedLineNamesItsFileLineCellAndReason) {
+  struct Case {
+    const char* what;
+    std::function<void(Lines&)> edit;
+    std::string anchor;  // the refused line is `offset` lines after the first line equal to it
+    std::size_t offset;
+    std::string section, why;  // "File not loaded: SECTION (file "PATH", line N): WHY"
+  };
+  const auto beyond = [](const std::string& text) {
+    return "\"" + text + "\" is beyond the largest value the file can hold (3.4E+38)";
+  };
+  const std::string stages = "1 type(s) of stage matrix", deviations = "1 type(s) of st.dev. matrix";
+  const Case cases[] = {
+      {"dispersal beyond a Single", ReplaceAfter("Migration", 5, " 0.02000, 0.01000, 0, 1e39,"), "Migration", 5,
+       "Error in migration", "the rate from population 4 to population 3: " + beyond("1e39")},
+      {"dispersal beyond a double", ReplaceAfter("Migration", 3, " 0, 0.04, 1E400, 0.06,"), "Migration", 3,
+       "Error in migration", "the rate from population 3 to population 1: " + beyond("1E400")},
+      {"dispersal word", ReplaceAfter("Migration", 4, " 0.05000, 0, many, 0,"), "Migration", 4, "Error in migration",
+       "the rate from population 3 to population 2: \"many\" is not a number"},
+      {"correlation beyond a Single", ReplaceAfter("Correlation", 5, " 0.40000, -4e38, 1,"), "Correlation", 5,
+       "Error in correlation", "the correlation of populations 3 and 2: " + beyond("-4e38")},
+      {"stage matrix beyond a Single", ReplaceAfter(stages, 5, "0.300000000 5e38 "), stages, 5,
+       "Error reading stage matrices", "row 1, column 2: " + beyond("5e38")},
+      {"negative stage matrix element", ReplaceAfter(stages, 6, "0.4 -0.75 "), stages, 6,
+       "Error reading stage matrices", "row 2, column 2: -0.75 is negative"},
+      {"short st.dev. row", ReplaceAfter(deviations, 3, "0.05 "), deviations, 3,
+       "Error reading standard deviations matrix", "row 2, column 2: a number is missing (2 are needed)"},
+      {"migration title", ReplaceAfter("Migration", 0, "Dispersal"), "Dispersal", 0, "Error in migration",
+       "the line \"Migration\" is expected here"},
+      {"cut in the dispersal rows", [](Lines& lines) { lines.resize(IndexOf(lines, "Migration") + 4); }, "Migration",
+       3, "Error in migration", "the file ends before the section does"},
+      // A message of its own is followed by where the read stopped.
+      {"Boolean", ReplaceAfter("500", 2, "maybe"), "500", 2, "Boolean error", ""},
+      {"stage count, checked at the end of the general part", ReplaceAfter("500", 3, "none FALSE"), "500", 3,
+       "Invalid Number of Stages", ""},
+      {"coordinate beyond a Single",
+       ReplaceAfter("Monogamous", 7, "South,4.000,-1e39,120,LO,1.1,200,,,,,1,0,TRUE,1,1,1,,1,0,1,,0,0,1.0,1,1,"),
+       "Monogamous", 7, "Error in reading input data", "population 3, the Y coordinate: " + beyond("-1e39")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lines lines = ExampleLines("metapopulation_dispersal.mp");
+    c.edit(lines);
+    Messages messages;
+    auto model = NewModel();
+    EXPECT_EQ(Read(lines, *model), 5);
+    const std::size_t line = IndexOf(lines, c.anchor) + c.offset + 1;
+    EXPECT_EQ(messages.All(), "File not loaded: " + c.section + " (file \"" + dir_.file("model.mp") + "\", line " +
+                                  std::to_string(line) + ")" + (c.why.empty() ? "" : ": " + c.why) + "\n");
+    EXPECT_EQ(model->State, StateType::NoData);
+  }
 }
 
 TEST_F(ReaderFailures, TooManyMatricesAreSkippedAndTheRestIsRead) {

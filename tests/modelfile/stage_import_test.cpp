@@ -91,7 +91,8 @@ TEST(StageImport, MalformedSectionsFail) {
   TDocument document(*m);
   Messages messages;
   EXPECT_EQ(Input_Data(document, dir.file("bad.mp"), true, "", true), 5);
-  EXPECT_EQ(messages.All(), "File not loaded: Error in correlation\n");
+  EXPECT_EQ(messages.All(), "File not loaded: Error in correlation (file \"" + dir.file("bad.mp") +
+                                "\", line 56): the line \"Correlation\" is expected here\n");
   EXPECT_EQ(m->State, StateType::NoData);
   EXPECT_EQ(m->Title, "Mine");
 }

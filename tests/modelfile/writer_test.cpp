@@ -53,7 +53,7 @@ TEST(ModelWriter, ThresholdsWithoutResults) {
   } cases[] = {
       {20, 0, {"20.0", "0.0", "1", "-End of file-"}},
       {0.25, 100, {"0.25", "100.00", "1", "-End of file-"}},
-      {0.1234, 2, {"0.123", "2.000", "1", "-End of file-"}},
+      {0.1234, 2, {" 1.234E-0001", "2.000", "1", "-End of file-"}},  // three decimals would change it
   };
   for (const Case& c : cases) {
     model->ExtinctThr = c.extinct;
@@ -72,7 +72,7 @@ TEST(ModelWriter, LevelsOfAModelWithResults) {
   model->UpLevel = 1500;
   model->StepSize = 2;
   EXPECT_EQ(Tail(WriteModelBytes(*model, dir.file("r.mp"))),
-            (std::vector<std::string>{"0.3", "1500.0", "2", "-End of file-"}));
+            (std::vector<std::string>{" 2.5E-0001", "1500.0", "2", "-End of file-"}));
   model->InputChanged = true;  // results no longer belong to the input
   EXPECT_EQ(Tail(WriteModelBytes(*model, dir.file("r.mp"))),
             (std::vector<std::string>{"7.0", "0.0", "2", "-End of file-"}));

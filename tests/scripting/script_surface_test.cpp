@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <random>
 #include <stdexcept>
 #include <filesystem>
 #include <string>
@@ -16,6 +19,7 @@
 #include "modelfile/local_files.h"
 #include "scripting/script_abundances.h"
 #include "scripting/script_error.h"
+#include "scripting/script_matrix_analysis.h"
 #include "scripting/script_model.h"
 #include "scripting/script_parameters.h"
 #include "scripting/script_run.h"
@@ -280,6 +284,140 @@ TEST(ScriptRun, ADensityFunctionRunsOnTheCallersThreadAndItsErrorIsRaised) {
   EXPECT_EQ(RunScriptModel(*model, options).Replications, 20);
   EXPECT_FALSE(replications.empty()) << "the original kept its function";
   EXPECT_THROW(model->SetDensityFunction(99, {}), EScriptError);
+}
+
+// A model that runs refuses a second run and every change until the run ends, whether they come
+// from its own density function (on the run's thread) or from another thread while the run is
+// in progress; the run completes as the model stood when it started, and afterwards the model
+// takes changes again.
+TEST(ScriptRun, AModelRefusesARunAndEveryChangeWhileItRuns) {
+  TempDir dir;
+  const std::string path = CopyExample(dir, "metapopulation_dispersal.mp");
+  struct Attempt {
+    std::string what;
+    std::function<void(TScriptModel&)> act;
+    std::string message;
+  };
+  const std::string running = "The model is running; it cannot be run or changed until the run ends";
+  const std::vector<Attempt> attempts = {
+      {"run", [](TScriptModel& m) { RunScriptModel(m, {}); }, running},
+      {"duration", [](TScriptModel& m) { SetScriptParameter(m, "duration", {}, int64_t(3)); },
+       "The model cannot be changed while it runs"},
+      {"replications", [](TScriptModel& m) { SetScriptParameter(m, "replications", {}, int64_t(2)); },
+       "The model cannot be changed while it runs"},
+      {"stage matrix", [](TScriptModel& m) { SetScriptParameter(m, "stage_matrix", {1, 2, 1}, 0.01); },
+       "The model cannot be changed while it runs"},
+      {"density function", [](TScriptModel& m) { m.SetDensityFunction(1, {}); },
+       "The model cannot be changed while it runs"},
+      {"save", [&](TScriptModel& m) { m.Save(dir.file("during.mp"), true); }, "The model cannot be changed while it runs, nor saved"},
+      {"copy", [](TScriptModel& m) { m.Copy(); }, "The model cannot be changed while it runs, nor copied"},
+  };
+  // Each attempt is made once, from where the run is in progress; what it raised is kept.
+  auto attemptAll = [&](TScriptModel& model, std::vector<std::string>& raised) {
+    for (const Attempt& a : attempts) {
+      try {
+        a.act(model);
+        raised.push_back(a.what + ": nothing raised");
+      } catch (const EScriptError& e) {
+        raised.push_back(a.what + ": " + (e.Kind() == TScriptErrorKind::Run ? "" : "(not a run error) ") + e.what());
+      }
+    }
+  };
+  std::vector<std::string> expected;
+  for (const Attempt& a : attempts) expected.push_back(a.what + ": " + a.message);
+
+  const std::vector<std::pair<std::string, bool>> sources = {{"on the run's thread", false},
+                                                              {"from another thread", true}};
+  for (const auto& [where, otherThread] : sources) {
+    SCOPED_TRACE(where);
+    auto model = TScriptModel::Load(path, false);
+    SetScriptParameter(*model, "replications", {}, int64_t(5));
+    const int64_t duration = std::get<int64_t>(GetScriptParameter(*model, "duration", {}));
+    std::vector<std::string> raised;
+    bool tried = false;
+    model->SetDensityFunction(2, [&, other = otherThread](const TDensityDependenceArguments&) {
+      if (tried) return;
+      tried = true;
+      if (other) std::thread([&] { attemptAll(*model, raised); }).join();
+      else attemptAll(*model, raised);
+    });
+    TScriptRunOptions options;
+    const TScriptResults r = RunScriptModel(*model, options);
+    ASSERT_TRUE(tried);
+    EXPECT_EQ(raised, expected);
+    EXPECT_FALSE(r.Interrupted);
+    EXPECT_EQ(r.Duration, duration);
+    EXPECT_EQ(r.Replications, 5);
+    SetScriptParameter(*model, "duration", {}, int64_t(3));  // taken again
+    EXPECT_EQ(std::get<int64_t>(GetScriptParameter(*model, "duration", {})), 3);
+  }
+}
+
+// A density function that leaves NaN or an infinity in its matrix ends the run with an error
+// naming the population and the element, as a matrix of the wrong shape does.
+TEST(ScriptRun, ADensityFunctionThatLeavesANumberThatIsNotFiniteIsRefused) {
+  TempDir dir;
+  auto model = TScriptModel::Load(CopyExample(dir, "metapopulation_dispersal.mp"), false);
+  SetScriptParameter(*model, "replications", {}, int64_t(3));
+  const int stages = model->Stages();
+  ASSERT_GE(stages, 2);
+  const std::vector<std::pair<double, std::string>> values = {{std::nan(""), "NaN"},
+                                                              {HUGE_VAL, "infinity"},
+                                                              {-HUGE_VAL, "-infinity"}};
+  std::random_device random;
+  for (const auto& [value, text] : values) {
+    SCOPED_TRACE(text);
+    const int row = 1 + int(random() % unsigned(stages)), column = 1 + int(random() % unsigned(stages));
+    model->SetDensityFunction(2, [&, x = value](const TDensityDependenceArguments& a) {
+      if (a.Replication == 2) a.StageMatrix[row - 1][column - 1] = x;
+    });
+    try {
+      RunScriptModel(*model, {});
+      ADD_FAILURE() << "the run took " << text;
+    } catch (const EScriptError& e) {
+      EXPECT_EQ(e.Kind(), TScriptErrorKind::Value);
+      EXPECT_EQ(std::string(e.what()), "the density dependence function of population 2 must leave finite numbers, "
+                                       "but left " + text + " at row " + std::to_string(row) + ", column " +
+                                           std::to_string(column) + " of the matrix (stages from 1)");
+    }
+  }
+}
+
+// The raw data file is read back line by line as a regular file: a folder in its place, or a
+// line far longer than any the run writes, is refused with the reason.
+TEST(ScriptRun, ARawFileThatCannotBeReadBackSaysWhy) {
+  TempDir dir;
+  auto model = TScriptModel::Load(CopyExample(dir, "single_population.mp"), false);
+  WriteFileBytes(dir.file("long.txt"), std::string(9, '\n') + std::string(2 << 20, '7') + "\n");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {dir.path(), "it is not a regular file"},
+      {dir.file("long.txt"), "a line is longer than 1048576 bytes"},
+  };
+  for (const auto& [file, reason] : cases) {
+    try {
+      ReadAbundances(model->Model(), file, 1);
+      ADD_FAILURE() << file << " was read";
+    } catch (const EScriptError& e) {
+      EXPECT_EQ(std::string(e.what()), "The abundances of the run could not be read back from " + file + ": " + reason);
+    }
+  }
+}
+
+// A population's analysis asks whether to go on while its stochastic elasticities draw their
+// long sequence of matrices (so that Ctrl-C stops it): asked, it stops at once with
+// EScriptAnalysisStopped; told to go on, it gives the numbers of an analysis nobody asked.
+TEST(ScriptAnalysis, APopulationsAnalysisAsksWhetherToGoOnAndStopsWhenTold) {
+  TempDir dir;
+  auto model = TScriptModel::Load(CopyExample(dir, "metapopulation_dispersal.mp"), false);
+  int asked = 0;
+  EXPECT_THROW(ScriptAnalysePopulation(*model, 1, 0, 1, 0, [&] { return ++asked < 2; }), EScriptAnalysisStopped);
+  EXPECT_EQ(asked, 2);
+  asked = 0;
+  const TScriptMatrixAnalysis going = ScriptAnalysePopulation(*model, 1, 0, 1, 0, [&] { return ++asked > 0; });
+  const TScriptMatrixAnalysis alone = ScriptAnalysePopulation(*model, 1);
+  ASSERT_TRUE(going.Analysis.Stochastic && alone.Analysis.Stochastic);
+  EXPECT_NEAR(asked, going.Analysis.Stochastic->Steps / kScriptAnalysisCheck, 1);  // every so many draws
+  EXPECT_EQ(going.Analysis.Stochastic->LogLambdaS, alone.Analysis.Stochastic->LogLambdaS);
 }
 
 // The tables both bindings make, and the abundance array read back from the raw data file: the

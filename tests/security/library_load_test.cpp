@@ -5,6 +5,7 @@
 // decided on those facts and the loader loads the same descriptor; "$" in a name is refused.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -97,6 +98,35 @@ TEST_F(LibraryLoad, ATrustedFileReplacedAfterTheCheckIsNotLoadedUnderItsTrust) {
   // Loading again now finds the new file untrusted, and nobody to ask.
   EXPECT_EQ(LoadDll(path, DefaultRunReporter(), gate), nullptr);
   EXPECT_FALSE(Marked());
+}
+
+// The loader maps the file it loads and goes on reading it. A trusted file rewritten in place
+// after the check (the same inode: no new name, no new descriptor) would run bytes nobody
+// hashed, recorded under the old hash. What runs must be the bytes that were hashed.
+TEST_F(LibraryLoad, ATrustedFileRewrittenInPlaceAfterTheCheckRunsTheCheckedBytes) {
+  const std::string path = dir.file("userdd.so");
+  CopyFile(VOSTREL_TESTLIB_FULL_DD, path);
+  TUserLibraryFacts trusted;
+  ASSERT_TRUE(ReadUserLibraryFacts(path, trusted));
+  TrustUserLibrary(trusted, Settings());
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  const TUserLibraryGate gate = [&](const TUserLibraryFacts& f) {
+    const bool consent = ConsentToLoadUserLibrary(f);
+    WriteFileBytes(path, ReadFileBytes(VOSTREL_TESTLIB_MARK));  // in place, as dd conv=notrunc
+    return consent;
+  };
+  TUserLibraryFacts loaded;
+  void* handle = LoadDll(path, DefaultRunReporter(), gate, &loaded);
+  ASSERT_NE(handle, nullptr) << messages.All();
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_FALSE(Marked());
+  EXPECT_NE(DllFunction(handle, "GetUserParametersInfo"), nullptr);  // the trusted library's
+  EXPECT_EQ(loaded.Sha256, trusted.Sha256);
+  EXPECT_EQ(loaded.Path, trusted.Path);
+  FreeDll(handle);
 }
 
 // "$ORIGIN" names the program's folder to the loader: a name holding it would load a file the

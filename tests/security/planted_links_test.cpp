@@ -67,7 +67,10 @@ TEST_F(PlantedLinks, RawDataScaleFileAndTextResultsRefuseALink) {
   const ProgramResult run = home.Run({model, "-RUN=YES", "-TEX", "-RAW"});
   ExpectVictimsUntouched(run);
   const std::string record = Record();
-  EXPECT_NE(record.find("      Cannot open file for raw data output"), std::string::npos) << record;
+  EXPECT_NE(record.find("      Cannot open file for raw data output \"" + home.Model("m.RAW") +
+                        "\": it is a symbolic link, which the program does not write through"),
+            std::string::npos)
+      << record;
   EXPECT_NE(record.find("      Error in saving to scale file: " + home.Model("m.SCL")), std::string::npos) << record;
   EXPECT_NE(record.find("Abund.txt\": it is a symbolic link"), std::string::npos) << record;
   EXPECT_TRUE(HasStoredResults(ReadFileBytes(model)));  // the model itself is saved

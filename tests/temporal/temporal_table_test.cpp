@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 
 #include "model/temporal_data.h"
 #include "temporal/temporal_test_util.h"
@@ -156,6 +158,12 @@ TEST(TemporalChangeData, ReadErrors) {
   bool kfs = false;
   const std::string missing = dir.file("missing.fch");
   ExpectError<EInOutError>([&] { t.LoadFromFile(missing, kfs); }, "Cannot find file " + missing);
+  // A file far larger than any table is refused before it is read into the memory.
+  const std::string huge = dir.file("huge.fch");
+  WriteDataFile(huge, "1\n");
+  std::filesystem::resize_file(huge, (uint64_t(64) << 20) + 1);  // sparse: no disk space used
+  ExpectError<EInOutError>([&] { t.LoadFromFile(huge, kfs); },
+                           "Cannot open file \"" + huge + "\" (it is larger than 67108864 bytes)");
 }
 
 TEST(TemporalChangeData, LineErrorsAreInputOutputErrors) {

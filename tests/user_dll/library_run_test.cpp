@@ -13,9 +13,9 @@ namespace vostrel::test {
 namespace {
 
 TEST(UserLibraryRun, CalledOncePerPopulationBeforeTheRunAndInEveryTimeStep) {
-  Probe probe(VOSTREL_TESTLIB_DD_ONLY);
   AllMessages messages;
   auto model = LibraryModel(VOSTREL_TESTLIB_DD_ONLY, 5, 10, 2);
+  Probe probe(*model);
   ASSERT_TRUE(RunModel(*model)) << messages.All();
 
   ASSERT_EQ(probe->computeCalls, 5 + 2 * 10 * 5);
@@ -37,7 +37,6 @@ TEST(UserLibraryRun, CalledOncePerPopulationBeforeTheRunAndInEveryTimeStep) {
 }
 
 TEST(UserLibraryRun, EveryArgumentArrivesAsTheModelHasIt) {
-  Probe probe(VOSTREL_TESTLIB_FULL_DD);
   AllMessages messages;
   auto model = MakeModel({{0.0, 0.6, 1.8}, {0.3, 0.0, 0.0}, {0.0, 0.5, 0.5}}, 2, {30, 20, 10}, 4, 3);
   TVostrel& M = *model;
@@ -59,6 +58,7 @@ TEST(UserLibraryRun, EveryArgumentArrivesAsTheModelHasIt) {
     M.StProp[i].Breeding = breeding[i - 1];
   }
   UseLibrary(M, VOSTREL_TESTLIB_FULL_DD);
+  Probe probe(M);
   TPopulation& pop2 = M.PopList.Items(2);
   pop2.MaxR = "1.7";
   pop2.K = "150";
@@ -115,9 +115,9 @@ TEST(UserLibraryRun, EveryArgumentArrivesAsTheModelHasIt) {
 }
 
 TEST(UserLibraryRun, TheMatrixTheLibraryWritesIsTheOneProjected) {
-  Probe probe(VOSTREL_TESTLIB_FULL_DD);
   AllMessages messages;
   auto model = LibraryModel(VOSTREL_TESTLIB_FULL_DD, 1, 3, 0);
+  Probe probe(*model);
   model->PopList.Items(1).SetUserDefined(0, 0.5);  // alpha halves the matrix [1]
   ASSERT_TRUE(RunModel(*model)) << messages.All();
   EXPECT_EQ(model->TotTime(1, 1), 500.0f);
@@ -145,7 +145,6 @@ TEST(UserLibraryRun, DensityDependenceInconsistentWithTheStageMatrix) {
        "Density dependence may be inconsistent with the stage matrix (diff.=50%) in population 2 (Pop 2) and in 2 "
        "other populations." + guide},
   };
-  Probe probe(VOSTREL_TESTLIB_FULL_DD);
   for (const Case& c : cases) {
     AllMessages messages;
     auto model = LibraryModel(VOSTREL_TESTLIB_FULL_DD, int(c.pops.size()), 2, 0);
@@ -175,11 +174,11 @@ class UserLibraryErrors : public ::testing::Test {
     return calls;
   }
 
-  Probe probe{VOSTREL_TESTLIB_ERROR_CODES};
-  void (*addPlan)(uint32_t, uint32_t, uint32_t, int32_t, const char*) =
-      probe.Function<void (*)(uint32_t, uint32_t, uint32_t, int32_t, const char*)>("ProbeAddPlan");
   AllMessages messages;
   std::unique_ptr<TVostrel> model = LibraryModel(VOSTREL_TESTLIB_ERROR_CODES, 2, 10, 10);
+  Probe probe{*model};
+  void (*addPlan)(uint32_t, uint32_t, uint32_t, int32_t, const char*) =
+      probe.Function<void (*)(uint32_t, uint32_t, uint32_t, int32_t, const char*)>("ProbeAddPlan");
 };
 
 TEST_F(UserLibraryErrors, ANegativeCodeIsAWarningAndIsCleared) {
@@ -232,9 +231,9 @@ TEST_F(UserLibraryErrors, AFullMessageBufferIsReadToItsEnd) {
 }
 
 TEST(UserLibraryRunEnds, InitializationReportingAnErrorRunsNoReplication) {
-  Probe probe(VOSTREL_TESTLIB_INIT_FAILS);
   AllMessages messages;
   auto model = LibraryModel(VOSTREL_TESTLIB_INIT_FAILS, 2, 10, 5);
+  Probe probe(*model);
   model->State = StateType::InputD;
   EXPECT_TRUE(RunModel(*model));
   EXPECT_EQ(probe->initializeCalls, 1);
@@ -266,9 +265,9 @@ TEST(UserLibraryRunEnds, NoLibraryNameEndsTheRunWithoutAMessage) {
 }
 
 TEST(UserLibraryRunEnds, APopulationWithTheWrongNumberOfValuesStopsTheRun) {
-  Probe probe(VOSTREL_TESTLIB_FULL_DD);
   AllMessages messages;
   auto model = LibraryModel(VOSTREL_TESTLIB_FULL_DD, 2, 5, 2);
+  Probe probe(*model);
   model->PopList.Items(2).SetUserDefined(3, 1.0);  // a fourth value
   EXPECT_FALSE(RunModel(*model));
   ASSERT_EQ(messages.Count("Simulation: "), 1) << messages.All();
@@ -280,7 +279,6 @@ TEST(UserLibraryRunEnds, APopulationWithTheWrongNumberOfValuesStopsTheRun) {
 // A library missing when the model named it and in place when the run starts is loaded for
 // the run, with the values the model holds.
 TEST(UserLibraryRunEnds, ALibraryThatAppearedLaterIsLoadedKeepingTheValues) {
-  Probe probe(VOSTREL_TESTLIB_FULL_DD);
   AllMessages messages;
   TempDir dir;
   auto model = LibraryModel(dir.file("later.so"), 1, 3, 0);

@@ -20,19 +20,18 @@
 
 namespace vostrel::test {
 
-// The call probe of one test library. Holding it keeps the library loaded, so that its record
-// survives the model releasing it; it starts empty.
+// The call probe of the test library a model loaded. The program loads a sealed copy of the
+// library file, a library of its own, so the probe is read from the library the model holds,
+// not from the file. Holding it keeps the library loaded, so that its record survives the
+// model releasing it; it starts empty.
 class Probe {
  public:
-  explicit Probe(const char* path) : handle_(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
-    EXPECT_NE(handle_, nullptr) << dlerror();
-    auto get = reinterpret_cast<ProbeState* (*)()>(dlsym(handle_, "ProbeGet"));
+  explicit Probe(const TVostrel& model) : library_(model.LoadedUserDll()) {
+    EXPECT_NE(library_, nullptr) << "the model has loaded no library";
+    auto get = Function<ProbeState* (*)()>("ProbeGet");
     EXPECT_NE(get, nullptr);
     state_ = get ? get() : &empty_;
     *state_ = ProbeState{};
-  }
-  ~Probe() {
-    if (handle_) dlclose(handle_);
   }
   Probe(const Probe&) = delete;
   Probe& operator=(const Probe&) = delete;
@@ -42,11 +41,11 @@ class Probe {
   // A function the library exports for its tests.
   template <class F>
   F Function(const char* name) {
-    return reinterpret_cast<F>(dlsym(handle_, name));
+    return reinterpret_cast<F>(library_ ? DllFunction(library_->Handle(), name) : nullptr);
   }
 
  private:
-  void* handle_;
+  std::shared_ptr<TUserLibrary> library_;
   ProbeState* state_ = nullptr;
   ProbeState empty_{};
 };

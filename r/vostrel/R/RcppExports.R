@@ -57,8 +57,8 @@
     .Call(`_vostrel_vs_sweep`, source, params, seed, workers)
 }
 
-.vs_ensemble <- function(study, out) {
-    .Call(`_vostrel_vs_ensemble`, study, out)
+.vs_ensemble <- function(study, out, progress) {
+    .Call(`_vostrel_vs_ensemble`, study, out, progress)
 }
 
 .vs_sensitivity <- function(source, names, change, seed, workers) {

@@ -174,11 +174,12 @@ vostrel_sweep <- function(model, params, seed = 1, workers = 0L) {
   .table(.vs_sweep(.source(model, call), params, as.numeric(seed), as.integer(.whole(workers, "workers", call, min = 0))))
 }
 
-vostrel_ensemble <- function(study, out = NULL) {
+vostrel_ensemble <- function(study, out = NULL, progress = NULL) {
   call <- sys.call()
   if (!is.character(study) || length(study) != 1 || is.na(study)) .fail("type", "study must be the path of a study description", call)
   if (!is.null(out) && (!is.character(out) || length(out) != 1 || is.na(out))) .fail("type", "out must be a folder's path", call)
-  r <- .check(.vs_ensemble(path.expand(study), if (is.null(out)) "" else path.expand(out)))
+  if (!is.null(progress) && !is.function(progress)) .fail("type", "progress must be a function or NULL", call)
+  r <- .check(.vs_ensemble(path.expand(study), if (is.null(out)) "" else path.expand(out), progress))
   c(list(folder = r$folder), r$tables)
 }
 

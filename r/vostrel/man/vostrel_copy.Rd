@@ -5,7 +5,9 @@
 A model from \code{\link{vostrel_load}} is a reference: \code{b <- a} names the same model,
 and a change made through either is seen by both. \code{vostrel_copy} gives a model of its
 own, with the parameters and the results of the original, under the same file name (so that
-it finds the same data files); changing the copy never changes the original.
+it finds the same data files); changing the copy never changes the original. A user
+library the model loaded is shared with the copy as it was loaded and checked, whatever its
+file holds now.
 }
 \usage{
 vostrel_copy(model)

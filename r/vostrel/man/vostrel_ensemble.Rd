@@ -8,11 +8,19 @@ guide's chapter on studies) as \code{vostrel --ensemble} does, resuming a study 
 stopped, and returns its tables.
 }
 \usage{
-vostrel_ensemble(study, out = NULL)
+vostrel_ensemble(study, out = NULL, progress = NULL)
 }
 \arguments{
   \item{study}{the path of the study description.}
   \item{out}{the folder of the study's files (default: STUDY-Ensemble beside it).}
+  \item{progress}{\code{NULL} or a function of one line of text, called after each sample
+    with a line about it; returning \code{FALSE} stops the study after that sample with a
+    \code{vostrel_run_error}.}
+}
+\details{
+An interrupt (Ctrl-C, or \code{SIGINT}) stops the study after the sample in progress and
+signals an \code{interrupt} condition. Either way the samples done stay in the folder, and
+calling \code{vostrel_ensemble} again resumes the study.
 }
 \value{
 A list of \code{folder} (where the files, charts and report.htm are) and data frames:

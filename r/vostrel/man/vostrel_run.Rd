@@ -31,7 +31,8 @@ vostrel_results(model)
 \details{
 An interrupt (Ctrl-C, or \code{SIGINT}) stops the run at the end of the replication in
 progress and signals an \code{interrupt} condition; the model then holds the results of
-the replications done.
+the replications done. While the run lasts, the model refuses another run and every change
+(a \code{vostrel_run_error}), from its density function say.
 }
 \value{
 A list: \code{trajectory}, \code{occupancy} and \code{harvest}, data frames of

@@ -26,7 +26,9 @@ vostrel_set_density_dependence(model, population, fun)
 }
 \details{
 The run then uses one worker, on R's thread. An error of the function ends the run and is
-signalled by \code{\link{vostrel_run}}. Copies keep the function; \code{\link{vostrel_save}}
+signalled by \code{\link{vostrel_run}}; a matrix holding \code{NaN} or an infinity is a
+\code{vostrel_value_error} naming the population and the element, and the function cannot
+change or run the model it belongs to (\code{vostrel_run_error}). Copies keep the function; \code{\link{vostrel_save}}
 does not (the model file cannot hold it), and the studies refuse such a model. A call costs
 about 2.5 microseconds beside the function's own time; the theta-Ricker rule written in R runs
 about 30 times slower than the same rule in a user library (see the user guide).

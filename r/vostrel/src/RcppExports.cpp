@@ -190,14 +190,15 @@ BEGIN_RCPP
 END_RCPP
 }
 // vs_ensemble
-SEXP vs_ensemble(std::string study, std::string out);
-RcppExport SEXP _vostrel_vs_ensemble(SEXP studySEXP, SEXP outSEXP) {
+SEXP vs_ensemble(std::string study, std::string out, Nullable<Function> progress);
+RcppExport SEXP _vostrel_vs_ensemble(SEXP studySEXP, SEXP outSEXP, SEXP progressSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< std::string >::type study(studySEXP);
     Rcpp::traits::input_parameter< std::string >::type out(outSEXP);
-    rcpp_result_gen = Rcpp::wrap(vs_ensemble(study, out));
+    Rcpp::traits::input_parameter< Nullable<Function> >::type progress(progressSEXP);
+    rcpp_result_gen = Rcpp::wrap(vs_ensemble(study, out, progress));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -261,7 +262,7 @@ static const R_CallMethodDef CallEntries[] = {
     {"_vostrel_vs_eigen", (DL_FUNC) &_vostrel_vs_eigen, 2},
     {"_vostrel_vs_stochastic_growth", (DL_FUNC) &_vostrel_vs_stochastic_growth, 4},
     {"_vostrel_vs_sweep", (DL_FUNC) &_vostrel_vs_sweep, 4},
-    {"_vostrel_vs_ensemble", (DL_FUNC) &_vostrel_vs_ensemble, 2},
+    {"_vostrel_vs_ensemble", (DL_FUNC) &_vostrel_vs_ensemble, 3},
     {"_vostrel_vs_sensitivity", (DL_FUNC) &_vostrel_vs_sensitivity, 5},
     {"_vostrel_vs_analyse_matrix", (DL_FUNC) &_vostrel_vs_analyse_matrix, 4},
     {"_vostrel_vs_analyse_population", (DL_FUNC) &_vostrel_vs_analyse_population, 5},

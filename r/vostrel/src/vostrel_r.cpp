@@ -388,13 +388,33 @@ SEXP vs_sweep(SEXP source, List params, double seed, int workers) {
 }
 
 // [[Rcpp::export(name = ".vs_ensemble")]]
-SEXP vs_ensemble(std::string study, std::string out) {
-  return Guard([&]() -> SEXP {
-    const vostrel::TScriptEnsemble e = vostrel::ScriptEnsemble(study, out);
+SEXP vs_ensemble(std::string study, std::string out, Nullable<Function> progress) {
+  // A Ctrl-C, or the progress function, ends the study after the sample in progress.
+  bool interrupted = false;
+  std::optional<std::string> callbackError;
+  const vostrel::TScriptEnsembleProgress going = [&](const std::string& line) {
+    if (InterruptPending()) {
+      interrupted = true;
+      return false;
+    }
+    if (progress.isNull()) return true;
+    try {
+      const SEXP answer = Function(progress.get())(line);
+      return Rf_isNull(answer) || as<bool>(answer);
+    } catch (const std::exception& e) {
+      callbackError = e.what();
+      return false;
+    }
+  };
+  SEXP result = Guard([&]() -> SEXP {
+    const vostrel::TScriptEnsemble e = vostrel::ScriptEnsemble(study, out, going);
     List tables;
     for (const auto& [name, table] : e.Tables) tables[name] = Frame(table);
     return List::create(_["folder"] = e.Folder, _["tables"] = tables);
   });
+  if (interrupted) throw internal::InterruptedException();
+  if (callbackError) stop(*callbackError);
+  return result;
 }
 
 // [[Rcpp::export(name = ".vs_sensitivity")]]
@@ -490,7 +510,18 @@ SEXP vs_analyse_matrix(NumericMatrix matrix, Nullable<NumericMatrix> fecundity, 
 
 // [[Rcpp::export(name = ".vs_analyse_population")]]
 SEXP vs_analyse_population(SEXP model, int population, int ltre, int step, int ltreStep) {
-  return Guard([&]() -> SEXP {
-    return AnalysisList(vostrel::ScriptAnalysePopulation(Model(model), population, ltre, step, ltreStep));
-  });
+  // A Ctrl-C stops the stochastic elasticities' long sequence of draws.
+  bool interrupted = false;
+  SEXP result = R_NilValue;
+  try {
+    result = Guard([&]() -> SEXP {
+      return AnalysisList(vostrel::ScriptAnalysePopulation(Model(model), population, ltre, step, ltreStep, [&] {
+        interrupted = InterruptPending();
+        return !interrupted;
+      }));
+    });
+  } catch (const vostrel::EScriptAnalysisStopped&) {
+  }
+  if (interrupted) throw internal::InterruptedException();
+  return result;
 }

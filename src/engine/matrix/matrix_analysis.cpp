@@ -102,19 +102,26 @@ class TReport {
 
 TMatrixAnalysis AnalyseMatrix(const TMatrixAnalysisInput& input) {
   TMatrixAnalysis r;
+  const auto step = [&input](const char* name) {
+    if (input.Progress) input.Progress(name, 0, 0);
+  };
+  step("eigenvalues and eigenvectors");
   r.Asymptotic = AnalyseAsymptotics(input.Matrix);
   if (!r.Asymptotic.Valid) return r;
   const TAsymptoticAnalysis& a = r.Asymptotic;
   if (input.Split) {
     r.SplitHow = input.Split->How;
+    step("life history");
     r.LifeHistory = AnalyseLifeHistory(*input.Split, a.Lambda, a.StableDistribution, a.ReproductiveValue);
   }
   r.TransientSteps = TransientSteps(a);
   r.Transient = AnalyseTransients(input.Matrix, a.Lambda, a.StableDistribution, a.ReproductiveValue, input.Start,
-                                  r.TransientSteps);
-  if (input.StochasticSampler)
+                                  r.TransientSteps, input.Progress);
+  if (input.StochasticSampler) {
+    step("stochastic elasticities");
     r.Stochastic = AnalyseStochasticElasticities(input.StochasticMean, input.StochasticSampler(), input.StochasticSteps,
                                                  input.StochasticBurnIn);
+  }
   return r;
 }
 

@@ -28,6 +28,8 @@ struct TMatrixAnalysisInput {
   std::function<TMatrixSampler()> StochasticSampler;
   TDenseMatrix StochasticMean;
   int StochasticSteps = 20000, StochasticBurnIn = 1000;
+  // Hears of each step of the analysis (a large matrix takes minutes).
+  TAnalysisProgress Progress;
 };
 
 struct TMatrixAnalysis {

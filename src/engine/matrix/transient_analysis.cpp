@@ -19,9 +19,15 @@ double OneNorm(const std::vector<double>& x) {
 // value tends to `limit` (the inertia, or its upper bound for the matrix norm); it is taken as
 // such, because r I - A^ is nearly singular there and a solve loses about eps / (r - 1) of
 // relative accuracy, so the grid stops at r - 1 = e^-14 (about 1e-6).
-double KreissSupremum(const TDenseMatrix& standardised, const std::vector<double>& x, double limit) {
+double KreissSupremum(const TDenseMatrix& standardised, const std::vector<double>& x, double limit,
+                      const TAnalysisProgress& progress, const char* what) {
   const int n = standardised.n;
+  const double from = -14.0, to = 12.0;
+  const int points = 150, refinements = 60;
+  const int evaluations = 1 + points + 2 * refinements + 1;
+  int evaluated = 0;
   auto value = [&](double s) {
+    if (progress) progress(what, evaluated++, evaluations);
     const double r = 1.0 + std::exp(s);
     TDenseMatrix shifted = standardised.Scaled(-1.0);
     for (int i = 0; i < n; ++i) shifted(i, i) += r;
@@ -30,8 +36,6 @@ double KreissSupremum(const TDenseMatrix& standardised, const std::vector<double
     const double norm = x.empty() ? lu.Inverse().MaxColumnSum() : OneNorm(lu.Solve(x));
     return (r - 1.0) * norm;
   };
-  const double from = -14.0, to = 12.0;
-  const int points = 150;
   double bestS = to, best = value(to);
   for (int k = 0; k < points; ++k) {
     const double s = from + (to - from) * k / (points - 1);
@@ -44,7 +48,7 @@ double KreissSupremum(const TDenseMatrix& standardised, const std::vector<double
   const double step = (to - from) / (points - 1);
   double lo = bestS - step, hi = bestS + step;
   const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
-  for (int k = 0; k < 60; ++k) {
+  for (int k = 0; k < refinements; ++k) {
     const double a = hi - golden * (hi - lo), b = lo + golden * (hi - lo);
     if (value(a) > value(b))
       hi = b;
@@ -57,7 +61,8 @@ double KreissSupremum(const TDenseMatrix& standardised, const std::vector<double
 }  // namespace
 
 TTransientAnalysis AnalyseTransients(const TDenseMatrix& matrix, double lambda, const std::vector<double>& w,
-                                     const std::vector<double>& v, const std::vector<double>& start, int steps) {
+                                     const std::vector<double>& v, const std::vector<double>& start, int steps,
+                                     const TAnalysisProgress& progress) {
   TTransientAnalysis r;
   const int n = matrix.n;
   const TDenseMatrix standardised = matrix.Scaled(1.0 / lambda);
@@ -81,6 +86,7 @@ TTransientAnalysis AnalyseTransients(const TDenseMatrix& matrix, double lambda, 
   r.MaxAmplification = r.MaxAmplificationBound = 1.0;
   r.MaxAttenuation = r.MaxAttenuationBound = 1.0;
   for (int t = 1; t <= steps; ++t) {
+    if (progress) progress("transient bounds over time", t - 1, steps);
     x = standardised * x;
     power = standardised * power;
     const double growth = OneNorm(x);
@@ -95,8 +101,8 @@ TTransientAnalysis AnalyseTransients(const TDenseMatrix& matrix, double lambda, 
   }
   std::vector<double> n0 = start.empty() ? w : start;
   for (double& xi : n0) xi /= total;
-  r.Kreiss = KreissSupremum(standardised, n0, r.Inertia);
-  r.KreissBound = KreissSupremum(standardised, {}, r.InertiaUpper);
+  r.Kreiss = KreissSupremum(standardised, n0, r.Inertia, progress, "Kreiss bound of the starting vector");
+  r.KreissBound = KreissSupremum(standardised, {}, r.InertiaUpper, progress, "Kreiss bound over every starting vector");
   return r;
 }
 

@@ -13,11 +13,16 @@
 //                          amplification; over every n0 with the matrix norm)
 // and the three curves over time that the bounds and the case follow.
 
+#include <functional>
 #include <vector>
 
 #include "engine/matrix/dense_matrix.h"
 
 namespace vostrel {
+
+// Told how far a long analysis is: the step under way and `done` of its `total` parts (total 0:
+// the step is not counted). Called often; whoever shows it decides how often to draw.
+using TAnalysisProgress = std::function<void(const char* step, int done, int total)>;
 
 struct TTransientAnalysis {
   // For the starting vector (empty vector: the stable distribution, which gives 1 throughout).
@@ -38,7 +43,10 @@ struct TTransientAnalysis {
 
 // `lambda`, `w` and `v` are those of A. `start` (the stage abundances at time 0, not all zero)
 // may be empty. `steps` bounds the time over which the extremes are sought.
+// Most of the time of a large matrix goes here (a matrix product per time step, a matrix inverse
+// per point of the Kreiss bound's search); `progress` hears of each.
 TTransientAnalysis AnalyseTransients(const TDenseMatrix& matrix, double lambda, const std::vector<double>& w,
-                                     const std::vector<double>& v, const std::vector<double>& start, int steps);
+                                     const std::vector<double>& v, const std::vector<double>& start, int steps,
+                                     const TAnalysisProgress& progress = {});
 
 }  // namespace vostrel

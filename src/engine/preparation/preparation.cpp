@@ -1,6 +1,7 @@
 #include "engine/preparation/preparation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cfenv>
 #include <cstdio>
 
@@ -34,6 +35,7 @@ void TConvertRun::Run() {
   }
   CheckConstraints();
   if (!CheckPopulationCount()) return;
+  CheckPairMatrices();
   ResetPopulations();
   Debug().FuncLog("checking populations");
   for (int i = 1; i <= m.Pops; ++i) ConvertPopulation(i);
@@ -114,6 +116,32 @@ bool TConvertRun::CheckPopulationCount() {
   }
   m.PopIndex = 1;
   return true;
+}
+
+// A dispersal rate that is negative or not a finite number, and a correlation outside -1..1,
+// are refused by name: the run would otherwise drop every dispersal from the population, or
+// replace the whole correlation matrix, without saying which cell was at fault.
+void TConvertRun::CheckPairMatrices() {
+  const auto pops = std::size_t(m.Pops);
+  const auto shown = [](float v) { return std::isfinite(v) ? InternalFloatToShortStr(v) : StrWD(v, 1, 0); };
+  m.RMig.ForEachNonZero([&](std::size_t to, std::size_t from, float rate) {
+    if (to == from || to > pops || from > pops || (std::isfinite(rate) && rate >= 0.0f)) return;
+    const std::string label = "Pop." + std::to_string(from) + ": ";
+    const std::string cell = "the rate from population " + std::to_string(from) + " to population " +
+                             std::to_string(to) + " is " + shown(rate);
+    m.State = StateType::NoData;
+    if (!std::isfinite(rate))
+      Reporter.RunWarning(label + "ERROR!!: Total dispersal is more than 100% of a stage abundance: " + cell);
+    else
+      Reporter.RunWarning(label + "ERROR!!: Negative dispersal rate: " + cell);
+  });
+  for (std::size_t i = 2; i <= pops; ++i)
+    m.Corr.ForEachInRow(i, [&](std::size_t j, float v) {
+      if (j >= i || std::fabs(v) <= 1.0f) return;
+      m.State = StateType::NoData;
+      Reporter.RunWarning("Error in Correlation Matrix: the correlation of populations " + std::to_string(i) + " and " +
+                          std::to_string(j) + " is " + shown(v) + "; a correlation lies between -1 and 1");
+    });
 }
 
 void TConvertRun::ResetPopulations() {

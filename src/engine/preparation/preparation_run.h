@@ -56,6 +56,7 @@ class TConvertRun {
   bool CheckStageMatrices();
   void CheckConstraints();
   bool CheckPopulationCount();
+  void CheckPairMatrices();
   void ResetPopulations();
   void ClearChangeFlags();
 

@@ -52,3 +52,37 @@ test_that("arguments are checked and studies refuse a model with a function", {
   vostrel_set_density_dependence(model, 1, NULL)
   expect_equal(quiet_run(model, seed = 1)$replications, 20)
 })
+
+test_that("the model refuses changes and runs from its density function, and a matrix that is not finite", {
+  model <- ricker_model()
+  refused <- character(0)
+  vostrel_set_density_dependence(model, 1, function(call) {
+    if (length(refused) == 0) {
+      attempts <- list(function() vostrel_set(model, "duration", value = 3),
+                       function() vostrel_set(model, "replications", value = 2),
+                       function() vostrel_run(model, seed = 1))
+      for (attempt in attempts) {
+        refused <<- c(refused, tryCatch({
+          attempt()
+          "nothing raised"
+        }, vostrel_run_error = function(e) conditionMessage(e)))
+      }
+    }
+    NULL
+  })
+  duration <- vostrel_get(model, "duration")
+  r <- quiet_run(model, seed = 2)
+  expect_equal(refused, c("The model cannot be changed while it runs", "The model cannot be changed while it runs",
+                          "The model is running; it cannot be run or changed until the run ends"))
+  expect_equal(c(r$replications, r$duration), c(20, duration))
+  expect_false(r$interrupted)
+
+  vostrel_set_density_dependence(model, 2, function(call) {
+    m <- call$matrix
+    m[3, 2] <- NaN
+    m
+  })
+  expect_error(quiet_run(model, seed = 2),
+               "population 2 must leave finite numbers, but left NaN at row 3, column 2 of the matrix",
+               class = "vostrel_value_error")
+})

@@ -89,3 +89,25 @@ test_that("an ensemble study returns its tables as data frames", {
   writeLines('{"model": "model.mp", "samples": 6, "parameters": []}', study)
   expect_error(vostrel_ensemble(study), "a list of parameters is needed", class = "vostrel_value_error")
 })
+
+test_that("a progress function stops an ensemble study after a sample, and the study resumes", {
+  dir <- tempfile("ensemble-")
+  dir.create(dir)
+  file.copy(file.path(examples_dir(), "single_population.mp"), file.path(dir, "model.mp"))
+  study <- file.path(dir, "study.json")
+  writeLines('{"model": "model.mp", "samples": 6, "replications": 10, "workers": 1, "seed": 3,
+    "parameters": [{"name": "K@1", "distribution": "uniform", "min": 200, "max": 600}],
+    "measures": ["FinalAbundance"]}', study)
+  lines <- character(0)
+  expect_error(vostrel_ensemble(study, progress = function(line) {
+    lines <<- c(lines, line)
+    length(lines) < 2
+  }), "The study was stopped", class = "vostrel_run_error")
+  expect_equal(length(lines), 2)
+  expect_match(lines[1], "^Sample 1 of 6 done")
+  measured <- read.csv(file.path(dir, "study-Ensemble", "measures.csv"))
+  expect_equal(measured$Sample, c(1, 2))
+  r <- vostrel_ensemble(study)
+  expect_equal(r$measures$Sample, 1:6)
+  expect_equal(r$measures$Status, rep("ok", 6))
+})
