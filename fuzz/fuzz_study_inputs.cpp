@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       }
       case 1: {
         std::vector<TObservation> observations;
-        if (ReadObservations(fuzz::WriteInput("counts.csv", bytes), observations, error))
+        // A model of 50 time steps and 8 populations: wider than most, so the limits are tried too.
+        if (ReadObservations(fuzz::WriteInput("counts.csv", bytes), {50, 8}, observations, error))
           (void)TrajectoryDistance(observations, [](int population, int time) { return double(population + time); });
         break;
       }

@@ -1,7 +1,9 @@
 #include "ensemble/ensemble_analysis.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 
 #include "ensemble/calibration.h"
@@ -9,6 +11,7 @@
 #include "ensemble/global_sensitivity.h"
 #include "report/chart/chart_file.h"
 #include "report/chart/line_chart.h"
+#include "util/strutil.h"
 
 namespace vostrel {
 
@@ -86,26 +89,38 @@ std::string Html(const std::string& text) {
   return out;
 }
 
+// Each value after a comma, as the tables write numbers.
+std::string Numbers(std::initializer_list<double> values) {
+  std::string text;
+  for (double v : values) text += "," + TableNumberText(v);
+  return text;
+}
+
+// A field of a table as the report shows it: a number rounded for reading (the table keeps
+// every digit), any other text as it is.
+std::string ReadingCell(const std::string& field) {
+  char* end = nullptr;
+  const double x = field.empty() ? 0.0 : std::strtod(field.c_str(), &end);
+  return !field.empty() && end == field.c_str() + field.size() ? ReadingNumberText(x) : field;
+}
+
 // A table of CSV lines as HTML.
 void HtmlTable(std::vector<std::string>& html, const std::string& title, const std::vector<std::string>& csv) {
   html.push_back("<h2>" + Html(title) + "</h2>");
   html.push_back("<table>");
   for (std::size_t r = 0; r < csv.size(); ++r) {
     std::string row = "<tr>";
-    for (const std::string& cell : SplitCsvLine(csv[r])) row += (r == 0 ? "<th>" : "<td>") + Html(cell) + (r == 0 ? "</th>" : "</td>");
+    for (const std::string& cell : SplitCsvLine(csv[r]))
+      row += r == 0 ? "<th>" + Html(cell) + "</th>" : "<td>" + Html(ReadingCell(cell)) + "</td>";
     html.push_back(row + "</tr>");
   }
   html.push_back("</table>");
 }
 
-std::string Short(double x) {
-  if (!std::isfinite(x)) return {};
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", x);
-  return text;
-}
-
 }  // namespace
+
+// The bootstrap resamples of the Sobol indices' intervals.
+constexpr int kSobolResamples = 500;
 
 std::vector<std::string> EnsembleAnalysisNames(const TStudy& study) {
   std::vector<std::string> names{"sensitivity.csv", "sobol.csv", "accepted.csv", "posterior.csv",
@@ -127,7 +142,7 @@ bool WriteEnsembleAnalyses(const TStudy& study, const TEnsembleSamples& samples,
                                                        Html(fs::path(study.File).filename().string()) + "</title>",
                                 "<style>body{font-family:sans-serif;margin:2em}table{border-collapse:collapse;margin-bottom:"
                                 "1.5em}td,th{border:1px solid #bbb;padding:3px 8px;text-align:right}th{background:#eee}"
-                                "</style></head><body>",
+                                ".warning{color:#a00000}</style></head><body>",
                                 "<h1>Ensemble study " + Html(fs::path(study.File).filename().string()) + "</h1>",
                                 "<p>Model " + Html(study.Model) + "; " + std::to_string(total) + " samples, " +
                                     std::to_string(ok) + " run, " + std::to_string(total - ok) + " refused.</p>"};
@@ -136,29 +151,44 @@ bool WriteEnsembleAnalyses(const TStudy& study, const TEnsembleSamples& samples,
   HtmlTable(html, "Parameters", priors);
   try {
     // Global sensitivity of every measure.
-    std::vector<std::string> sensitivity{"Measure,Parameter,SRC,PRCC,RSquared,Samples"};
+    std::vector<std::string> sensitivity{"Measure,Parameter,SRC,PRCC,RSquared,Samples,Note"};
     std::vector<std::vector<double>> prcc, measureValues;
-    std::vector<std::string> sobol{"Measure,Parameter,First,FirstLow,FirstHigh,Total,TotalLow,TotalHigh,Rows"};
+    std::vector<std::string> sobol{
+        "Measure,Parameter,First,FirstLow,FirstHigh,Total,TotalLow,TotalHigh,Rows,DroppedResamples,Note"};
+    // What the reader must know before trusting the indices: a measure that barely varies, and
+    // the bootstrap resamples left out of the intervals.
+    std::vector<std::string> warnings, dropped;
     for (std::size_t m = 0; m < study.Measures.size(); ++m) {
       std::vector<double> y;
       for (const TSampleOutcome& o : outcomes) y.push_back(o.Ok ? o.Measures[m] : std::nan(""));
+      const std::string note = VariationWarning(OutcomeVariation(y));
+      if (!note.empty()) warnings.push_back(study.Measures[m] + " " + note + ".");
       const TRegressionSensitivity r = RegressionSensitivity(samples.Values, y);
       prcc.push_back(r.Prcc);
       measureValues.push_back(y);
       for (std::size_t p = 0; p < k; ++p)
-        sensitivity.push_back(study.Measures[m] + "," + CsvText(study.Parameters[p].Name) + "," + CsvNumber(r.Src[p]) +
-                              "," + CsvNumber(r.Prcc[p]) + "," + CsvNumber(r.RSquared) + "," + std::to_string(r.Samples));
+        sensitivity.push_back(study.Measures[m] + "," + CsvText(study.Parameters[p].Name) +
+                              Numbers({r.Src[p], r.Prcc[p], r.RSquared}) + "," + std::to_string(r.Samples) + "," +
+                              CsvText(note));
       if (study.Design == TStudyDesign::Saltelli) {
-        const TSobolSensitivity s = SobolSensitivity(samples.Saltelli, y, 500, study.Seed);
+        const TSobolSensitivity s = SobolSensitivity(samples.Saltelli, y, kSobolResamples, study.Seed);
         for (std::size_t p = 0; p < k; ++p) {
           const TSobolIndex& i = s.Index[p];
-          sobol.push_back(study.Measures[m] + "," + CsvText(study.Parameters[p].Name) + "," + CsvNumber(i.First) + "," +
-                          CsvNumber(i.FirstLow) + "," + CsvNumber(i.FirstHigh) + "," + CsvNumber(i.Total) + "," +
-                          CsvNumber(i.TotalLow) + "," + CsvNumber(i.TotalHigh) + "," + std::to_string(s.Rows));
+          sobol.push_back(study.Measures[m] + "," + CsvText(study.Parameters[p].Name) +
+                          Numbers({i.First, i.FirstLow, i.FirstHigh, i.Total, i.TotalLow, i.TotalHigh}) + "," +
+                          std::to_string(s.Rows) + "," + std::to_string(s.Dropped) + "," + CsvText(note));
         }
+        const std::string why = " bootstrap resamples were dropped, the measure being the same in all their rows; ";
+        if (s.Resamples > 0 && s.Dropped == s.Resamples)
+          dropped.push_back(study.Measures[m] + ": all " + std::to_string(s.Resamples) + why + "it has no intervals.");
+        else if (s.Dropped > 0)
+          dropped.push_back(study.Measures[m] + ": " + std::to_string(s.Dropped) + " of the " +
+                            std::to_string(s.Resamples) + why + "its intervals come from the other " +
+                            std::to_string(s.Resamples - s.Dropped) + ".");
       }
     }
     Write(folder, "sensitivity.csv", sensitivity);
+    for (const std::string& w : warnings) html.push_back("<p class=\"warning\">Warning: " + Html(w) + "</p>");
     HtmlTable(html, "Global sensitivity (standardised regression and partial rank correlation coefficients)", sensitivity);
     const std::vector<std::string> charts = SaveEnsembleCharts(study, prcc, samples.Values, measureValues, folder);
     if (!charts.empty()) {
@@ -169,6 +199,7 @@ bool WriteEnsembleAnalyses(const TStudy& study, const TEnsembleSamples& samples,
     if (study.Design == TStudyDesign::Saltelli) {
       Write(folder, "sobol.csv", sobol);
       HtmlTable(html, "Sobol indices with bootstrap 95% intervals", sobol);
+      for (const std::string& d : dropped) html.push_back("<p class=\"warning\">" + Html(d) + "</p>");
     }
     if (study.Observed) {
       std::vector<double> distances;
@@ -180,9 +211,9 @@ bool WriteEnsembleAnalyses(const TStudy& study, const TEnsembleSamples& samples,
       std::vector<std::string> accepted{head};
       for (std::size_t i = 0; i < a.Accepted.size(); ++i) {
         const int s = a.Accepted[i];
-        std::string line = std::to_string(s + 1) + "," + CsvNumber(distances[std::size_t(s)]) + "," + CsvNumber(a.Weight[i]);
-        for (double v : samples.Values[std::size_t(s)]) line += "," + CsvNumber(v);
-        for (double v : outcomes[std::size_t(s)].Measures) line += "," + CsvNumber(v);
+        std::string line = std::to_string(s + 1) + Numbers({distances[std::size_t(s)], a.Weight[i]});
+        for (double v : samples.Values[std::size_t(s)]) line += "," + TableNumberText(v);
+        for (double v : outcomes[std::size_t(s)].Measures) line += "," + TableNumberText(v);
         accepted.push_back(line);
       }
       Write(folder, "accepted.csv", accepted);
@@ -190,12 +221,10 @@ bool WriteEnsembleAnalyses(const TStudy& study, const TEnsembleSamples& samples,
       std::vector<std::string> histograms{"Parameter,From,To,Density"};
       auto summarise = [&](const std::string& name, const std::vector<double>& values, bool histogram) {
         const TPosteriorSummary s = SummarisePosterior(values, a.Weight);
-        posterior.push_back(CsvText(name) + "," + CsvNumber(s.Mean) + "," + CsvNumber(s.SD) + "," + CsvNumber(s.Low) + "," +
-                            CsvNumber(s.Median) + "," + CsvNumber(s.High));
+        posterior.push_back(CsvText(name) + Numbers({s.Mean, s.SD, s.Low, s.Median, s.High}));
         if (histogram)
           for (std::size_t b = 0; b < s.Density.size(); ++b)
-            histograms.push_back(CsvText(name) + "," + CsvNumber(s.Edges[b]) + "," + CsvNumber(s.Edges[b + 1]) + "," +
-                                 CsvNumber(s.Density[b]));
+            histograms.push_back(CsvText(name) + Numbers({s.Edges[b], s.Edges[b + 1], s.Density[b]}));
       };
       for (std::size_t p = 0; p < k; ++p) {
         std::vector<double> values;
@@ -211,7 +240,7 @@ bool WriteEnsembleAnalyses(const TStudy& study, const TEnsembleSamples& samples,
       Write(folder, "posterior.csv", posterior);
       Write(folder, "posterior_histograms.csv", histograms);
       html.push_back("<h2>Calibration</h2><p>" + std::to_string(a.Accepted.size()) +
-                     " samples kept (distance at most " + Short(a.Cutoff) + "), weighted by the Epanechnikov kernel "
+                     " samples kept (distance at most " + ReadingNumberText(a.Cutoff) + "), weighted by the Epanechnikov kernel "
                      "of their distance; accepted.csv lists them.</p>");
       HtmlTable(html, "Posterior of the parameters and of the measures of the accepted samples", posterior);
     }
@@ -241,8 +270,7 @@ bool WriteEnsembleAnalyses(const TStudy& study, const TEnsembleSamples& samples,
         std::vector<double> values;
         for (int i : members) values.push_back(outcomes[std::size_t(i)].Curve[t]);
         const TPosteriorSummary s = SummarisePosterior(values, weights, 1);
-        curve.push_back(CsvNumber(thresholds[t]) + "," + CsvNumber(s.Mean) + "," + CsvNumber(s.Low) + "," +
-                        CsvNumber(s.High));
+        curve.push_back(TableNumberText(thresholds[t]) + Numbers({s.Mean, s.Low, s.High}));
         for (auto& [series, value] : {std::pair{0, s.Mean}, std::pair{1, s.Low}, std::pair{2, s.High}}) {
           chart.Series[std::size_t(series)].X.push_back(thresholds[t]);
           chart.Series[std::size_t(series)].Y.push_back(value);

@@ -23,6 +23,7 @@
 #include "util/filenames.h"
 #include "util/output.h"
 #include "util/output_folder.h"
+#include "util/strutil.h"
 
 namespace vostrel {
 
@@ -47,7 +48,7 @@ std::string MeasuresHead(const TStudy& study, const std::vector<double>& thresho
   std::string head = "Sample,Status";
   for (const std::string& m : study.Measures) head += "," + m;
   if (study.Observed) head += ",Distance";
-  for (double t : thresholds) head += "," + std::string(kRiskColumn) + CsvNumber(t);
+  for (double t : thresholds) head += "," + std::string(kRiskColumn) + TableNumberText(t);
   return head;
 }
 
@@ -115,15 +116,15 @@ void ReadFinishedRows(const TOutputFolder& folder, const std::string& name, cons
     ++number;
     const std::string where = folder.File(name) + ", line " + std::to_string(number) + ": ";
     if (number == 1) {
-      if (line == head) continue;
+      if (TidyCsvLine(line) == head) continue;
       found.Dropped.push_back(where + "the heading is not this study's; none of its rows is used");
       return;
     }
     int sample = 0;
     std::string why = RowProblem(SplitCsvLine(line), columns, total, sample);
     if (why.empty()) {
-      const auto [it, added] = found.Rows.emplace(sample, line);
-      if (!added && it->second != line) why = "sample " + std::to_string(sample) + " has another row already";
+      const auto [it, added] = found.Rows.emplace(sample, TidyCsvLine(line));
+      if (!added && it->second != TidyCsvLine(line)) why = "sample " + std::to_string(sample) + " has another row already";
     }
     if (!why.empty()) found.Dropped.push_back(where + why + "; the row is dropped");
   }
@@ -215,10 +216,10 @@ std::string SampleRow(const TStudy& study, TStudyWork& work, int k) {
   const std::vector<std::string>& all = MeasureNames();
   for (const std::string& m : study.Measures)
     for (std::size_t i = 0; i < all.size(); ++i)
-      if (all[i] == m) row += "," + CsvNumber(values[i]);
+      if (all[i] == m) row += "," + TableNumberText(values[i]);
   if (study.Observed) {
     const TVostrel& result = work.Runner->Result();
-    row += "," + CsvNumber(TrajectoryDistance(work.Observations, [&result](int pop, int t) {
+    row += "," + TableNumberText(TrajectoryDistance(work.Observations, [&result](int pop, int t) {
              return pop == 0 ? double(result.Tot0Time[std::size_t(t)])
                              : double(result.TotTime(std::size_t(pop), std::size_t(t)));
            }));
@@ -229,7 +230,7 @@ std::string SampleRow(const TStudy& study, TStudyWork& work, int k) {
   for (double t : work.Thresholds) {
     int below = 0;
     for (int r = 1; r <= result.Replication; ++r) below += double(result.PopMinima[std::size_t(r)]) <= t ? 1 : 0;
-    row += "," + CsvNumber(result.Replication > 0 ? double(below) / result.Replication : std::nan(""));
+    row += "," + TableNumberText(result.Replication > 0 ? double(below) / result.Replication : std::nan(""));
   }
   return row;
 }
@@ -289,11 +290,12 @@ bool Prepare(const TStudy& study, const TEnsembleOptions& options, const TStudyW
   std::string old, problem;
   bool missing = false;
   if (folder.ReadFile(kSamplesFile, old, problem, kMaxTableBytes, &missing)) {
-    if (old != samplesText) {
+    if (TidyCsvText(old) != samplesText) {
       error = folder.File(kSamplesFile) + " holds the samples of another study description (its parameters, design "
               "or seed changed); remove the folder " + folder.Path() + " to start this study afresh";
       return false;
     }
+    if (old != samplesText) folder.WriteFile(kSamplesFile, samplesText);  // the same samples, written as now
   } else if (missing) {
     folder.WriteFile(kSamplesFile, samplesText);
   } else {

@@ -5,10 +5,13 @@
 //                     with observations, its distance from them); flushed row by row, so a study
 //                     stopped at any moment resumes where it stopped, skipping the samples there
 //   sensitivity.csv   standardised regression and partial rank correlation coefficients of
-//                     every measure, with the regression's R^2
-//   sobol.csv         first-order and total Sobol indices with their intervals (Saltelli design)
+//                     every measure, with the regression's R^2 and a note on a measure that
+//                     barely varies
+//   sobol.csv         first-order and total Sobol indices with their intervals (Saltelli design),
+//                     the bootstrap resamples dropped for want of variation, the same note
 //   accepted.csv, posterior.csv, posterior_histograms.csv   the calibration (with observations)
-//   report.htm        all of it on one page
+//   report.htm        all of it on one page, numbers rounded for reading
+// The tables hold the shortest text that reads back as each number.
 // A sample whose model the parameters' values make unusable is recorded as refused (with the
 // refusal) and the study goes on. The folder is never a symbolic link and is held open while
 // the study writes into it; none of its files may be an input of the study (checked before

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 #include "util/output.h"
+#include "util/strutil.h"
 
 namespace vostrel {
-
-std::string CsvNumber(double x) {
-  if (!std::isfinite(x)) return {};
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17g", x);
-  return buffer;
-}
 
 std::string CsvText(const std::string& text) {
   if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
@@ -40,6 +36,27 @@ std::vector<std::string> SplitCsvLine(const std::string& line) {
     }
   }
   return fields;
+}
+
+std::string TidyCsvLine(const std::string& line) {
+  const std::string risk = kRiskColumn;
+  std::string tidy;
+  for (std::string field : SplitCsvLine(line)) {
+    const bool curve = field.rfind(risk, 0) == 0;
+    if (curve) field.erase(0, risk.size());
+    char* end = nullptr;
+    const double x = std::strtod(field.c_str(), &end);
+    const bool number = !field.empty() && end == field.c_str() + field.size() && std::isfinite(x);
+    tidy += (tidy.empty() ? "" : ",") + (curve ? risk : std::string()) + (number ? TableNumberText(x) : CsvText(field));
+  }
+  return tidy;
+}
+
+std::string TidyCsvText(const std::string& text) {
+  std::istringstream in(text);
+  std::string tidy;
+  for (std::string line; std::getline(in, line);) tidy += TidyCsvLine(line) + "\n";
+  return tidy;
 }
 
 std::string MaximinWarning(const TStudy& study) {
@@ -88,7 +105,7 @@ std::vector<std::string> SamplesCsv(const TStudy& study, const TEnsembleSamples&
   std::vector<std::string> lines{head};
   for (std::size_t i = 0; i < samples.Values.size(); ++i) {
     std::string line = std::to_string(i + 1);
-    for (double v : samples.Values[i]) line += "," + CsvNumber(v);
+    for (double v : samples.Values[i]) line += "," + TableNumberText(v);
     lines.push_back(line);
   }
   return lines;

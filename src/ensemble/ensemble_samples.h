@@ -24,16 +24,22 @@ TEnsembleSamples DrawSamples(const TStudy& study, const std::vector<bool>& whole
 // time), or empty when it prepares in a few seconds or is another design.
 std::string MaximinWarning(const TStudy& study);
 
-// "Sample,NAME@WHERE,..." then one line per sample, every digit of each value.
+// "Sample,NAME@WHERE,..." then one line per sample, each value as the shortest text that reads
+// back as it.
 std::vector<std::string> SamplesCsv(const TStudy& study, const TEnsembleSamples& samples);
 
 // The heading of a measures table's risk curve column is this and its threshold.
 inline constexpr const char* kRiskColumn = "IntervalRisk@";
 
-// A number with every digit a double holds (empty for NaN), and a text as a CSV field.
-std::string CsvNumber(double x);
+// A text as a CSV field (numbers: TableNumberText of util/strutil.h).
 std::string CsvText(const std::string& text);
 // The fields of one CSV line, quotes resolved.
 std::vector<std::string> SplitCsvLine(const std::string& line);
+// A line (or the lines of a text) of a study's tables with its numbers written as the tables
+// write them, a risk curve column's threshold too: a table written with every digit of a double
+// (0.050000000000000003 for 0.05), as earlier versions of the program wrote them, reads as the
+// same table, and a resumed study's rows read as those of a study run in one go.
+std::string TidyCsvLine(const std::string& line);
+std::string TidyCsvText(const std::string& text);
 
 }  // namespace vostrel

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <string>
 
 #include "engine/matrix/dense_matrix.h"
+#include "util/strutil.h"
 
 namespace vostrel {
 
@@ -203,10 +205,13 @@ TSobolSensitivity SobolSensitivity(const TSaltelliDesign& d, const std::vector<d
   std::vector<std::vector<double>> firsts(std::size_t(d.Parameters)), totals(std::size_t(d.Parameters));
   TStudyRandom random(seed);
   std::vector<int> resample(rows.size());
+  s.Resamples = resamples;
   for (int b = 0; b < resamples; ++b) {
     for (int& r : resample) r = rows[std::size_t(random.Below(int(rows.size())))];
     double variance = 0;
     const std::vector<TSobolPoint> e = SobolEstimate(d, y, resample, variance);
+    // Without variation the indices are undefined; the intervals come from the other resamples.
+    if (!(variance > 0)) ++s.Dropped;
     for (int p = 0; p < d.Parameters; ++p) {
       firsts[std::size_t(p)].push_back(e[std::size_t(p)].First);
       totals[std::size_t(p)].push_back(e[std::size_t(p)].Total);
@@ -222,6 +227,39 @@ TSobolSensitivity SobolSensitivity(const TSaltelliDesign& d, const std::vector<d
     i.TotalHigh = Percentile(totals[std::size_t(p)], 0.975);
   }
   return s;
+}
+
+bool TOutcomeVariation::Barely() const { return Values > 0 && 20 * Differing < Values; }
+
+TOutcomeVariation OutcomeVariation(const std::vector<double>& y) {
+  std::vector<double> values;
+  for (double x : y)
+    if (std::isfinite(x)) values.push_back(x);
+  std::sort(values.begin(), values.end());
+  TOutcomeVariation v;
+  v.Values = int(values.size());
+  int most = 0;
+  for (std::size_t i = 0; i < values.size();) {
+    std::size_t j = i;
+    while (j < values.size() && values[j] == values[i]) ++j;
+    if (int(j - i) > most) {
+      most = int(j - i);
+      v.Common = values[i];
+    }
+    i = j;
+  }
+  v.Differing = v.Values - most;
+  return v;
+}
+
+std::string VariationWarning(const TOutcomeVariation& v) {
+  if (!v.Barely()) return {};
+  const std::string common = ReadingNumberText(v.Common);
+  if (v.Differing == 0) return "does not vary: all " + std::to_string(v.Values) + " values are " + common +
+                               "; it has no indices";
+  return "barely varies: only " + std::to_string(v.Differing) + " of " + std::to_string(v.Values) + " values " +
+         (v.Differing == 1 ? "differs" : "differ") + " from " + common +
+         "; its indices rest on so few values that they are not reliable";
 }
 
 }  // namespace vostrel

@@ -14,6 +14,7 @@
 // Samples whose outcome is not a number are left out.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ensemble/sampling.h"
@@ -38,7 +39,23 @@ struct TSobolSensitivity {
   std::vector<TSobolIndex> Index;  // one per parameter
   double Variance = 0;
   int Rows = 0;                    // base rows used
+  int Resamples = 0;               // bootstrap resamples drawn
+  int Dropped = 0;                 // of them, left out of the intervals: the outcome was the same in all their rows
 };
+
+// How much an outcome varies over the samples that gave a number: how many differ from its most
+// common value. One that barely varies (a risk that a handful of samples give, the rest 0) has
+// indices that rest on those few values and swing with each of them.
+struct TOutcomeVariation {
+  int Values = 0;       // that are numbers
+  double Common = 0;    // the most common value
+  int Differing = 0;    // values other than it
+  bool Barely() const;  // fewer than 1 in 20 differ (none: it does not vary at all)
+};
+TOutcomeVariation OutcomeVariation(const std::vector<double>& y);
+// The warning for an outcome that barely varies ("barely varies: only 1 of 512 values differs
+// from 0; ..."), or empty.
+std::string VariationWarning(const TOutcomeVariation& v);
 
 // `y` in the design's row order (A, B, AB_1 ..). `resamples` bootstrap resamples from `seed`.
 TSobolSensitivity SobolSensitivity(const TSaltelliDesign& design, const std::vector<double>& y, int resamples = 500,

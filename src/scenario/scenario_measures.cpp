@@ -8,6 +8,7 @@
 #include "report/chart/kind_series.h"
 #include "results/plot_series.h"
 #include "results/scale_info.h"
+#include "util/strutil.h"
 
 namespace vostrel {
 
@@ -60,7 +61,7 @@ TScenarioMeasures MeasureResults(TVostrel& model, const TPlotSettings& settings)
   if (compute(pTraj, 0) && data.Series().Count > 0) {
     const TPlotSeries& s = data.Series();
     const std::size_t last = std::size_t(s.Count - 1);
-    r.FinalMean = s.YMid[last];
+    r.FinalMean = SingleDecimal(s.YMid[last]);  // held in single precision, as those below
     // The summary's band is one standard deviation; the mean's 95% limits are 1.96 standard
     // errors.
     const double sd = s.PlusMinus ? s.YUpp[last] - s.YMid[last] : 0.0;
@@ -71,6 +72,10 @@ TScenarioMeasures MeasureResults(TVostrel& model, const TPlotSettings& settings)
 
   r.MedianTime = compute(pTimExt, 1) && data.Series().YBot[1] > 0 ? data.Series().YBot[1] : kNaN;
   r.MeanHarvest = HasHarvest(model) ? double(model.SumHarv) : kNaN;
+  // The model holds these in single precision: each is the decimal its float stands for, so that
+  // a table shows 176.485 and not 176.48500061035156.
+  for (double* single : {&r.Threshold, &r.ExpectedMinimum, &r.MeanHarvest})
+    *single = SingleDecimal(*single);
   return r;
 }
 

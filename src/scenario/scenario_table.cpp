@@ -3,16 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "util/strutil.h"
+
 namespace vostrel {
 
 namespace {
-
-std::string Csv(double v) {
-  if (std::isnan(v)) return "";
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.9g", v);
-  return buffer;
-}
 
 // A number in `width` columns with up to four significant decimals.
 std::string Cell(double v, int width) {
@@ -93,7 +88,7 @@ std::vector<std::string> TableCsv(const TStudyTable& table) {
   std::vector<std::string> lines{Join(head, ",")};
   for (std::size_t r = 0; r < table.RowCount(); ++r) {
     std::vector<std::string> cells;
-    for (const TStudyColumn& c : table.Columns) cells.push_back(c.IsText ? c.Texts[r] : Csv(c.Numbers[r]));
+    for (const TStudyColumn& c : table.Columns) cells.push_back(c.IsText ? c.Texts[r] : TableNumberText(c.Numbers[r]));
     lines.push_back(Join(cells, ","));
   }
   return lines;

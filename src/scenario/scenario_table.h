@@ -1,9 +1,9 @@
 #pragma once
 // The tables of the studies: comma-separated lines (a heading line, then a row per scenario
-// or parameter, numbers in full precision, a measure the run could not give left empty) and a
-// fixed-width text table for the terminal (a measure it could not give shown as "-"). The
-// comma-separated lines are written from a table of columns, which the scripting surface
-// hands to Python and R as it is, so a script sees the numbers of the file.
+// or parameter, numbers as the shortest text that reads back exactly, a measure the run could
+// not give left empty) and a fixed-width text table for the terminal (a measure it could not
+// give shown as "-"). The comma-separated lines are written from a table of columns, which the
+// scripting surface hands to Python and R as it is, so a script sees the numbers of the file.
 
 #include <string>
 #include <vector>

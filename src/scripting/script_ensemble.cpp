@@ -16,8 +16,10 @@ namespace vostrel {
 namespace {
 
 TScriptColumn::TKind KindOf(const std::string& name) {
-  if (name == "Sample" || name == "Samples" || name == "Rows") return TScriptColumn::TKind::Whole;
-  if (name == "Status" || name == "Measure" || name == "Parameter" || name == "Quantity") return TScriptColumn::TKind::Text;
+  if (name == "Sample" || name == "Samples" || name == "Rows" || name == "DroppedResamples")
+    return TScriptColumn::TKind::Whole;
+  if (name == "Status" || name == "Measure" || name == "Parameter" || name == "Quantity" || name == "Note")
+    return TScriptColumn::TKind::Text;
   return TScriptColumn::TKind::Real;
 }
 

@@ -94,12 +94,7 @@ int SealedCopyOfFile(int fd, std::string& problem, uint64_t maxBytes) {
     if (n == 0) break;
     copied += uint64_t(n);
     if (copied > maxBytes) return fail("it is larger than " + std::to_string(maxBytes) + " bytes");
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(copy, buffer + done, std::size_t(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0) return fail(std::strerror(errno));
-      done += w;
-    }
+    if (!WriteFully(copy, std::string(buffer, std::size_t(n)))) return fail(std::strerror(errno));
   }
   if (::fcntl(copy, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0)
     return fail(std::strerror(errno));

@@ -228,6 +228,32 @@ std::string InternalFullFloatToStr(double value, std::size_t maxLength) {
   return s;
 }
 
+std::string TableNumberText(double value) {
+  if (!std::isfinite(value)) return {};
+  char buf[64];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
+double SingleDecimal(double value) {
+  const float single = float(value);
+  if (!std::isfinite(value) || double(single) != value) return value;
+  char buf[64];
+  const auto end = std::to_chars(buf, buf + sizeof buf - 1, single).ptr;
+  *end = '\0';
+  return std::strtod(buf, nullptr);
+}
+
+std::string ReadingNumberText(double value) {
+  if (!std::isfinite(value)) return {};
+  char buf[64];
+  const double size = std::fabs(value);
+  if ((value == std::floor(value) || size >= 1e4) && size < 1e15)
+    std::snprintf(buf, sizeof buf, "%.0f", value == 0 ? 0.0 : value);  // no "-0"
+  else
+    std::snprintf(buf, sizeof buf, "%.4g", value);
+  return buf;
+}
+
 // ---------------------------------------------------------------------------------------
 // Regional formatting
 

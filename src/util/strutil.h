@@ -63,6 +63,17 @@ std::string InternalStdFloatToStr(double value);    // Precision:Decimals with t
 // that reads back as the same value ("1.0" for a whole number, "E" before an exponent); when that
 // is longer than maxLength, the value with as many significant digits as fit.
 std::string InternalFullFloatToStr(double value, std::size_t maxLength = std::string::npos);
+// The numbers of the program's tables (CSV files): the shortest text that reads back as the same
+// double ("0.05", "267.85", "3", "1e-05"; never the noise of a binary fraction such as
+// 0.050000000000000003), empty for a value that is not finite (one a run could not give).
+std::string TableNumberText(double value);
+// A value held in single precision (a result the model accumulates in float), as the decimal it
+// stands for: the shortest text that reads back as the float, read as a double. 231.8f is
+// 231.8000030517578 as a double and 231.8 here. A value no float holds exactly is kept as it is.
+double SingleDecimal(double value);
+// A number for reading in a report: four significant digits ("0.05", "267.9", "8.967e-05"); a
+// whole number, and any number from 10000 up, whole ("512", "12346"); empty when not finite.
+std::string ReadingNumberText(double value);
 
 // ---- regional format ----
 std::string StdFloatToStr(double value);

@@ -1,11 +1,13 @@
 // The designs and the global sensitivity measures of a study, on functions whose answers are
 // known: a Latin hypercube fills every slice once, a Saltelli design swaps one column, a linear
 // outcome gives its parameter the whole index and an unused one none, and the Ishigami function
-// gets its published Sobol indices.
+// gets its published Sobol indices; an outcome that barely varies is told apart, and the
+// bootstrap resamples its intervals lose are counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 #include <tuple>
 
@@ -105,6 +107,61 @@ TEST(GlobalSensitivity, IshigamiFunctionHasItsPublishedIndices) {
     EXPECT_LE(i.FirstLow, i.First);
     EXPECT_GE(i.FirstHigh, i.First);
   }
+}
+
+// One outcome of 512 that differs from the rest is what a rare extinction gives: the measure
+// barely varies. 30 of 512 (about 6%) is enough for the indices to say something.
+TEST(GlobalSensitivity, AnOutcomeThatBarelyVariesIsToldApart) {
+  const double nan = std::nan("");
+  auto outcome = [](int size, int differing, double common, double other) {
+    std::vector<double> y(std::size_t(size), common);
+    for (int i = 0; i < differing; ++i) y[std::size_t(i * 7 % size)] = other + i;
+    return y;
+  };
+  const struct {
+    const char* what;
+    std::vector<double> y;
+    int values, differing;
+    double common;
+    bool barely;
+  } cases[] = {
+      {"one risk in 512", outcome(512, 1, 0.0, 0.5), 512, 1, 0.0, true},
+      {"30 in 512", outcome(512, 30, 0.0, 0.5), 512, 30, 0.0, false},
+      {"constant", outcome(64, 0, 20.0, 0.0), 64, 0, 20.0, true},
+      {"the most common value is not the smallest", {3, 3, 3, 1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
+       21, 1, 3.0, true},
+      {"samples without an outcome are not counted", {nan, 0, 0, 1, nan, 2, 0}, 5, 2, 0.0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TOutcomeVariation v = OutcomeVariation(c.y);
+    EXPECT_EQ(v.Values, c.values);
+    EXPECT_EQ(v.Differing, c.differing);
+    EXPECT_EQ(v.Common, c.common);
+    EXPECT_EQ(v.Barely(), c.barely);
+    EXPECT_EQ(VariationWarning(v).empty(), !c.barely) << VariationWarning(v);
+  }
+}
+
+// A resample that misses the one row where the outcome differs has no variance and no indices:
+// it is dropped and counted. Each of n rows is missed with probability (1 - 1/n)^n.
+TEST(GlobalSensitivity, ResamplesWithoutVariationAreCounted) {
+  const int base = 128, resamples = 500;
+  std::random_device seeds;
+  TStudyRandom random(seeds());
+  const TSaltelliDesign d = SaltelliDesign(base, 2, random);
+  std::vector<double> rare(d.Rows.size(), 0.0), linear;
+  rare[std::size_t(d.A(base / 2))] = 1.0;
+  for (const auto& row : d.Rows) linear.push_back(row[0] + 2 * row[1]);
+  const uint64_t seed = seeds();
+  SCOPED_TRACE(seed);
+  const TSobolSensitivity s = SobolSensitivity(d, rare, resamples, seed);
+  EXPECT_EQ(s.Resamples, resamples);
+  const double p = std::pow(1.0 - 1.0 / base, base), sd = std::sqrt(resamples * p * (1 - p));
+  EXPECT_NEAR(s.Dropped, resamples * p, 6 * sd);
+  const TSobolSensitivity varied = SobolSensitivity(d, linear, resamples, seed);
+  EXPECT_EQ(varied.Resamples, resamples);
+  EXPECT_EQ(varied.Dropped, 0);
 }
 
 }  // namespace

@@ -111,5 +111,21 @@ TEST(TransientAnalysis, KreissBoundLiesBetweenOneAndTheLargestAmplification) {
   }
 }
 
+// As r grows, (r - 1) ||(r I - A^)^-1 n0|| tends to ||n0|| = 1, so no start's Kreiss value is
+// below 1, not even one that shrinks in its first step (eggs of the loggerhead, the killer
+// whale's post-reproductive females) and whose value nears 1 from below only at large r.
+TEST(TransientAnalysis, NoStartHasAKreissValueBelowOne) {
+  for (const TDenseMatrix& a : {Loggerhead(), KillerWhale()}) {
+    for (int j = 0; j < a.n; ++j) {
+      SCOPED_TRACE(testing::Message() << a.n << " stages, start in stage " << j + 1);
+      std::vector<double> start(std::size_t(a.n), 0.0);
+      start[std::size_t(j)] = 1.0;
+      const TTransientAnalysis t = Transients(a, start);
+      EXPECT_GE(t.Kreiss, 1.0);
+      EXPECT_LE(t.Kreiss, t.KreissBound + 1e-9) << "a start's value is within the bound over every start";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vostrel::test

@@ -120,7 +120,7 @@ TEST(ResultsBlock, DecliningTheQuestionKeepsOnlyTheThresholds) {
   EXPECT_EQ(questions, std::vector<std::string>{"Do you also want to save the simulation results?"});
   const auto lines = Lines(dir.file("q.mp"));
   EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
-            (std::vector<std::string>{"0.3", "1000.0", "1", "-End of file-"}));
+            (std::vector<std::string>{" 2.5E-0001", "1000.0", "1", "-End of file-"}));
   EXPECT_FALSE(FileExists(dir.file("q.SCL")));
 
   // A batch run never asks: the question takes its default.

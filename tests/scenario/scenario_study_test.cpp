@@ -3,8 +3,11 @@
 // before any run, the same table for any number of workers, and an early end keeping rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <random>
 #include <set>
 
 #include "model/vostrel.h"
@@ -310,6 +313,82 @@ TEST(ScenarioSweep, GridValuesCarryNoBinaryNoiseAndListedValuesStayAsGiven) {
   std::string error;
   EXPECT_FALSE(ParseSweepAxis("K=100,,300", model, axis, error));
   EXPECT_NE(error.find("NAME=V1,V2,..."), std::string::npos) << error;
+}
+
+// The table files hold each number as the shortest text that reads back as it: no tail of a
+// binary fraction (0.05, not 0.050000000000000003), no digit lost (1/3 and 0.1 + 0.2 whole); a
+// measure a run could not give is left empty.
+TEST(StudyTable, NumbersReadBackExactlyInTheFewestDigits) {
+  const double values[] = {0.05, 267.85, 1.0 / 3, 0.1 + 0.2, 1e-300, 123456789012.5, -2.5e+17, 20};
+  TStudyTable table;
+  table.Columns.push_back({"Value", false, {}, {}});
+  for (double v : values) table.Columns[0].Numbers.push_back(v);
+  table.Columns[0].Numbers.push_back(std::nan(""));
+  const std::vector<std::string> lines = TableCsv(table);
+  ASSERT_EQ(lines.size(), std::size(values) + 2);
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    const std::string& text = lines[i + 1];
+    SCOPED_TRACE(text);
+    std::size_t used = 0;
+    EXPECT_EQ(std::stod(text, &used), values[i]);
+    EXPECT_EQ(used, text.size());
+    // No printf text with fewer significant digits reads back as the value.
+    std::string digits;
+    for (char c : text.substr(0, text.find_first_of("eE")))
+      if (c >= '0' && c <= '9') digits += c;
+    digits.erase(0, digits.find_first_not_of('0'));
+    digits.erase(digits.find_last_not_of('0') + 1);
+    char shorter[400];
+    std::snprintf(shorter, sizeof shorter, "%.*g", std::max(int(digits.size()) - 1, 1), values[i]);
+    if (digits.size() > 1) {
+      EXPECT_NE(std::stod(shorter), values[i]) << shorter << " would do";
+    }
+  }
+  EXPECT_EQ(lines.back(), "");
+}
+
+// The measures the model accumulates in single precision are the decimals their floats stand
+// for: at most the 9 significant digits of a float, not 176.48500061035156 for 176.485f.
+TEST(StudyTable, MeasuresHeldInSinglePrecisionShowTheDigitsOfAFloat) {
+  TempDir dir;
+  const std::string path = Variant(dir, "h.mp", [](TVostrel& m) {
+    Declining(m);
+    Harvested(m);
+  });
+  TScenarioRunner runner(path, {std::to_string(std::random_device{}() % 100000 + 1), 1});
+  std::string error;
+  ASSERT_TRUE(runner.Load(error)) << error;
+  const std::vector<std::string> lines =
+      SweepCsv(Axes(runner, {"Harvest=1:9:3"}), Sweep(runner, {"Harvest=1:9:3"}).Rows);
+  ASSERT_EQ(lines.size(), 4u);
+  auto fields = [](const std::string& line) {
+    std::vector<std::string> f(1);
+    for (char c : line) {
+      if (c == ',')
+        f.emplace_back();
+      else
+        f.back() += c;
+    }
+    return f;
+  };
+  const std::vector<std::string> head = fields(lines[0]);
+  int checked = 0;
+  for (const char* measure : {"Threshold", "ExpectedMinimumAbundance", "FinalAbundance", "MeanHarvest"}) {
+    const std::size_t column = std::size_t(std::find(head.begin(), head.end(), measure) - head.begin());
+    ASSERT_LT(column, head.size()) << measure;
+    for (std::size_t r = 1; r < lines.size(); ++r) {
+      const std::string text = fields(lines[r]).at(column);
+      SCOPED_TRACE(std::string(measure) + " " + text);
+      if (text.empty()) continue;
+      ++checked;
+      std::string digits;
+      for (char c : text.substr(0, text.find_first_of("eE")))
+        if (c >= '0' && c <= '9') digits += c;
+      digits.erase(0, digits.find_first_not_of('0'));
+      EXPECT_LE(digits.size(), 9u);
+    }
+  }
+  EXPECT_GE(checked, 3 * 3);
 }
 
 }  // namespace

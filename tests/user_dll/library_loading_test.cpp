@@ -278,7 +278,8 @@ TEST(UserParameterValues, TheModelFileKeepsThemWithTheirDecimals) {
 
   const std::string bytes = ReadFileBytes(dir.file("ud.mp"));
   EXPECT_NE(bytes.find(",2.50,-1.250,42.0\r\n"), std::string::npos);  // alpha 2, beta 3, gamma 1 decimals
-  EXPECT_NE(bytes.find(",1.00,0.063,3.0\r\n"), std::string::npos);
+  // More digits than the library declares: kept in the exponent form, so the save changes nothing.
+  EXPECT_NE(bytes.find(",1.00, 6.26E-0002,3.0\r\n"), std::string::npos) << bytes;
   EXPECT_NE(bytes.find(std::string("\r\n") + VOSTREL_TESTLIB_FULL_DD + "\r\n"), std::string::npos);
 
   auto read = ThreePopulations();
@@ -287,7 +288,8 @@ TEST(UserParameterValues, TheModelFileKeepsThemWithTheirDecimals) {
   EXPECT_EQ(read->UserParameterCount(), 3);
   EXPECT_EQ(read->PopList.Items(1).UserDefinedValues(), (std::vector<double>{2.5, -1.25, 42}));
   EXPECT_EQ(read->PopList.Items(2).UserDefinedValues(), (std::vector<double>{1, 2, 3}));
-  EXPECT_EQ(read->PopList.Items(3).UserDefinedValues(), (std::vector<double>{1, 0.063, 3}));
+  EXPECT_EQ(read->PopList.Items(3).UserDefinedValues()[1], 0.0626);
+  EXPECT_EQ(read->PopList.Items(3).UserDefinedValues()[0], 1);
 }
 
 }  // namespace

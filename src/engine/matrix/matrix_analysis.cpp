@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "util/strutil.h"
+
 namespace vostrel {
 
 namespace {
@@ -15,25 +17,36 @@ int TransientSteps(const TAsymptoticAnalysis& a) {
   return int(std::clamp(std::ceil(10.0 * a.ConvergenceTime), 100.0, 2000.0));
 }
 
-// Ten significant digits to read; every digit of the double in CSV, for further work.
+// Ten significant digits to read; in CSV, for further work, the shortest text that reads back
+// as the same double.
 std::string Number(double x, bool full = false) {
   if (std::isnan(x)) return "undefined";
   if (std::isinf(x)) return x > 0 ? "infinite" : "-infinite";
+  if (full) return TableNumberText(x);
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, full ? "%.17g" : "%.10g", x);
+  std::snprintf(buffer, sizeof buffer, "%.10g", x);
   return buffer;
 }
 
-// In a column of `width` characters (cut to fit, a blank kept before the next column), so that
-// matrices print as columns.
-std::string Padded(std::string text, std::size_t width, bool right) {
-  if (text.size() >= width) text = text.substr(0, width - 1);
-  const std::string fill(width - text.size(), ' ');
+// A matrix cell to read: four significant digits keep a row of many stages on a line; the CSV
+// form has every digit.
+std::string Cell(double x) { return std::isfinite(x) ? ReadingNumberText(x) : Number(x); }
+
+// In a column of `width` characters; the caller makes it wide enough for the longest text.
+std::string Padded(const std::string& text, std::size_t width, bool right) {
+  const std::string fill(width > text.size() ? width - text.size() : 0, ' ');
   return right ? fill + text : text + fill;
 }
 
 std::string StageName(const TMatrixAnalysisInput& input, int i) {
   return std::size_t(i) < input.StageNames.size() ? input.StageNames[std::size_t(i)] : std::to_string(i + 1);
+}
+
+// Which value v is scaled by: that of the first stage whose value is not 0.
+std::string ReproductiveScale(const TMatrixAnalysisInput& input, const std::vector<double>& v) {
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (v[i] != 0.0) return "stage " + StageName(input, int(i)) + " = 1";
+  return "not scaled";
 }
 
 class TReport {
@@ -74,13 +87,27 @@ class TReport {
       return;
     }
     // A heading row of the stages the columns come from, each row led by the stage it goes to.
+    // Every column is as wide as the longest cell or stage name in it and two blanks: a number
+    // or name is never cut.
+    std::size_t nameWidth = 0, cellWidth = 0;
+    std::vector<std::string> cells;
+    for (int i = 0; i < m.n; ++i) {
+      nameWidth = std::max(nameWidth, StageName(FInput, i).size());
+      cellWidth = std::max(cellWidth, StageName(FInput, i).size());
+      for (int j = 0; j < m.n; ++j) {
+        cells.push_back(Cell(m(i, j)));
+        cellWidth = std::max(cellWidth, cells.back().size());
+      }
+    }
+    nameWidth += 2;
+    cellWidth += 2;
     FLines.push_back("  " + label + " (row: to stage, column: from stage):");
-    std::string heading = "    " + Padded("", 12, false);
-    for (int j = 0; j < m.n; ++j) heading += Padded(StageName(FInput, j), 15, true);
+    std::string heading = "    " + Padded("", nameWidth, false);
+    for (int j = 0; j < m.n; ++j) heading += Padded(StageName(FInput, j), cellWidth, true);
     FLines.push_back(heading);
     for (int i = 0; i < m.n; ++i) {
-      std::string row = "    " + Padded(StageName(FInput, i), 12, false);
-      for (int j = 0; j < m.n; ++j) row += Padded(Number(m(i, j)), 15, true);
+      std::string row = "    " + Padded(StageName(FInput, i), nameWidth, false);
+      for (int j = 0; j < m.n; ++j) row += Padded(cells[std::size_t(i * m.n + j)], cellWidth, true);
       FLines.push_back(row);
     }
   }
@@ -149,7 +176,8 @@ std::vector<std::string> MatrixAnalysisReport(const TMatrixAnalysisInput& input,
                   "   (modulus " + Number(std::abs(value)) + ")");
   }
   report.Vector("stable distribution", "Stable stage distribution w", a.StableDistribution);
-  report.Vector("reproductive value", "Reproductive values v (first = 1)", a.ReproductiveValue);
+  report.Vector("reproductive value", "Reproductive values v (" + ReproductiveScale(input, a.ReproductiveValue) + ")",
+                a.ReproductiveValue);
   report.Matrix("sensitivity", "Sensitivities of lambda", a.Sensitivity);
   report.Matrix("elasticity", "Elasticities of lambda", a.Elasticity);
 

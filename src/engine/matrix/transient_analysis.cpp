@@ -18,7 +18,10 @@ double OneNorm(const std::vector<double>& x) {
 // a grid in log(r - 1), then golden-section refinement around the best point. As r -> 1 the
 // value tends to `limit` (the inertia, or its upper bound for the matrix norm); it is taken as
 // such, because r I - A^ is nearly singular there and a solve loses about eps / (r - 1) of
-// relative accuracy, so the grid stops at r - 1 = e^-14 (about 1e-6).
+// relative accuracy, so the grid stops at r - 1 = e^-14 (about 1e-6). As r grows the value tends
+// to ||x|| = 1 (to ||I|| = 1 for the matrix norm), so the supremum is at least 1; at the grid's
+// end, r - 1 = e^12, a start that shrinks in its first step still falls short of 1 by about
+// 1e-6, so that limit too is taken exactly.
 double KreissSupremum(const TDenseMatrix& standardised, const std::vector<double>& x, double limit,
                       const TAnalysisProgress& progress, const char* what) {
   const int n = standardised.n;
@@ -55,7 +58,7 @@ double KreissSupremum(const TDenseMatrix& standardised, const std::vector<double
     else
       lo = a;
   }
-  return std::max({best, value(0.5 * (lo + hi)), limit});
+  return std::max({best, value(0.5 * (lo + hi)), limit, 1.0});
 }
 
 }  // namespace

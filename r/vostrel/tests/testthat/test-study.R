@@ -70,7 +70,8 @@ test_that("three values are three scenarios, and grid values carry no binary noi
   expect_identical(grid[["RelSur@all"]], c(0.1, 0.2, 0.3, 0.4, 0.5))
 })
 
-test_that("an ensemble study returns its tables as data frames", {
+# A study of six samples of K on a copy of the single-population example, in a folder of its own.
+small_ensemble_study <- function() {
   dir <- tempfile("ensemble-")
   dir.create(dir)
   file.copy(file.path(examples_dir(), "single_population.mp"), file.path(dir, "model.mp"))
@@ -78,6 +79,11 @@ test_that("an ensemble study returns its tables as data frames", {
   writeLines('{"model": "model.mp", "samples": 6, "replications": 10, "workers": 1, "seed": 3,
     "parameters": [{"name": "K@1", "distribution": "uniform", "min": 200, "max": 600}],
     "measures": ["FinalAbundance"]}', study)
+  study
+}
+
+test_that("an ensemble study returns its tables as data frames", {
+  study <- small_ensemble_study()
   r <- vostrel_ensemble(study)
   expect_true(dir.exists(r$folder))
   expect_equal(nrow(r$samples), 6)
@@ -91,13 +97,7 @@ test_that("an ensemble study returns its tables as data frames", {
 })
 
 test_that("a progress function stops an ensemble study after a sample, and the study resumes", {
-  dir <- tempfile("ensemble-")
-  dir.create(dir)
-  file.copy(file.path(examples_dir(), "single_population.mp"), file.path(dir, "model.mp"))
-  study <- file.path(dir, "study.json")
-  writeLines('{"model": "model.mp", "samples": 6, "replications": 10, "workers": 1, "seed": 3,
-    "parameters": [{"name": "K@1", "distribution": "uniform", "min": 200, "max": 600}],
-    "measures": ["FinalAbundance"]}', study)
+  study <- small_ensemble_study()
   lines <- character(0)
   expect_error(vostrel_ensemble(study, progress = function(line) {
     lines <<- c(lines, line)
@@ -105,7 +105,7 @@ test_that("a progress function stops an ensemble study after a sample, and the s
   }), "The study was stopped", class = "vostrel_run_error")
   expect_equal(length(lines), 2)
   expect_match(lines[1], "^Sample 1 of 6 done")
-  measured <- read.csv(file.path(dir, "study-Ensemble", "measures.csv"))
+  measured <- read.csv(file.path(dirname(study), "study-Ensemble", "measures.csv"))
   expect_equal(measured$Sample, c(1, 2))
   r <- vostrel_ensemble(study)
   expect_equal(r$measures$Sample, 1:6)
