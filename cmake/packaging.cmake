@@ -21,18 +21,13 @@ if(TARGET vostrel-mpi)
 endif()
 
 # Writing a user library: the header, and the example library with its model. The model looks
-# for the library beside itself; Debian keeps binaries out of /usr/share, so the library lies in
-# /usr/lib/vostrel/examples and a link beside the model points to it.
+# for the library beside itself, and users copy the examples folder to work in: the library
+# itself lies beside the model (a link into /usr/lib would point nowhere from a copy, which
+# `cp -r` makes of a relative link).
 install(FILES include/vostrel_user_dd.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT cli)
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vostrel/examples COMPONENT cli
         PATTERN "CMakeLists.txt" EXCLUDE PATTERN "__pycache__" EXCLUDE)
-# (One folder deeper than /usr/lib/vostrel: CPack would add ldconfig calls for a library there.)
-install(TARGETS ricker_dd LIBRARY DESTINATION lib/vostrel/examples COMPONENT cli)
-install(CODE "
-  set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/vostrel/examples/user_dd/ricker.so\")
-  file(REMOVE \"\${link}\")
-  file(CREATE_LINK ../../../../lib/vostrel/examples/ricker.so \"\${link}\" SYMBOLIC)"
-  COMPONENT cli)
+install(TARGETS ricker_dd LIBRARY DESTINATION ${CMAKE_INSTALL_DATADIR}/vostrel/examples/user_dd COMPONENT cli)
 
 # The manual pages of vostrel-desktop and vostrel-mpi: the guide's manual page build writes them
 # beside vostrel(1) (docs/conf.py); each goes into its program's package, compressed as Debian

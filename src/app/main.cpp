@@ -177,9 +177,10 @@ int RunBatchProgram(TConfig& config) {
   config.WriteDeferredComplaints();
   if (!opened) return kBatchNoRecordFile;
   const std::string record = GetBatchFilename();
-  int rc = RunBatch(*model, config, BatchChartWriter(config));
+  std::string failure;
+  int rc = RunBatch(*model, config, BatchChartWriter(config), {}, &failure);
   CloseBatchFile();
-  ReportBatchFailure(rc, record, stderr, isatty(STDERR_FILENO) == 1);
+  ReportBatchFailure(rc, record, failure, stderr, isatty(STDERR_FILENO) == 1);
   return rc;
 }
 

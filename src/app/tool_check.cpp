@@ -5,10 +5,12 @@
 
 #include "config/capacity.h"
 #include "engine/preparation/preparation.h"
+#include "model/user_dll_file.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/result_codes.h"
+#include "util/filenames.h"
 #include "util/output.h"
 #include "util/strutil.h"
 
@@ -70,6 +72,16 @@ class TMessageEcho {
   int FCount = 0;
 };
 
+// A run needs the model's user library; reading it leaves a missing one unloaded without a
+// word (a batch asks nobody where it is), so the check looks for the file as a run does and
+// says where it looked.
+bool UserLibraryFound(const TVostrel& model) {
+  if (!model.HasUserDefinedDensityDependence() || model.DllLoaded()) return true;
+  if (FileExists(UserDllSearchPath(model.UserDllFilename(), model.Filename()))) return true;
+  ErrorMsg(UserDllNotFoundText(model.UserDllFilename(), model.Filename()));
+  return false;
+}
+
 }  // namespace
 
 int ReadAndPrepareModel(TVostrel& model, const std::string& modelFile) {
@@ -94,6 +106,7 @@ int CheckTool(const std::string& modelFile, std::ostream& out) {
   {
     TMessageEcho echo(out);
     code = ReadAndPrepareModel(*model, modelFile);
+    if (code == kReadOk && !UserLibraryFound(*model)) model->State = StateType::NoData;
     messages = echo.Count();
   }
   const std::string counted = Format(" (%d message%s)", {messages, messages == 1 ? "" : "s"});

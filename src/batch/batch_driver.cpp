@@ -24,6 +24,7 @@
 #include "modelfile/result_codes.h"
 #include "report/summary/model_summary.h"
 #include "results/text_result_files.h"
+#include "util/date_time.h"
 #include "util/errors.h"
 #include "util/file_safety.h"
 #include "util/filenames.h"
@@ -92,6 +93,7 @@ int TBatchDriver::RunBatch() {
     MAbort(e.what());  // the program stops here, as it must
   } catch (const std::exception& e) {
     RecordException(e);
+    NoteFailure(e.what());
   } catch (...) {
     RecordException(Exception("Unknown error"));
   }
@@ -118,12 +120,16 @@ void TBatchDriver::RunBatchOnce(const std::string& inFilename, const std::string
     exitCode_ = kBatchNoModelFile;
   }
   if (!C.AutoLoad || code != kReadOk) batch_.Record("Error %d", {code});
+  if (C.AutoLoad && code != kReadOk && code != kReadResultsError)
+    NoteFailure("The model file " + EscapeControlCharacters(inFilename) + " could not be read (error " +
+                std::to_string(code) + ").");
 
   runInput_ = TBatchRunInput{inFilename, popIndex, deletePop};
   if (code == kReadOk && deletePop)
     DeletePopulation(M, int(std::min<uint32_t>(popIndex, uint32_t(INT_MAX))));
 
   if (!C.AutoLoad || (code != kReadOk && code != kReadResultsError)) return;
+  if (!CanSave(outFilename)) return;
   RecordUserLibrary();
   batch_.Record("Running " + EscapeControlCharacters(outFilename));
   const bool completed = Simulate(outFilename);
@@ -132,15 +138,40 @@ void TBatchDriver::RunBatchOnce(const std::string& inFilename, const std::string
   const int saved =
       Output_Data(document, outFilename, outFilename == inFilename ? TLinkAtTarget::Follow : TLinkAtTarget::Refuse);
   exitCode_ = saved;
-  if (saved != kWriteOk) batch_.Record("Error %d in saving file %s", {saved, EscapeControlCharacters(outFilename)});
-  else if (!completed) exitCode_ = kBatchIncomplete;
+  if (saved != kWriteOk) {
+    batch_.Record("Error %d in saving file %s", {saved, EscapeControlCharacters(outFilename)});
+    NoteFailure("Error " + std::to_string(saved) + " in saving file " + EscapeControlCharacters(outFilename) + ".");
+  } else if (!completed) {
+    exitCode_ = kBatchIncomplete;
+  }
   if (C.AutoSaveTextResults) SaveTextResultFiles(M, document.PlotSettings(), ExtractFilePath(batch_.Filename()));
   if (!C.ChartFormat.empty() && chartWriter_) chartWriter_(document, ExtractFilePath(batch_.Filename()));
   if (C.AutoSaveSummary) {
     const std::string savedModel = ExpandFileName(outFilename);
     SaveModelSummary(M, ProgramSummaryContext(savedModel), ModelSummaryFilename(savedModel));
   }
-  batch_.Record("Completed " + M.ResultDate.str() + " " + M.ResultTime.str());
+  // A run that did not complete has no result date of its own (the model's is the zero date,
+  // or that of results read from the file): the line then tells when this model was done.
+  const bool dated = completed && M.HasResultDate();
+  batch_.Record("Completed " + (dated ? M.ResultDate.str() : ShortDateWithYear4()) + " " +
+                (dated ? M.ResultTime.str() : TimeOfDayStr()));
+}
+
+bool TBatchDriver::CanSave(const std::string& outFilename) {
+  // The batch saves the model over its file after the run: a file that cannot be written is
+  // found before hours of simulation are lost.
+  const std::string problem = SaveTargetProblem(outFilename);
+  if (problem.empty()) return true;
+  const std::string text = "Cannot open " + EscapeControlCharacters(outFilename) + " for saving: " + problem +
+                           ". The model was not simulated; copy it into a folder you can write and run the copy.";
+  batch_.Record(text);
+  NoteFailure(text);
+  exitCode_ = kWriteCannotCreate;
+  return false;
+}
+
+void TBatchDriver::NoteFailure(const std::string& reason) {
+  if (failure_.empty()) failure_ = reason;
 }
 
 void TBatchDriver::RecordUserLibrary() {
@@ -183,14 +214,20 @@ bool TBatchDriver::Simulate(const std::string& outFilename) {
   progress.Finish();
   // A raw data file that could not be written is not tried again in this program run.
   if (run.RawDataFailed()) C.rawdataout = false;
-  return ended && M.State == StateType::SimResult;
+  const bool completed = ended && M.State == StateType::SimResult;
+  if (!completed)
+    NoteFailure(reporter.FirstError().empty() ? "The simulation of " + EscapeControlCharacters(outFilename) +
+                                                    " did not complete."
+                                              : reporter.FirstError());
+  return completed;
 }
 
-int RunBatch(TVostrel& model, TConfig& config, TBatchChartWriter charts, TBatchRunHook runHook) {
+int RunBatch(TVostrel& model, TConfig& config, TBatchChartWriter charts, TBatchRunHook runHook, std::string* failure) {
   TBatchDriver driver(model, config, ProgramBatchFile());
   driver.SetChartWriter(std::move(charts));
   driver.SetRunHook(std::move(runHook));
   const int exitCode = driver.RunBatch();
+  if (failure) *failure = exitCode == 0 ? std::string() : driver.Failure();
   CloseBatchFile();  // the record is closed; reports go back to their default route
   return exitCode;
 }

@@ -66,6 +66,9 @@ class TBatchDriver {
   void RunBatchOnce(const std::string& inFilename, const std::string& outFilename, uint32_t popIndex, bool deletePop);
 
   int ExitCode() const { return exitCode_; }
+  // Why the batch failed, in a sentence for the terminal: the first failure it met. Empty
+  // when nothing failed.
+  const std::string& Failure() const { return failure_; }
   // Called after the text result files when the configuration asks for charts.
   void SetChartWriter(TBatchChartWriter writer) { chartWriter_ = std::move(writer); }
   void SetRunHook(TBatchRunHook hook) { runHook_ = std::move(hook); }
@@ -82,6 +85,9 @@ class TBatchDriver {
   void RecordUserLibrary();
   void RecordExceptionLine(const std::exception& e);  // "Exception ..." alone
   void RecordException(const std::exception& e);      // ... and the empty line; a failure code
+  // False after a record line when the model could not be saved to `outFilename`.
+  bool CanSave(const std::string& outFilename);
+  void NoteFailure(const std::string& reason);  // the first one is kept
 
   TVostrel& M;
   TConfig& C;
@@ -91,9 +97,12 @@ class TBatchDriver {
   TBatchRunHook runHook_;
   TBatchRunInput runInput_;  // of the run in progress
   int exitCode_ = 0;
+  std::string failure_;
 };
 
-// The batch of the program: runs it on the program's record file. The exit code.
-int RunBatch(TVostrel& model, TConfig& config, TBatchChartWriter charts = {}, TBatchRunHook runHook = {});
+// The batch of the program: runs it on the program's record file. The exit code; `failure`
+// receives why a failed batch failed (TBatchDriver::Failure).
+int RunBatch(TVostrel& model, TConfig& config, TBatchChartWriter charts = {}, TBatchRunHook runHook = {},
+             std::string* failure = nullptr);
 
 }  // namespace vostrel

@@ -17,6 +17,7 @@ void TBatchRunReporter::Message(TRunMessage kind, const std::string& text) {
   const char* routine = kind == TRunMessage::Error ? "ErrorMsg" : kind == TRunMessage::Complaint ? "Complain" : nullptr;
   if (routine) Debug().Enter(std::string(routine) + "(" + text + ")");
   if (kind == TRunMessage::Complaint) Buzz();
+  if (kind == TRunMessage::Error && firstError_.empty()) firstError_ = text;
   batch_.Record(text);
   if (routine) Debug().Exit(routine);
 }

@@ -18,9 +18,12 @@ class TBatchRunReporter final : public TRunReporter {
   void RunWarning(const std::string& text) override;
   void Message(TRunMessage kind, const std::string& text) override;
   TAnswer Ask(const std::string& text, TAnswer def) override { return def; }
+  // The first error of the run, the likely reason when it did not complete; empty if none.
+  const std::string& FirstError() const { return firstError_; }
 
  private:
   TBatchFile& batch_;
+  std::string firstError_;
 };
 
 }  // namespace vostrel

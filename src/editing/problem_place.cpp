@@ -45,7 +45,9 @@ TProblem LocateProblem(const std::string& text) {
     problem.index = LeadingNumber(text, 13);
     problem.place = TProblemPlace::StageMatrix;
   } else if (StartsWith(text, invalid)) {
-    problem.index = TrailingNumber(text);
+    // "Invalid input: WHAT (N): WHY" says why after the number.
+    const std::size_t why = text.find("): ");
+    problem.index = TrailingNumber(why == std::string::npos ? text : text.substr(0, why + 1));
     const std::string what = text.substr(invalid.size());
     // The number after the text is the index of what it is about: a stage, a matrix, a
     // management action, else (the checks of every population) a population; 0 names none.

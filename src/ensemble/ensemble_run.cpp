@@ -342,8 +342,9 @@ bool RunShare(const TStudy& study, const TEnsembleOptions& options, TStudyWork& 
     if (options.Progress) {
       const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       const double left = elapsed / done * (mine - done);
+      // A rank runs every ranks-th sample: what is left is its own share's, not the study's.
       options.Progress("Sample " + std::to_string(k + 1) + " of " + std::to_string(total) + " done (" +
-                       std::to_string(mine - done) + " left" +
+                       std::to_string(mine - done) + " left" + (ranks > 1 ? " on this rank" : "") +
                        (mine > done ? ", about " + Duration(left) + " to go" : "") + ")");
     }
     if (options.Going && !options.Going()) {
@@ -363,6 +364,10 @@ bool Finish(const TStudy& study, const TEnsembleOptions& options, const TStudyWo
   const TOutputFolder folder = OpenFolder(study, options, false);
   const TFoundRows found = FoldParts(folder, work);
   for (const std::string& dropped : found.Dropped) WarningMsg(dropped);
+  // The samples of every rank are in the table now: the last line counts them all.
+  if (options.Progress)
+    options.Progress("Samples done: " + std::to_string(found.Rows.size()) + " of " +
+                     std::to_string(work.Samples.Values.size()));
   return WriteEnsembleAnalyses(study, work.Samples, work.Head, found.Rows, folder, error);
 }
 

@@ -33,7 +33,8 @@ namespace vostrel {
 
 struct TEnsembleOptions {
   std::string Folder;                                 // empty: STUDY-Ensemble beside the study
-  std::function<void(const std::string&)> Progress;   // a line after each sample
+  // A line after each sample, and "Samples done: N of M" when the samples of every rank are in.
+  std::function<void(const std::string&)> Progress;
   // Asked after each sample; false stops the study there, with the error kEnsembleStopped
   // (the samples done stay in the folder, and running the study again resumes it).
   std::function<bool()> Going;

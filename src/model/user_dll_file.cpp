@@ -5,6 +5,7 @@
 
 #include <cfenv>
 #include <utility>
+#include <vector>
 
 #include "model/user_library_consent.h"
 #include "util/file_safety.h"
@@ -48,14 +49,34 @@ struct TDescriptor {
 
 }  // namespace
 
+std::vector<std::string> UserDllPlacesTried(const std::string& name, const std::string& modelFilename) {
+  if (name.empty() || !ExtractFilePath(name).empty()) return {name};
+  std::vector<std::string> places;
+  for (const std::string& dir : {ExtractFilePath(modelFilename), ProgramDir()})
+    if (!dir.empty()) places.push_back(MergeDirAndFilename(dir, name));
+  places.push_back(name);
+  return places;
+}
+
 std::string UserDllSearchPath(const std::string& name, const std::string& modelFilename) {
-  if (name.empty() || !ExtractFilePath(name).empty()) return name;
-  for (const std::string& dir : {ExtractFilePath(modelFilename), ProgramDir()}) {
-    if (dir.empty()) continue;
-    std::string path = MergeDirAndFilename(dir, name);
-    if (FileExists(path)) return path;
+  const std::vector<std::string> places = UserDllPlacesTried(name, modelFilename);
+  for (std::size_t i = 0; i + 1 < places.size(); ++i)
+    if (FileExists(places[i])) return places[i];
+  return places.back();
+}
+
+std::string UserDllNotFoundText(const std::string& name, const std::string& modelFilename) {
+  std::string text = "Cannot find user dll \"" + EscapeControlCharacters(UserDllSearchPath(name, modelFilename)) + "\"";
+  // A relative name is looked for in the current folder too: every place is shown as a full
+  // path, so that the user sees where to put the file.
+  const std::vector<std::string> places = UserDllPlacesTried(name, modelFilename);
+  if (places.size() == 1 && ExpandFileName(places[0]) == places[0]) return text;
+  text += " (looked for ";
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    if (i > 0) text += i + 1 == places.size() ? " and " : ", ";
+    text += "\"" + EscapeControlCharacters(ExpandFileName(places[i])) + "\"";
   }
-  return name;
+  return text + ")";
 }
 
 void SetUserDllLocator(UserDllLocator locator) { Locator() = std::move(locator); }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/user_library_consent.h"
 #include "util/run_reporter.h"
@@ -18,6 +19,11 @@ namespace vostrel {
 // the model file's folder joined with the name, else the program's folder joined with it,
 // whichever holds the file, else the bare name.
 std::string UserDllSearchPath(const std::string& name, const std::string& modelFilename);
+// The paths UserDllSearchPath tries, in its order (the bare name last, in the current folder).
+std::vector<std::string> UserDllPlacesTried(const std::string& name, const std::string& modelFilename);
+// "Cannot find user dll "PATH"", followed by the places looked in when the name was searched
+// for, e.g. " (looked for "/models/ricker.so", "/usr/bin/ricker.so" and "/home/me/ricker.so")".
+std::string UserDllNotFoundText(const std::string& name, const std::string& modelFilename);
 
 // The open-file dialog that asks for a library file that does not exist. The desktop program
 // installs a presenter; without one, and always in a batch run, nobody is asked.

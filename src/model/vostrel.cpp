@@ -198,10 +198,16 @@ void TVostrel::ClearResults() {
   Replication = 0;
 }
 
+namespace {
+constexpr const char* kNoResultDate = "00/00/0000";
+}  // namespace
+
 void TVostrel::InitializeResultDateTime() {
-  ResultDate = "00/00/0000";
+  ResultDate = kNoResultDate;
   ResultTime = "00:00:00";
 }
+
+bool TVostrel::HasResultDate() const { return !ResultDate.str().empty() && ResultDate.str() != kNoResultDate; }
 
 // ---- properties ----
 

@@ -71,7 +71,10 @@ class TVostrel {
   // The default model: one population (created on first access), one stage, one stage matrix
   // and one st.dev. matrix named "default"; every array emptied, the caches cleared.
   virtual void Initialize();
+  // The result date and time of a model without results are the zero date "00/00/0000"
+  // "00:00:00", kept as the model file stores them; no text shows it.
   void InitializeResultDateTime();
+  bool HasResultDate() const;
   void ClearAverageStageAbundances() { AveStN.Clear(); }
 
   // ---- capacity ----
@@ -202,6 +205,8 @@ class TVostrel {
   // reporter of the run in progress (model preparation passes it).
   void InputError(const std::string& msg, TRunReporter& reporter = DefaultRunReporter());
   void InputError(const std::string& msg, int errorCode, TRunReporter& reporter = DefaultRunReporter());
+  // ... followed by ": " and `why`, which says what is wrong and where.
+  void InputError(const std::string& msg, int errorCode, const std::string& why, TRunReporter& reporter);
   std::vector<std::string> GetStageNames() const;
   std::vector<std::string> GetStageMatrixNames() const;
   std::vector<std::string> GetStdDevMatrixNames() const;

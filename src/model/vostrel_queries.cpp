@@ -85,6 +85,11 @@ void TVostrel::InputError(const std::string& msg, int errorCode, TRunReporter& r
   reporter.RunWarning(Format("Invalid input: %s (%d)", {msg, errorCode}));
 }
 
+void TVostrel::InputError(const std::string& msg, int errorCode, const std::string& why, TRunReporter& reporter) {
+  State = StateType::NoData;
+  reporter.RunWarning(Format("Invalid input: %s (%d): %s", {msg, errorCode, why}));
+}
+
 std::vector<std::string> TVostrel::GetStageNames() const {
   std::vector<std::string> names;
   for (int s = 1; s <= FStages; ++s) names.push_back(StProp[std::size_t(s)].StName);

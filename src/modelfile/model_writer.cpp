@@ -1,7 +1,5 @@
 #include "modelfile/model_writer.h"
 
-#include <unistd.h>
-
 #include <cinttypes>
 #include <cstdio>
 
@@ -32,11 +30,7 @@ void TraceCall(const TVostrel& model, const std::string& name, TYesNoPrompt save
 }
 
 // The file can be created: its folder exists and may be written, and the name is not a folder.
-bool CanCreate(const std::string& name) {
-  std::string folder = ExtractFilePath(name);
-  if (folder.empty()) folder = ".";
-  return DirectoryExists(folder) && access(folder.c_str(), W_OK) == 0 && !DirectoryExists(name);
-}
+bool CanCreate(const std::string& name) { return SaveTargetProblem(name).empty(); }
 
 }  // namespace
 

@@ -66,16 +66,24 @@ std::string ReportTitle(const TVostrel& model, const TPlotSettings& settings, co
 int MakeReportHeader(const TVostrel& model, const TPlotSettings& settings, const TScaleInfo& scaleInfo, PlotKind plot,
                       std::vector<std::string>& strings, bool quoted) {
   auto add = [&](const std::string& line) { strings.push_back(QuoteIf(line, quoted)); };
-  add("RERAZORULATION MODEL results; Date=" + model.ResultDate.str() + " Time=" + model.ResultTime.str());
+  // A model not run yet (a display of its matrices) has no result date, no zero date is shown,
+  // and no replication was counted: the header says so and what the model would run.
+  const bool results = model.State == StateType::SimResult;
+  add(model.HasResultDate()
+          ? "RERAZORULATION MODEL results; Date=" + model.ResultDate.str() + " Time=" + model.ResultTime.str()
+          : std::string(results ? "RERAZORULATION MODEL results" : "RERAZORULATION MODEL results; not run yet"));
   add(DoubleLine);
   for (const std::string* line : {&model.Title, &model.Comment1, &model.Comment2, &model.Comment3, &model.Comment4})
     add(*line);
   const int usedPops = PopulationsInTotal(model);
   add(RInt(model.Pops, 5) + " populations (" + std::to_string(usedPops) + " included in summation)");
   // A deterministic run counts its one replication: the model's own setting tells.
-  const std::string replications = model.Deterministic() || model.Replication < 1
-                                       ? std::string("Deterministic simulation")
-                                       : RInt(model.Replication, 5) + " replications";
+  const std::string replications =
+      !results ? (model.Deterministic()
+                      ? std::string("Deterministic model, not run yet")
+                      : "Stochastic model of " + std::to_string(model.MaxRep) + " replications, not run yet")
+      : model.Deterministic() || model.Replication < 1 ? std::string("Deterministic simulation")
+                                                       : RInt(model.Replication, 5) + " replications";
   add(replications + ";  Duration = " + std::to_string(model.MaxDur));
   add(DoubleLine);
   add("");

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <random>
 
+#include "util/filenames.h"
+
 namespace vostrel {
 
 namespace fs = std::filesystem;
@@ -254,6 +256,15 @@ std::string EscapeControlCharacters(const std::string& text) {
     }
   }
   return out;
+}
+
+std::string SaveTargetProblem(const std::string& name) {
+  const std::string folder = ExtractFilePath(name).empty() ? std::string(".") : ExtractFilePath(name);
+  const std::string shown = EscapeControlCharacters(ExpandFileName(folder));
+  if (!DirectoryExists(folder)) return "its folder " + shown + " does not exist";
+  if (::access(folder.c_str(), W_OK) != 0) return "its folder " + shown + " cannot be written";
+  if (DirectoryExists(name)) return "it is a folder";
+  return {};
 }
 
 }  // namespace vostrel

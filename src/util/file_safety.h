@@ -79,6 +79,11 @@ int CreateExclusiveFileAt(int dirFd, const std::string& prefix, std::string& nam
 // links of the parts that exist are resolved). The folder itself does not count as inside.
 bool StaysInsideFolder(const std::string& folder, const std::string& name);
 
+// Why a save (a temporary file beside the target, renamed over it) cannot create or replace the
+// file `name`: "its folder F does not exist", "its folder F cannot be written" or "it is a
+// folder"; empty when it can. Asked before work whose result would be lost.
+std::string SaveTargetProblem(const std::string& name);
+
 // Writes all bytes to a descriptor, retrying after interruptions and short writes. False on the
 // first failure.
 bool WriteFully(int fd, const std::string& bytes);

@@ -319,7 +319,7 @@ TEST(CoupledRun, TheModifiersCarryingCapacitiesHoldForTheirStepOnly) {
     EXPECT_EQ(model->TotTime(1, t), float(popN[std::size_t(t)][0].get<int>())) << t;
     EXPECT_EQ(model->TotTime(2, t), float(popN[std::size_t(t)][1].get<int>())) << t;
   }
-  EXPECT_TRUE(capture.Has("Overflow error.  See help file for details."));
+  EXPECT_TRUE(capture.Has("Overflow error.  See the user guide, page Warnings and messages (warnings.html)."));
 }
 
 TEST(CoupledRun, AKListOfTheWrongLengthIsReportedForEveryPopulationAndIgnored) {

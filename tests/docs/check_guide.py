@@ -4,7 +4,8 @@
   check_guide.py links HTML_DIR        every link between pages reaches a page and an anchor,
                                        every picture a file
   check_guide.py help HTML_DIR SRC_DIR every help context of the program, and every warning
-                                       that says "See help file", has its section
+                                       that sends the reader to the page of run warnings
+                                       (kSeeRunWarningsPage), has its section
   check_guide.py pictures DOCS_DIR SCREENSHOTS_PROGRAM
                                        the program takes every picture the guide shows, and
                                        the guide shows every picture in DOCS_DIR/images
@@ -19,7 +20,7 @@
 
 A warning's section is derived from its text: the words before its first "(" or ".",
 lower-cased, every run of other characters made one "-", after "warning-"; "Overflow error.
-See help file for details." is warnings.html#warning-overflow-error.
+See the user guide, page ..." is warnings.html#warning-overflow-error.
 """
 import html.parser
 import os
@@ -102,7 +103,7 @@ _STRING = r'"((?:[^"\\]|\\.)*)"'
 
 
 def help_contexts(src):
-    """(page, anchor, where) of every help context and "See help file" warning in the sources."""
+    """(page, anchor, where) of every help context and warning that names the warnings page."""
     found = []
     for path in sorted(src.rglob("*.cpp")):
         text = path.read_text(encoding="utf-8")
@@ -115,8 +116,8 @@ def help_contexts(src):
             for topic in re.findall(_STRING, m.group(1)):
                 if re.fullmatch(r"[a-z]+(-[a-z]+)*", topic):
                     found.append(("model_dialogs.html", topic, where))
-        for m in re.finditer(r"\b(?:RunWarning|Complain)\(\s*" + _STRING + r"[^;]*;", text, re.S):
-            if "See help file" in m.group(0):
+        for m in re.finditer(r"\b(?:RunWarning|Complain)\(\s*(?:std::string\()?" + _STRING + r"[^;]*;", text, re.S):
+            if "kSeeRunWarningsPage" in m.group(0):
                 found.append(("warnings.html", warning_anchor(m.group(1)), where))
     return found
 

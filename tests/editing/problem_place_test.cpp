@@ -23,6 +23,10 @@ TEST(ProblemPlace, MessagesOfPreparationNameTheirPlace) {
       {"Invalid input: Condition for harvest cannot be \"If N <\" (5)", P::ManagementAction, 5, "Action 5"},
       {"Invalid input: Carrying capacity read from K.KCH (0)", P::None, 0, ""},
       {"Invalid input: Rmax (x)", P::None, 0, ""},
+      // The reason after the number does not hide it.
+      {"Invalid input: Rmax (3): Rmax of population 3 (Pop 3) is \"0.9\", below 1, the least it may be",
+       P::Population, 3, "Population 3"},
+      {"Invalid input: Rmax (x): Rmax of population 3 (Pop 3) is \"x\", not a number", P::None, 0, ""},
       {"Some population management actions are ignored because of 2 invalid inputs", P::None, 0, ""},
       {"", P::None, 0, ""},
   };

@@ -129,7 +129,22 @@ const ConvertCase kCases[] = {
        Pop(m, 1).DensDep = DDType::Logistic;
        Pop(m, 1).MaxR = "0.9";
      },
-     {"Invalid input: Rmax (1)"}, StateType::NoData, [](TVostrel&) {}},
+     {"Invalid input: Rmax (1): Rmax of population 1 (Pop 1) is \"0.9\", below 1, the least it may be"},
+     StateType::NoData, [](TVostrel&) {}},
+    {"scramble with Rmax not a number",
+     [](TVostrel& m) {
+       Pop(m, 2).DensDep = DDType::Logistic;
+       Pop(m, 2).MaxR = "fast";
+     },
+     {"Invalid input: Rmax (2): Rmax of population 2 (Pop 2) is \"fast\", not a number"}, StateType::NoData,
+     [](TVostrel&) {}},
+    {"contest with Rmax beyond every count",
+     [](TVostrel& m) {
+       Pop(m, 2).DensDep = DDType::Bevholt;
+       Pop(m, 2).MaxR = "3e9";
+     },
+     {"Invalid input: Rmax (2): Rmax of population 2 (Pop 2) is \"3e9\", above the largest value 2147483647"},
+     StateType::NoData, [](TVostrel&) {}},
     {"exponential with Rmax below 1", [](TVostrel& m) { Pop(m, 1).MaxR = "0.9"; }, {}, StateType::InputD,
      [](TVostrel&) {}},
     {"initial abundance not a number", [](TVostrel& m) { Pop(m, 2).InitAbund = "abc"; },

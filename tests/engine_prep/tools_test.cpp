@@ -12,6 +12,7 @@
 #include "engine_prep/prep_test_support.h"
 #include "support/model_files.h"
 #include "support/test_env.h"
+#include "util/filenames.h"
 
 namespace vostrel {
 namespace {
@@ -57,9 +58,30 @@ TEST_F(ToolsTest, CheckPrintsEveryMessage) {
   EXPECT_EQ(Lines(out.str()), (std::vector<std::string>{
                                   "Stage matrix 1: A survival (a stage matrix element multiplied by its constraint) "
                                   "cannot be greater than one.",
-                                  "Invalid input: Rmax (2)",
+                                  "Invalid input: Rmax (2): Rmax of population 2 (Pop 2) is \"0.9\", below 1, the "
+                                  "least it may be",
                                   "Model cannot be simulated: " + path + " (2 messages)",
                               }));
+}
+
+// A run needs the model's user library: a library that cannot be found is named, with every
+// place it was looked for, and the model cannot be simulated.
+TEST_F(ToolsTest, CheckOfAModelWhoseUserLibraryIsMissing) {
+  const std::string path = Save([](TVostrel& m) {
+    test::Messages quiet;
+    m.SetPopSpecificDD(false);
+    m.SetUserDllFilename("absent-userdd.so");
+    m.SetDDforAllPop(DDType::UserDefined);
+    for (int p = 1; p <= m.Pops; ++p) m.PopList.Items(p).DensDep = DDType::UserDefined;
+  });
+  std::ostringstream out;
+  EXPECT_EQ(CheckTool(path, out), 1);
+  const std::vector<std::string> lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 2u) << out.str();
+  EXPECT_EQ(lines[0], "Cannot find user dll \"absent-userdd.so\" (looked for \"" + dir.file("absent-userdd.so") + "\", \"" +
+                          MergeDirAndFilename(ProgramDir(), "absent-userdd.so") + "\" and \"" +
+                          MergeDirAndFilename(GetCurrentDir(), "absent-userdd.so") + "\")");
+  EXPECT_EQ(lines[1], "Model cannot be simulated: " + path + " (1 message)");
 }
 
 TEST_F(ToolsTest, CheckRefusesNegativeDispersalAndACorrelationBeyondOne) {

@@ -73,7 +73,10 @@ TEST(RunReporter, APreparationThatFailsReportsToTheRunsReporter) {
   model->PopList.Items(2).MaxR = "0.5";  // Rmax below 1
   ReporterCapture reporter;
   EXPECT_FALSE(RunWatched(*model, reporter));
-  EXPECT_TRUE(Contains(reporter.warnings, "Invalid input: Rmax (2)")) << reporter.All();
+  EXPECT_TRUE(Contains(reporter.warnings, "Invalid input: Rmax (2): Rmax of population 2 (" +
+                                              model->PopList.Items(2).Name.str() +
+                                              ") is \"0.5\", below 1, the least it may be"))
+      << reporter.All();
   ASSERT_FALSE(reporter.messages.empty());
   EXPECT_EQ(reporter.messages.back(), (std::pair{TRunMessage::Complaint, std::string("Error in input data")}));
 }

@@ -61,6 +61,33 @@ TEST_F(EnsembleStudyTest, SobolIndicesGiveTheParameterThatCountsEverythingAndThe
   }
 }
 
+// Spread over ranks, each rank reports its own share: its lines do not read as the study's end,
+// and the last line counts the samples of every rank, as a study in one process does.
+TEST_F(EnsembleStudyTest, TheLastProgressLineCountsTheSamplesOfEveryRank) {
+  const std::string file = Study("ranks.json", R"({
+    "model": "model.mp", "design": "latin-hypercube", "samples": 7, "seed": 5,
+    "parameters": [{"name": "N0@1", "distribution": "uniform", "min": 100, "max": 1000}],
+    "measures": ["FinalAbundance"]})");
+  for (const int ranks : {1, 2, 3}) {
+    SCOPED_TRACE(ranks);
+    TStudy study;
+    std::string error;
+    ASSERT_TRUE(ReadStudy(file, study, error)) << error;
+    std::vector<std::string> lines;
+    TEnsembleOptions options;
+    options.Folder = dir.file("ranks-" + std::to_string(ranks));
+    options.Progress = [&lines](const std::string& line) { lines.push_back(line); };
+    MessageCapture quiet;
+    ASSERT_TRUE(PrepareEnsemble(study, options, error)) << error;
+    for (int rank = 0; rank < ranks; ++rank) ASSERT_TRUE(RunEnsembleShare(study, options, rank, ranks, error)) << error;
+    ASSERT_TRUE(FinishEnsemble(study, options, error)) << error;
+    ASSERT_EQ(lines.size(), 7u + 1u);
+    EXPECT_EQ(lines.back(), "Samples done: 7 of 7");
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+      EXPECT_EQ(lines[i].find(" left on this rank") != std::string::npos, ranks > 1) << lines[i];
+  }
+}
+
 TEST_F(EnsembleStudyTest, CalibrationRecoversTheInitialAbundanceThatMadeTheData) {
   // The data: the model's total at steps 5, 10 and 20 from 400 individuals, made by a study of
   // one value (so the observations come from the program's own run of that model).

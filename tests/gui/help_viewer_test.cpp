@@ -59,16 +59,18 @@ TEST(HelpViewerTest, RunWarningsOpenTheirSection) {
     const char* warning;
     const char* section;
   } cases[] = {
-      {"Overflow error.  See help file for details.", "warning-overflow-error"},
-      {"Round-off error.  See help file for details.", "warning-round-off-error"},
-      {"Density dependence may be inconsistent with the stage matrix (diff.=15%).  See help file.",
+      {"Overflow error.  See the user guide, page Warnings and messages (warnings.html).", "warning-overflow-error"},
+      {"Round-off error.  See the user guide, page Warnings and messages (warnings.html).", "warning-round-off-error"},
+      {"Density dependence may be inconsistent with the stage matrix (diff.=15%) in population 2 (Marsh).  See the "
+       "user guide, page Warnings and messages (warnings.html).",
        "warning-density-dependence-may-be-inconsistent-with-the-stage-matrix"},
-      {"Stage matrix incompatible with density dependence (Pop 3).  See help file.",
+      {"Stage matrix incompatible with density dependence (Pop 3).  See the user guide, page Warnings and messages "
+       "(warnings.html).",
        "warning-stage-matrix-incompatible-with-density-dependence"},
       {"Truncations (col. sum >1) = 6  (~  0.1%)", "warning-truncations"},
       {"Truncations due to dens.dep. = over 2 billion!", "warning-truncations-due-to-dens"},
       {"Replications shared random numbers (2 used more than their share: up to 9 numbers for a share of 8).  "
-       "See help file.",
+       "See the user guide, page Warnings and messages (warnings.html).",
        "warning-replications-shared-random-numbers"},
       {"Constraints are not set", ""},
   };

@@ -192,5 +192,49 @@ TEST_F(SimulationWindowTest, GraphWaitsForReplicationsAndFadesTheLinesOfManyRepl
   EXPECT_TRUE(shortRun.WaitingText().startsWith("Too few replications")) << shortRun.WaitingText().toStdString();
 }
 
+// Automatic axes start from the first replications; a later one that leaves them (above or
+// below) makes them grow to hold every line, at once and after a new size, instead of cutting
+// it at the border.
+TEST_F(SimulationWindowTest, TheAxesGrowToAReplicationBeyondThem) {
+  Load("single_population.mp");
+  model->MaxRep = 20;
+  const struct {
+    const char* name;
+    float minimum, maximum;
+  } cases[] = {{"above", 1000, 12810}, {"below", 40, 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TScaleInfo scale;
+    TTrajectoryView view(*model, scale);
+    view.resize(500, 400);
+    view.Redraw();
+    const QVector<float> line(model->MaxDur + 1, 1000.0f);
+    for (int r = 1; r <= 8; ++r) view.AddReplication(r, line, 1000, 1000);
+    view.Flush();
+    ASSERT_TRUE(scale.yMaximum < c.maximum || scale.yMinimum > c.minimum) << "the case must leave the first axes";
+    QVector<float> beyond = line;
+    beyond[beyond.size() / 2] = c.name == std::string("above") ? c.maximum : c.minimum;
+    view.AddReplication(9, beyond, c.minimum, c.maximum);
+    view.AddReplication(10, line, 1000, 1000);
+    view.Flush();
+    EXPECT_GE(scale.yMaximum, c.maximum);
+    EXPECT_LE(scale.yMinimum, c.minimum);
+    EXPECT_EQ(view.LinesDrawn(), 5) << "every line from the 6th on, drawn again on the grown axes";
+    view.resize(600, 450);
+    view.Redraw();
+    EXPECT_GE(scale.yMaximum, c.maximum);
+    EXPECT_LE(scale.yMinimum, c.minimum);
+  }
+  // A page hidden during the run draws every line at once when it is shown: the axes hold them
+  // all, the late ones too.
+  TScaleInfo scale;
+  TTrajectoryView hidden(*model, scale);
+  const QVector<float> line(model->MaxDur + 1, 1000.0f);
+  for (int r = 1; r <= 9; ++r) hidden.AddReplication(r, line, 1000, r == 9 ? 5000 : 1000);
+  hidden.resize(500, 400);
+  hidden.Redraw();
+  EXPECT_GE(scale.yMaximum, 5000);
+}
+
 }  // namespace
 }  // namespace vostrel::test

@@ -59,7 +59,10 @@ step "contents and dependencies"
 has vostrel usr/bin/vostrel usr/include/vostrel_user_dd.h usr/share/doc/vostrel/README.md \
   usr/share/vostrel/examples/single_population.mp usr/share/vostrel/examples/README.md \
   usr/share/vostrel/examples/user_dd/ricker.c usr/share/vostrel/examples/user_dd/ricker.mp \
-  usr/share/vostrel/examples/user_dd/ricker.so usr/lib/vostrel/examples/ricker.so
+  usr/share/vostrel/examples/user_dd/ricker.so
+# The library itself, not a link: a copy of the examples folder must keep it.
+grep -q 'usr/share/vostrel/examples/user_dd/ricker.so ->' <<<"$(dpkg-deb --contents "${deb[vostrel]}")" &&
+  fail "vostrel: the example library is a link"
 if [ "$(cache VOSTREL_DOCS)" = ON ]; then
   has vostrel usr/share/doc/vostrel/index.html usr/share/doc/vostrel/model_dialogs.html \
     usr/share/doc/vostrel/warnings.html usr/share/man/man1/vostrel.1.gz
@@ -187,6 +190,10 @@ as_user vostrel "$home/run/single_population.mp" -RUN=YES -DAT="$home/run" || fa
 [ -f "$home/.config/Tessaly/Debug.ini" ] || fail "no Debug.ini in the user's configuration folder"
 grep -q 'Completed ' "$home/run/VostBat.REC" || fail "the batch record has no Completed line"
 grep -q 'Simulation results' "$home/run/single_population.mp" || fail "the model was not saved with results"
+# A copy of the examples, as a user makes one to work in, finds its user library.
+as_user cp -r /usr/share/vostrel/examples "$home/ex"
+as_user vostrel "$home/ex/user_dd/ricker.mp" --check --allow-library >"$work/copy.out" 2>&1 ||
+  fail "the copied example's user library: $(cat "$work/copy.out")"
 rc=0
 as_user vostrel >/dev/null 2>"$work/nodesktop.err" || rc=$?
 [ "$rc" = 2 ] && grep -q 'vostrel-desktop' "$work/nodesktop.err" ||

@@ -198,7 +198,8 @@ TEST_F(DensityDisplayTest, Refusals) {
   model.DDacting = DDactionType::Fec;
   SetPopulation(DDType::Logistic, "1.5", "2500");
   EXPECT_FALSE(Fill(pDDR));
-  EXPECT_TRUE(capture.Has("Stage matrix is incompatible with this density dependence.  See help file."))
+  EXPECT_TRUE(capture.Has("Stage matrix is incompatible with this density dependence.  See the user guide, page "
+                          "Warnings and messages (warnings.html)."))
       << capture.All();
   EXPECT_FALSE(Fill(pDDR, false));
   EXPECT_EQ(capture.Count("incompatible"), 1);

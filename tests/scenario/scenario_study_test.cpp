@@ -188,7 +188,7 @@ TEST(ScenarioRefusals, BadNamesTargetsAndValuesAreRefusedBeforeAnyRun) {
   for (const Sweep& c :
        {Sweep{{"K=100:200:2", "K@all=300:400:2"}, "K@all is swept twice"},
         Sweep{{"K=1:1000:1000", "N0=1:11:11"}, "more than 10000 scenarios; sweep fewer values"},
-        Sweep{{"Rmax=1.2:0.5:2"}, "Rmax@all=0.5 is refused by model preparation: Invalid input: Rmax (1)"},
+        Sweep{{"Rmax=1.2:0.5:2"}, "Rmax@all=0.5 is refused by model preparation: Invalid input: Rmax (1): Rmax of population 1 "},
         Sweep{{"Matrix[2,1]=0.5:3:2"}, "Matrix[2,1]@all=3 is refused: Stage matrix 1"},
         Sweep{{"Matrix[2,1]=0.2:0.6:2", "Matrix[3,1]=0.6:0.6:1"},
               "Matrix[2,1]@all=0.6, Matrix[3,1]@all=0.6 is refused: Stage matrix 1: For each column"}}) {

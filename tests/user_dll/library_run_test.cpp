@@ -128,18 +128,22 @@ TEST(UserLibraryRun, TheMatrixTheLibraryWritesIsTheOneProjected) {
 
 // The consistency check before the run: a library that changes the dominant eigenvalue at the
 // initial abundances by more than 10 % in a population with a carrying capacity is reported
-// with the largest change of all populations.
+// with the population that changes most among those, and how many others do.
 TEST(UserLibraryRun, DensityDependenceInconsistentWithTheStageMatrix) {
   struct Case {
     std::vector<std::pair<double, const char*>> pops;  // alpha and K of every population
     std::string warning;                               // empty: none
   };
+  const std::string guide = "  See the user guide, page Warnings and messages (warnings.html).";
   const std::vector<Case> cases = {
-      {{{0.85, "100"}}, "Density dependence may be inconsistent with the stage matrix (diff.=15%).  See help file."},
+      {{{0.85, "100"}}, "Density dependence may be inconsistent with the stage matrix (diff.=15%) in population 1 (Pop 1)." + guide},
       {{{0.95, "100"}}, ""},
       {{{0.5, "0"}}, ""},  // no carrying capacity: not by itself
       {{{0.5, "0"}, {0.85, "100"}},
-       "Density dependence may be inconsistent with the stage matrix (diff.=50%).  See help file."},
+       "Density dependence may be inconsistent with the stage matrix (diff.=15%) in population 2 (Pop 2)." + guide},
+      {{{0.85, "100"}, {0.5, "100"}, {0.8, "100"}},
+       "Density dependence may be inconsistent with the stage matrix (diff.=50%) in population 2 (Pop 2) and in 2 "
+       "other populations." + guide},
   };
   for (const Case& c : cases) {
     AllMessages messages;

@@ -194,7 +194,8 @@ TEST(RunDiagnostics, OverflowIsReportedBeforeTheTruncations) {
   AllMessages messages;
   auto model = SurvivalAboveOne({{0.0, 1000.0}, {1.0, 0.5}}, {1000000, 1000000}, 4);
   ASSERT_TRUE(RunModel(*model)) << messages.All();
-  const int overflow = messages.Index("Overflow error.  See help file for details.");
+  const int overflow =
+      messages.Index("Overflow error.  See the user guide, page Warnings and messages (warnings.html).");
   const int truncations = messages.Index("Truncations due to dens.dep. = ");
   ASSERT_GE(overflow, 0) << messages.All();
   ASSERT_GE(truncations, 0) << messages.All();

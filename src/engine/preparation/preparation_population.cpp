@@ -35,7 +35,13 @@ void TConvertRun::ConvertPopulation(int i) {
 
   bool ok = ParseValue(p.MaxR, v);
   p.R = ok ? float(v) : 0.0f;
-  if (IsGrowthRateType(dd) && !(ok && p.R >= 1.0f && p.R <= kMaxValue)) InputError("Rmax", i);
+  if (IsGrowthRateType(dd) && !(ok && p.R >= 1.0f && p.R <= kMaxValue)) {
+    // A study that changes Rmax meets this too: say whose Rmax, and which way it went wrong.
+    const std::string whose = "Rmax of population " + std::to_string(i) + " (" + p.Name.str() + ") is \"" + p.MaxR + "\"";
+    InputError("Rmax", i,
+               !ok ? whose + ", not a number" : p.R < 1.0f ? whose + ", below 1, the least it may be"
+                                                          : whose + ", above the largest value " + std::to_string(int64_t(kMaxValue)));
+  }
 
   ok = ParseValue(p.K, v);
   p.KCap = ok ? float(v) : 0.0f;

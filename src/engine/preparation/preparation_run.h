@@ -47,6 +47,9 @@ class TConvertRun {
   // The model's input error, reported to the run's reporter.
   void InputError(const std::string& msg) { m.InputError(msg, Reporter); }
   void InputError(const std::string& msg, int errorCode) { m.InputError(msg, errorCode, Reporter); }
+  void InputError(const std::string& msg, int errorCode, const std::string& why) {
+    m.InputError(msg, errorCode, why, Reporter);
+  }
 
   // preparation.cpp
   void CheckRiskWindow();

@@ -33,6 +33,7 @@
 #include "util/errors.h"
 #include "util/float_text.h"
 #include "util/floating_point.h"
+#include "util/guide_pages.h"
 #include "util/run_reporter.h"
 #include "util/strutil.h"
 
@@ -363,7 +364,7 @@ bool TSimulation::DensityDependenceAtStart() {
   if (incompatible > 0) {
     M.PopIndex = incompatible;
     reporter_.RunWarning("Stage matrix incompatible with density dependence (Pop " + std::to_string(incompatible) +
-                         ").  See help file.");
+                         ").  " + kSeeRunWarningsPage);
     M.State = StateType::NoData;
     return false;
   }
@@ -419,7 +420,9 @@ void TSimulation::ExecInit() {
 void TSimulation::CheckDensityDependenceConsistency() {
   TSimWorker& w = *worker_;
   counts_.MaxDeviation = 0;
-  bool inconsistent = false;
+  // The population that differs most among those that count, and how many count.
+  int worst = 0, inconsistent = 0;
+  double worstDeviation = 0;
   w.TimeStep = 1;
   MatrixX matr(M.Stages(), M.Stages(), 0.0);
   for (int m = 1; m <= M.Pops; ++m) {
@@ -433,13 +436,20 @@ void TSimulation::CheckDensityDependenceConsistency() {
     w.DensityDependence(m);
     double lambda1 = EValue(w.TMatr, M.Stages());
     double deviation = lambda0 <= 1e-6 ? std::fabs(lambda0 - lambda1) : std::fabs(lambda0 - lambda1) / lambda0;
-    if (deviation > 0.1 && w.KcapT[m] > 0) inconsistent = true;
+    if (deviation > 0.1 && w.KcapT[m] > 0) {
+      ++inconsistent;
+      if (worst == 0 || deviation > worstDeviation) worst = m, worstDeviation = deviation;
+    }
     counts_.MaxDeviation = std::max(counts_.MaxDeviation, deviation);
   }
-  if (inconsistent)
-    reporter_.RunWarning("Density dependence may be inconsistent with the stage matrix (diff.=" +
-                         FloatToStrFixed(100 * counts_.MaxDeviation, 3, 0, Regional().DecimalSeparator) +
-                         "%).  See help file.");
+  if (inconsistent == 0) return;
+  const std::string others = inconsistent == 1   ? std::string()
+                             : inconsistent == 2 ? std::string(" and in 1 other population")
+                                                 : " and in " + std::to_string(inconsistent - 1) + " other populations";
+  reporter_.RunWarning("Density dependence may be inconsistent with the stage matrix (diff.=" +
+                       FloatToStrFixed(100 * worstDeviation, 3, 0, Regional().DecimalSeparator) + "%) in population " +
+                       std::to_string(worst) + " (" + M.PopList.Items(worst).Name.str() + ")" + others + ".  " +
+                       kSeeRunWarningsPage);
 }
 
 // ---- RunReplications ----
@@ -582,12 +592,12 @@ void TSimulation::EndOfRun() {
   reporter_.Status("Please wait ..." + std::string(79, ' '));
   worker_->MergeBlockInto(results_, diagnostics_);  // the last block, when it is not full
   counts_.roundoff = results_.Finish(M);
-  if (diagnostics_.Overflow) reporter_.RunWarning("Overflow error.  See help file for details.");
-  if (counts_.roundoff) reporter_.RunWarning("Round-off error.  See help file for details.");
+  if (diagnostics_.Overflow) reporter_.RunWarning(std::string("Overflow error.  ") + kSeeRunWarningsPage);
+  if (counts_.roundoff) reporter_.RunWarning(std::string("Round-off error.  ") + kSeeRunWarningsPage);
   if (diagnostics_.BeyondBlock > 0)
     reporter_.RunWarning("Replications shared random numbers (" + std::to_string(diagnostics_.BeyondBlock) +
                          " used more than their share: up to " + std::to_string(diagnostics_.MostDraws) +
-                         " numbers for a share of " + std::to_string(setup_.StreamBlock) + ").  See help file.");
+                         " numbers for a share of " + std::to_string(setup_.StreamBlock) + ").  " + kSeeRunWarningsPage);
   M.DnLevel = setup_.DnLevel;
   M.UpLevel = setup_.UpLevel;
   M.State = StateType::SimResult;

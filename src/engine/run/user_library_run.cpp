@@ -38,7 +38,7 @@ bool ValidateUserLibraryForRun(TVostrel& model, TRunReporter& reporter) {
   const std::string path = UserDllSearchPath(model.UserDllFilename(), model.Filename());
   if (path.empty()) return false;
   if (!FileExists(path)) {
-    reporter.Error("Cannot find user dll \"" + EscapeControlCharacters(path) + "\"");
+    reporter.Error(UserDllNotFoundText(model.UserDllFilename(), model.Filename()));
     return false;
   }
   // The run calls the library that is loaded, the file checked when it was loaded; the file

@@ -69,7 +69,7 @@ QWidget* TManagementDialog::MakeTypePage() {
   auto* layout = new QVBoxLayout(page);
   auto* kindBox = new QGroupBox("Action", page);
   auto* kindLayout = new QHBoxLayout(kindBox);
-  const char* captions[] = {"&Harvest", "Int&roduce", "&Translocate"};
+  const char* captions[] = {"&Harvest", "Int&roduce", "Translo&cate"};
   auto* group = new QButtonGroup(page);
   for (int k = 0; k < 3; ++k) {
     FKind[std::size_t(k)] = new QRadioButton(captions[k], kindBox);
@@ -128,7 +128,7 @@ QWidget* TManagementDialog::MakeQuantityPage() {
   fromStage->setBuddy(FBegStage);
   grid->addWidget(fromStage, 2, 0);
   grid->addWidget(FBegStage, 2, 1);
-  auto* throughStage = new QLabel("Through st&age:", page);
+  auto* throughStage = new QLabel("Through sta&ge:", page);
   throughStage->setBuddy(FEndStage);
   grid->addWidget(throughStage, 3, 0);
   grid->addWidget(FEndStage, 3, 1);
@@ -154,11 +154,11 @@ QWidget* TManagementDialog::MakeTimingPage() {
   FEndTime = WholeNumberBox(page, 0, FModel.MaxMaxDur());
   FPeriod = WholeNumberBox(page, 0, FModel.MaxMaxDur());
   form->addRow("&First time step:", FBegTime);
-  form->addRow("&Last time step:", FEndTime);
+  form->addRow("Last ti&me step:", FEndTime);
   form->addRow("&Every n time steps, n =", FPeriod);
   auto* group = new QButtonGroup(page);
   FBefore = new QRadioButton("&Before dispersal", page);
-  FAfter = new QRadioButton("A&fter dispersal", page);
+  FAfter = new QRadioButton("After &dispersal", page);
   group->addButton(FBefore);
   group->addButton(FAfter);
   form->addRow(FBefore);

@@ -237,7 +237,7 @@ TStochasticityDialog::TStochasticityDialog(QWidget* parent, TVostrel& model)
     const char* label;
     double value;
   } numbers[] = {
-      {N::DispCV, "CV for &dispersal:", FEdit.DispCV},
+      {N::DispCV, "CV for d&ispersal:", FEdit.DispCV},
       {N::ExtinctThr, "E&xtinction threshold:", FEdit.ExtinctThr},
       {N::ExplodeThr, "Ex&plosion threshold:", FEdit.ExplodeThr},
       {N::CVerror, "CV for &sampling error:", FEdit.CVerror},

@@ -124,15 +124,15 @@ QWidget* TPopulationsDialog::MakeGeneralPage() {
   form->addRow("&Name:", name);
   FFields.push_back({F::Name, name, page});
   AddField(page, form, "&X coordinate:", F::XCoord, true);
-  AddField(page, form, "&Y coordinate:", F::YCoord, true);
+  AddField(page, form, "Y coo&rdinate:", F::YCoord, true);
   AddField(page, form, "&Initial abundance:", F::InitAbund);
   FMatrix = NamesBox(page, FModel.GetStageMatrixNames());
   form->addRow("Stage &matrix:", FMatrix);
   AddField(page, form, "Relative &fecundity:", F::RelFec, false, "Fecundity change (*.FCH *.fch);;" + kTrendFiles);
   AddField(page, form, "Relative &survival:", F::RelSur, false, "Survival change (*.SCH *.sch);;" + kTrendFiles);
-  AddField(page, form, "Local &threshold:", F::LocalThr);
+  AddField(page, form, "Local t&hreshold:", F::LocalThr);
   AddField(page, form, "Relative &dispersal:", F::RelDisp, false, "Dispersal change (*.DCH *.dch);;" + kTrendFiles);
-  FSum = new QCheckBox("Include in su&mmation", page);
+  FSum = new QCheckBox("Include in summati&on", page);
   form->addRow(FSum);
   return page;
 }
@@ -144,16 +144,16 @@ QWidget* TPopulationsDialog::MakeDensityPage() {
   for (int t = 0; t <= int(DDType::UserDefined); ++t) FDensDep->addItem(NameDDType[DDType(t)]);
   if (!FModel.PopSpecificDD())
     FDensDep->setToolTip("All populations have the same type; see Model > Density Dependence");
-  form->addRow("Density dependence &type:", FDensDep);
+  form->addRow("&Density dependence type:", FDensDep);
   AddField(page, form, "&Rmax:", F::MaxR);
   AddField(page, form, "&Carrying capacity (K):", F::K);
   AddField(page, form, "&Standard deviation of K:", F::KSD);
   AddField(page, form, "Temporal trend in &K:", F::KChange, true, "Carrying capacity change (*.KCH *.kch);;" + kTrendFiles);
-  AddField(page, form, "&Allee parameter:", F::Allee);
+  AddField(page, form, "All&ee parameter:", F::Allee);
   auto* dispersal = new QLabel("<b>Density-dependent dispersal</b>", page);
   form->addRow(dispersal);
-  AddField(page, form, "S&lope:", F::DDMigr, true);
-  AddField(page, form, "Target population threshold &K:", F::TargetPopK);
+  AddField(page, form, "Sl&ope:", F::DDMigr, true);
+  AddField(page, form, "Target population t&hreshold K:", F::TargetPopK);
   return page;
 }
 
@@ -178,11 +178,11 @@ QWidget* TPopulationsDialog::MakeCatastrophePage() {
     auto* box = new QGroupBox(QString("Catastrophe %1%2").arg(k).arg(name.empty() ? "" : ": " + QString::fromStdString(name)), page);
     auto* form = new QFormLayout(box);
     const bool first = k == 1;
-    AddField(page, form, first ? "&Probability:" : "Pro&bability:", fields[k - 1][0], false,
+    AddField(page, form, first ? "P&robability:" : "Pro&bability:", fields[k - 1][0], false,
              "Change in probability (*.PCH *.pch);;" + kTrendFiles);
     AddField(page, form, first ? "&Multiplier:" : "Multipli&er:", fields[k - 1][1], false,
              "Multiplier change (*.MCH *.mch);;" + kTrendFiles);
-    AddField(page, form, first ? "Time steps since &last:" : "Time steps si&nce last:", fields[k - 1][2]);
+    AddField(page, form, first ? "Time steps s&ince last:" : "Time steps si&nce last:", fields[k - 1][2]);
     layout->addWidget(box);
   }
   layout->addStretch(1);

@@ -23,6 +23,7 @@
 #include "gui/main/main_window.h"
 #include "gui/main/options_dialog.h"
 #include "gui/results/matrix_analysis_window.h"
+#include "gui/results/result_window_table.h"
 #include "gui/results/result_windows.h"
 #include "gui/results/results_out_of_date.h"
 #include "gui/simulation/simulation_window.h"
@@ -36,13 +37,11 @@ namespace vostrel {
 
 namespace {
 
-// The result windows of the Results menu (a dash is a separator).
-constexpr const char* kResultItems[] = {
-    "&Trajectory summary", "&Harvest summary", "&Risk of low harvest", "&Population structure",
-    "&Average stage abundances", "&Final stage abundances", "-", "&Rerazorulation occupancy", "&Local occupancy",
-    "Lo&cal extinction duration", "-", "&Interval extinction risk", "Termi&nal extinction risk", "-",
-    "Interval &explosion risk", "Terminal e&xplosion risk", "-", "Interval percent decline",
-    "Terminal percent decline", "-", "Time to quasi-extinction", "Time to quasi-explosion"};
+// The Results menu lists the result windows' table (result_window_table.h) in its order, with a
+// separator before each of these.
+bool SeparatorBefore(PlotKind kind) {
+  return kind == pOcc || kind == pIntExt || kind == pIntExp || kind == pIntDec || kind == pTimExt;
+}
 
 struct TModelMenuItem {
   const char* text;  // nullptr: a separator
@@ -52,7 +51,7 @@ constexpr TModelMenuItem kModelItems[] = {
     {"&General Information", TModelEditor::GeneralInformation}, {nullptr, {}},
     {"Densit&y Dependence", TModelEditor::DensityDependence},   {"&Stages", TModelEditor::Stages},
     {"Se&x Structure", TModelEditor::SexStructure},             {nullptr, {}},
-    {"Stage Matri&x", TModelEditor::StageMatrix},               {"Standard De&viation Matrix", TModelEditor::StdDevMatrix},
+    {"Stag&e Matrix", TModelEditor::StageMatrix},               {"Standard De&viation Matrix", TModelEditor::StdDevMatrix},
     {nullptr, {}},                                              {"&Populations", TModelEditor::Populations},
     {"&Initial Abundances", TModelEditor::InitialAbundances},   {nullptr, {}},
     {"S&tochasticity", TModelEditor::Stochasticity},            {"&Catastrophes", TModelEditor::Catastrophes},
@@ -208,13 +207,11 @@ QMenu* TMainForm::CreateResultsMenu() {
   FOutOfDateNotice = FResultsMenu->addAction(OutOfDateMenuNotice());
   FOutOfDateNotice->setEnabled(false);
   FOutOfDateSeparator = FResultsMenu->addSeparator();
-  for (const char* item : kResultItems) {
-    if (item[0] == '-') {
-      FResultsMenu->addSeparator();
-      continue;
-    }
-    const QString title = PlainText(item);
-    AddAction(FResultsMenu, item, "Show " + title.toLower(), {}, [this, title] { OpenResultWindow(this, FDocument, title); });
+  for (const TResultWindowEntry& entry : ResultWindowList()) {
+    if (SeparatorBefore(entry.Kind)) FResultsMenu->addSeparator();
+    const QString title = PlainText(entry.Opener);
+    AddAction(FResultsMenu, entry.Opener, "Show " + title.toLower(), {},
+              [this, title] { OpenResultWindow(this, FDocument, title); });
   }
   return FResultsMenu;
 }

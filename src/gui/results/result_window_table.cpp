@@ -15,7 +15,7 @@ constexpr std::array<TResultWindowEntry, 17> kResults{{
     {pStruct, "Population Structure", 30200, "&Population structure"},
     {pAveStage, "Average Stage Abundances", 30250, "&Average stage abundances"},
     {pStages, "Final Stage Abundances", 30300, "&Final stage abundances"},
-    {pOcc, "Rerazorulation Occupancy", 30400, "&Rerazorulation occupancy"},
+    {pOcc, "Rerazorulation Occupancy", 30400, "Rerazorulation &occupancy"},
     {pLocOcc, "Local Occupancy", 30500, "&Local occupancy"},
     {pYrBelow, "Local Extinction Duration", 30600, "Lo&cal extinction duration"},
     {pIntExt, "Interval Extinction Risk", 30700, "&Interval extinction risk"},
@@ -40,7 +40,7 @@ constexpr std::array<TResultWindowEntry, 13> kDisplays{{
     {pDDR, "Density Dependence in R", 20800, "&Density Dependence in R"},
     {pReplCurv, "Replacement Curve", 20900, "&Replacement Curve"},
     {pDDvital, "Density Dependence in Vital Rates", 21500, "Density De&pendence in Vital Rates"},
-    {pDDMig, "Dispersal", 21000, "Dis&persal"},
+    {pDDMig, "Dispersal", 21000, "Dispersa&l"},
     {pCatastr, "Catastrophes", 21100, "&Catastrophes"},
 }};
 

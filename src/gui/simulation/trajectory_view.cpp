@@ -43,9 +43,18 @@ void TTrajectoryView::Flush() {
   FBatch.stop();
   if (FDrawnUpTo >= FLines.size()) return;
   FThrottle.Begin();
+  const qsizetype from = FDrawnUpTo;
   const double opacity = TrajectoryLineOpacity(FModel.MaxRep);
   for (; FDrawnUpTo < FLines.size(); ++FDrawnUpTo) Draw(int(FDrawnUpTo) + 1, FLines[FDrawnUpTo], opacity);
   FThrottle.End();
+  // The axes come from the first replications (a batch may hold them all, when the page was
+  // hidden); a line that left them has all drawn again on axes that hold every line.
+  if (LeftTheAxes(from)) {
+    FGrownTo = TTrajectoryExtremes();
+    for (const TLine& line : FLines) FGrownTo.Add(line.minimum, line.maximum);
+    Redraw();
+    return;
+  }
   update();
 }
 
@@ -59,7 +68,7 @@ void TTrajectoryView::Draw(int replication, const TLine& line, double opacity) {
     for (qsizetype t = 0; t < line.totals.size(); ++t) values[std::size_t(t)] = line.totals[t];
     // The axes are drawn solid whenever they come; only the lines fade.
     if (!FAxesDrawn && (!FScaleInfo.AutoScale || replication >= 5)) {
-      DrawTrajectoryAxes(FModel, FGraph, FScaleInfo, FExtremes);
+      DrawTrajectoryAxes(FModel, FGraph, FScaleInfo, FGrownTo.Completed > 0 ? FGrownTo : FExtremes);
       FAxesDrawn = true;
     }
     painter.setOpacity(opacity);
@@ -70,6 +79,13 @@ void TTrajectoryView::Draw(int replication, const TLine& line, double opacity) {
     FGraph.SetCanvas(nullptr);
   }
   FExtremes.Add(line.minimum, line.maximum);
+}
+
+bool TTrajectoryView::LeftTheAxes(qsizetype from) const {
+  if (!FAxesDrawn || !FScaleInfo.AutoScale) return false;
+  for (qsizetype i = from; i < FDrawnUpTo; ++i)
+    if (FLines[i].maximum > FScaleInfo.yMaximum || FLines[i].minimum < FScaleInfo.yMinimum) return true;
+  return false;
 }
 
 QString TTrajectoryView::WaitingText() const {

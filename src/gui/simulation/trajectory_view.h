@@ -3,7 +3,9 @@
 // The lines accumulate in an off-screen image (drawn through the chart layer's trajectory
 // graph on the QPainter canvas), so a repaint only copies the image. The axes come from the
 // extremes of the replications the view has been given, never from the model, which holds
-// them only once the run has finished.
+// them only once the run has finished. Automatic axes start from the first replications; a
+// later replication beyond them redraws the graph on axes that hold every replication so far,
+// so that no line is cut at the top (or bottom) and runs along the border like a ceiling.
 //
 // Replications that end faster than anyone can watch are drawn in batches, paced by what
 // drawing costs. A run of many replications draws each line translucent, so that the bundle
@@ -54,6 +56,8 @@ class TTrajectoryView : public QWidget {
     float minimum = 0, maximum = 0;
   };
   void Draw(int replication, const TLine& line, double opacity);
+  // True when a line drawn from FLines[from] on leaves the automatic axes.
+  bool LeftTheAxes(qsizetype from) const;
 
   const TVostrel& FModel;
   TScaleInfo& FScaleInfo;
@@ -63,6 +67,8 @@ class TTrajectoryView : public QWidget {
   int FLinesDrawn = 0;
   qsizetype FDrawnUpTo = 0;       // FLines[0..FDrawnUpTo) are in the image
   TTrajectoryExtremes FExtremes;  // of the replications drawn so far
+  // Of every replication when the axes last grew to hold them; before that none (Completed 0).
+  TTrajectoryExtremes FGrownTo;
   QVector<TLine> FLines;          // every replication so far, for redrawing at a new size
   QTimer FBatch;
   TDrawThrottle FThrottle;

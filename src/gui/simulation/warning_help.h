@@ -5,9 +5,9 @@
 
 #include <QString>
 
-namespace vostrel {
+#include "util/guide_pages.h"
 
-inline constexpr const char* kRunWarningsPage = "warnings.html";
+namespace vostrel {
 
 // The section's id for `warning` (a line of the warnings list); empty when it has none.
 QString RunWarningSection(const QString& warning);

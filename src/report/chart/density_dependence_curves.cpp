@@ -9,6 +9,7 @@
 #include "engine/analysis/eigen_value.h"
 #include "model/vostrel.h"
 #include "results/plot_series.h"
+#include "util/guide_pages.h"
 #include "util/output.h"
 
 namespace vostrel {
@@ -158,7 +159,7 @@ bool PrepDD(TVostrel& model, PlotKind kind, int pop, int stageA, int stageB, TPl
   const double N0 = BasisAbundance(model, pop, matr);
   TDDInput in{pop, t, Multiplier(model, matr, true, model.Stages(), p.R), p.KCap, p.R_Allee};
   if (IsScrambleOrContest(t) && in.MultiplierR <= 0) {
-    if (warn) Complain("Stage matrix is incompatible with this density dependence.  See help file.");
+    if (warn) Complain(std::string("Stage matrix is incompatible with this density dependence.  ") + kSeeRunWarningsPage);
     return false;
   }
 

@@ -37,7 +37,7 @@ float DD(TVostrel& model, MatrixX& matr, bool singleVR, int fromStage, int toSta
 
 // Fills X, YMid, YTop, YUpp[0..1] and RefLine for pDDR, pReplCurv or pDDvital of population
 // `pop` (stage pair stageA, stageB for pDDvital), with the "Please wait" status. False, with
-// "Stage matrix is incompatible with this density dependence.  See help file." when `warn`,
+// "Stage matrix is incompatible with this density dependence.  See the user guide, page ..." when `warn`,
 // when a scramble or contest matrix cannot reach its Rmax.
 bool PrepDD(TVostrel& model, PlotKind kind, int pop, int stageA, int stageB, TPlotSeries& series, bool warn);
 
