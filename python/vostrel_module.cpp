@@ -278,8 +278,9 @@ TPyResults RunModel(TScriptModel& model, const py::object& seed, const py::objec
   }
   if (pending) throw std::move(*pending);
   // Warnings as warnings (filterable, or errors under -W error); they stay in the results too.
+  // They point at the caller's line: one level above the argument-checking wrapper of run().
   for (const std::string& text : results.Warnings)
-    if (PyErr_WarnEx(RunWarning, text.c_str(), 1) != 0) throw py::error_already_set();
+    if (PyErr_WarnEx(RunWarning, text.c_str(), 2) != 0) throw py::error_already_set();
   return TPyResults(std::move(results));
 }
 

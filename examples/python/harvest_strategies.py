@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """Compare three harvest strategies with copies of one model and tidy results.
 
-Each strategy is a copy of examples/management.mp with its first action, a harvest of the
-population "Source", taking another proportion every time step; the model read from the file
-is never changed. Every run's tables become pandas data frames, stacked with a column naming
+Each strategy is a copy of fen_skink.mp (the user guide's tutorial model) with its first action,
+the collecting of North Fen's adults, taking another proportion every year; the model read from
+the file is never changed. Every run's tables become pandas data frames, stacked with a column naming
 the strategy, so that one table compares them: the summary (expected minimum abundance, the
 risk of falling to the threshold, the mean total harvest) goes to standard output or --table,
 and with --plot FILE (and matplotlib installed) the mean trajectories with their +/- 1 s.d.
 band and the terminal extinction risk curves are drawn into FILE.
 
-    PYTHONPATH=build/python /usr/bin/python3 examples/python/harvest_strategies.py
-    PYTHONPATH=build/python /usr/bin/python3 examples/python/harvest_strategies.py --plot ~/strategies.png
+    /usr/bin/python3 python/harvest_strategies.py              (in a copy of the examples)
+    /usr/bin/python3 python/harvest_strategies.py --plot ~/strategies.png
 """
 
 import argparse
@@ -86,9 +86,9 @@ def plot(runs, path):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--model", type=Path, default=HERE.parent / "management.mp")
+    parser.add_argument("--model", type=Path, default=HERE.parent / "fen_skink.mp")
     parser.add_argument("--replications", type=int, default=200)
-    parser.add_argument("--threshold", type=float, default=600.0, help="abundance threshold (default 600)")
+    parser.add_argument("--threshold", type=float, default=150.0, help="abundance threshold (default 150)")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--table", default="-", help="CSV file for the summary (default: standard output)")
     parser.add_argument("--plot", type=Path, help="picture file for the chart (needs matplotlib)")

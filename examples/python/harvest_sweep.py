@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """Sweep a harvest rate and tabulate the extinction risk against it.
 
-Runs examples/management.mp once per harvest rate (the proportion of adults that its first
-action, a harvest in the population "Source", takes every time step), all with one seed, and
-writes a table of the interval extinction risk, the risk that the total abundance falls to or
+Runs fen_skink.mp (the user guide's tutorial model) once per harvest rate (the proportion of
+North Fen's adults that its first action, the collecting, takes every year), all with one seed,
+and writes a table of the interval extinction risk, the risk that the total abundance falls to or
 below a threshold at least once, with its 95% confidence limits, the mean final abundance and
 the mean total harvest. With --plot FILE (and matplotlib installed) it also draws the risk
 against the rate into FILE.
 
-    PYTHONPATH=build/python /usr/bin/python3 examples/python/harvest_sweep.py
-    PYTHONPATH=build/python /usr/bin/python3 examples/python/harvest_sweep.py --threshold 650 --plot sweep.png
+    /usr/bin/python3 python/harvest_sweep.py                  (in a copy of the examples)
+    /usr/bin/python3 python/harvest_sweep.py --threshold 200 --plot sweep.png
 """
 
 import argparse
@@ -38,12 +38,12 @@ def risk_at(curve, threshold):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--model", default=str(HERE.parent / "management.mp"))
+    parser.add_argument("--model", default=str(HERE.parent / "fen_skink.mp"))
     parser.add_argument("--action", type=int, default=1, help="the harvest action to vary (default 1)")
-    parser.add_argument("--rates", type=float, nargs=3, default=(0.0, 1.0, 0.1), metavar=("FROM", "TO", "STEP"))
-    parser.add_argument("--threshold", type=float, default=600.0, help="abundance threshold (default 600)")
+    parser.add_argument("--rates", type=float, nargs=3, default=(0.0, 0.3, 0.05), metavar=("FROM", "TO", "STEP"))
+    parser.add_argument("--threshold", type=float, default=150.0, help="abundance threshold (default 150)")
     parser.add_argument("--replications", type=int, default=200)
-    parser.add_argument("--duration", type=int, default=100)
+    parser.add_argument("--duration", type=int, default=50)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--table", default="-", help="CSV file for the table (default: standard output)")
     parser.add_argument("--plot", help="picture file for the chart (needs matplotlib)")

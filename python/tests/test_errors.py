@@ -1,6 +1,7 @@
 """Errors and warnings the Python way: the usual exception types with messages naming the
 argument, and a run's warnings as vostrel.RunWarning."""
 
+import inspect
 import warnings
 from pathlib import Path
 
@@ -76,9 +77,12 @@ def test_run_warnings_are_warnings_and_stay_in_the_results():
     model = vostrel.load(EXAMPLES / "metapopulation_dispersal.mp")
     model.replications = 5
     with pytest.warns(vostrel.RunWarning, match=r"Density dependence may be inconsistent") as caught:
+        run_line = inspect.currentframe().f_lineno + 1
         results = model.run(seed=1)
     raised = [str(w.message) for w in caught if w.category is vostrel.RunWarning]
     assert raised == [m for m in results["messages"] if not m.startswith("Avg(S1)")]
+    # A warning points at the line that ran the model, not into the module.
+    assert {(w.filename, w.lineno) for w in caught} == {(__file__, run_line)}
     assert issubclass(vostrel.RunWarning, UserWarning)
     with warnings.catch_warnings():
         warnings.simplefilter("error", vostrel.RunWarning)
