@@ -17,13 +17,6 @@
 namespace vostrel {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 class ToolsTest : public ::testing::Test {
  protected:
   // Writes a two-population model of the 2 x 2 example after `change`.
@@ -43,7 +36,7 @@ TEST_F(ToolsTest, CheckOfAModelThatCanBeSimulated) {
   const std::string path = Save();
   std::ostringstream out;
   EXPECT_EQ(CheckTool(path, out), 0);
-  EXPECT_EQ(Lines(out.str()), std::vector<std::string>{"Model can be simulated: " + path + " (0 messages)"});
+  EXPECT_EQ(test::TextLines(out.str()), std::vector<std::string>{"Model can be simulated: " + path + " (0 messages)"});
 }
 
 TEST_F(ToolsTest, CheckPrintsEveryMessage) {
@@ -55,7 +48,7 @@ TEST_F(ToolsTest, CheckPrintsEveryMessage) {
   });
   std::ostringstream out;
   EXPECT_EQ(CheckTool(path, out), 1);
-  EXPECT_EQ(Lines(out.str()), (std::vector<std::string>{
+  EXPECT_EQ(test::TextLines(out.str()), (std::vector<std::string>{
                                   "Stage matrix 1: A survival (a stage matrix element multiplied by its constraint) "
                                   "cannot be greater than one.",
                                   "Invalid input: Rmax (2): Rmax of population 2 (Pop 2) is \"0.9\", below 1, the "
@@ -76,7 +69,7 @@ TEST_F(ToolsTest, CheckOfAModelWhoseUserLibraryIsMissing) {
   });
   std::ostringstream out;
   EXPECT_EQ(CheckTool(path, out), 1);
-  const std::vector<std::string> lines = Lines(out.str());
+  const std::vector<std::string> lines = test::TextLines(out.str());
   ASSERT_EQ(lines.size(), 2u) << out.str();
   EXPECT_EQ(lines[0], "Cannot find user dll \"absent-userdd.so\" (looked for \"" + dir.file("absent-userdd.so") + "\", \"" +
                           MergeDirAndFilename(ProgramDir(), "absent-userdd.so") + "\" and \"" +
@@ -91,7 +84,7 @@ TEST_F(ToolsTest, CheckRefusesNegativeDispersalAndACorrelationBeyondOne) {
   });
   std::ostringstream out;
   EXPECT_EQ(CheckTool(path, out), 1);
-  EXPECT_EQ(Lines(out.str()),
+  EXPECT_EQ(test::TextLines(out.str()),
             (std::vector<std::string>{
                 "Pop.2: ERROR!!: Negative dispersal rate: the rate from population 2 to population 1 is -0.25",
                 "Error in Correlation Matrix: the correlation of populations 2 and 1 is 2.0; a correlation lies between "
@@ -104,7 +97,7 @@ TEST_F(ToolsTest, CheckOfAFileThatCannotBeRead) {
   const std::string path = dir.file("absent.mp");
   std::ostringstream out;
   EXPECT_EQ(CheckTool(path, out), 2);
-  EXPECT_EQ(Lines(out.str()),
+  EXPECT_EQ(test::TextLines(out.str()),
             (std::vector<std::string>{"Cannot open " + path, "Model not read: " + path + " (1 message)"}));
 }
 
@@ -113,7 +106,7 @@ TEST_F(ToolsTest, EigenReportOfAPopulation) {
   std::ostringstream text, csv;
   EXPECT_EQ(EigenTool(path, 2, false, text), 0);
   EXPECT_EQ(EigenTool(path, 2, true, csv), 0);
-  const std::vector<std::string> t = Lines(text.str()), c = Lines(csv.str());
+  const std::vector<std::string> t = test::TextLines(text.str()), c = test::TextLines(csv.str());
   ASSERT_GT(t.size(), 10u);
   EXPECT_EQ(t[0], "Eigenanalysis for population 2 ('Pop 2')");
   EXPECT_NE(std::find(t.begin(), t.end(), "Growth rate (lambda)= 1.2000  (approximate)"), t.end());

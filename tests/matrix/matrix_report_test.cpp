@@ -16,13 +16,6 @@
 namespace vostrel::test {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
   std::istringstream in(line);
@@ -52,7 +45,7 @@ std::string ToolReport(const TempDir& dir, const TDenseMatrix& m, bool csv) {
 // "section,row,column" -> value of a CSV report, every digit.
 std::map<std::string, double> CsvValues(const std::string& report) {
   std::map<std::string, double> values;
-  for (const std::string& line : Lines(report)) {
+  for (const std::string& line : TextLines(report)) {
     const std::size_t comma = line.rfind(',');
     if (comma != std::string::npos && line.rfind("section,", 0) != 0)
       values[line.substr(0, comma)] = std::stod(line.substr(comma + 1));
@@ -67,7 +60,7 @@ void ExpectMatricesReadWhole(const std::string& text, const std::map<std::string
                                                        {"Sensitivities of lambda", "sensitivity"},
                                                        {"Elasticities of lambda", "elasticity"},
                                                        {"Fundamental matrix N = (I - U)^-1", "fundamental matrix"}};
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = TextLines(text);
   const std::string marker = " (row: to stage, column: from stage):";
   int matrices = 0;
   for (std::size_t k = 0; k < lines.size(); ++k) {

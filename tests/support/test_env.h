@@ -3,6 +3,7 @@
 // fixture paths and file helpers.
 
 #include <string>
+#include <vector>
 
 #include "config/capacity.h"
 
@@ -41,5 +42,7 @@ std::string FixturePath(const std::string& name);
 std::string ExamplePath(const std::string& name);
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// The lines of a text (a tool's output), without their line ends.
+std::vector<std::string> TextLines(const std::string& text);
 
 }  // namespace vostrel::test
