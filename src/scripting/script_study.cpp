@@ -1,6 +1,5 @@
 #include "scripting/script_study.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "scenario/scenario_runner.h"
@@ -9,6 +8,7 @@
 #include "scripting/script_model.h"
 #include "scripting/script_parameters.h"
 #include "scripting/script_run.h"
+#include "util/strutil.h"
 
 namespace vostrel {
 
@@ -52,11 +52,8 @@ std::string AxisText(const TScriptSweepAxis& axis) {
   }
   if (a.Values.empty()) Raise(TScriptErrorKind::Value, a.Name + ": no values to sweep");
   std::string text = a.Name + "=";
-  for (std::size_t i = 0; i < a.Values.size(); ++i) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", a.Values[i]);
-    text += (i ? "," : "") + std::string(buffer);
-  }
+  // The shortest text that reads back as the same value: 0.1, not 0.10000000000000001.
+  for (std::size_t i = 0; i < a.Values.size(); ++i) text += (i ? "," : "") + TableNumberText(a.Values[i]);
   return text;
 }
 
