@@ -31,18 +31,6 @@ bool PopulationNamesFile(const TPopulation& p) {
 // The absolute folder of a file name; a name without one is in the current folder.
 std::string FolderOf(const std::string& name) { return ExtractFilePath(ExpandFileName(name)); }
 
-// Reads the regular file `name` below `folder`, following no link on the way or at the name.
-bool ReadFileBelow(const std::string& folder, const std::string& name, std::string& bytes, std::string& problem) {
-  const std::filesystem::path rel = std::filesystem::path(name).lexically_normal();
-  try {
-    const TOutputFolder below = TOutputFolder::OpenBeneath(folder, rel.parent_path().string(), false);
-    return below.ReadFile(rel.filename().string(), bytes, problem, kMaxDataFileBytes);
-  } catch (const std::exception& e) {
-    problem = e.what();
-    return false;
-  }
-}
-
 }  // namespace
 
 bool AnyLocalFilesReferenced(const TVostrel& model) {
@@ -123,7 +111,7 @@ bool CopyDataFiles(const TVostrel& model, const std::string& outFile, const std:
   std::string refused;
   for (std::size_t i = 0; i < names.size(); ++i) {
     std::string problem;
-    if (!ReadFileBelow(from, names[i], contents[i], problem))
+    if (!ReadRegularFileBeneath(from, from + names[i], contents[i], problem, kMaxDataFileBytes))
       refused += (refused.empty() ? "" : ", ") + EscapeControlCharacters(names[i]) + " (" + problem + ")";
   }
   if (!refused.empty()) {

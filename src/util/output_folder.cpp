@@ -181,20 +181,41 @@ std::vector<std::string> TOutputFolder::Names(const std::string& prefix) const {
   return names;
 }
 
-int OpenOutputFileBeneath(const std::string& base, const std::string& name, bool append, std::string& problem) {
+namespace {
+
+// Calls use(folder, leaf) with the folder of the file `name` opened below `base` without
+// following a link on the way; `failed` when `name` lies outside `base` or a folder on the way
+// cannot be opened, with `problem` set.
+template <class Result, class Use>
+Result Beneath(const std::string& base, const std::string& name, std::string& problem, Result failed, Use use) {
   const fs::path baseFull = fs::path(ExpandFileName(base)).lexically_normal();
   const fs::path rel = fs::path(ExpandFileName(name)).lexically_normal().lexically_relative(baseFull);
   if (rel.empty() || rel == "." || *rel.begin() == ".." || !rel.has_filename()) {
     problem = "it does not lie in the folder " + baseFull.string();
-    return -1;
+    return failed;
   }
   try {
     const TOutputFolder folder = TOutputFolder::OpenBeneath(baseFull.string(), rel.parent_path().string(), false);
-    return folder.OpenFile(rel.filename().string(), append, problem);
+    return use(folder, rel.filename().string());
   } catch (const EInOutError& e) {
     problem = e.what();
-    return -1;
+    return failed;
   }
+}
+
+}  // namespace
+
+int OpenOutputFileBeneath(const std::string& base, const std::string& name, bool append, std::string& problem) {
+  return Beneath(base, name, problem, -1, [&](const TOutputFolder& folder, const std::string& leaf) {
+    return folder.OpenFile(leaf, append, problem);
+  });
+}
+
+bool ReadRegularFileBeneath(const std::string& base, const std::string& name, std::string& bytes,
+                            std::string& problem, uint64_t maxBytes) {
+  return Beneath(base, name, problem, false, [&](const TOutputFolder& folder, const std::string& leaf) {
+    return folder.ReadFile(leaf, bytes, problem, maxBytes);
+  });
 }
 
 }  // namespace vostrel

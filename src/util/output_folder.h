@@ -62,5 +62,10 @@ class TOutputFolder {
 // walked without following a symbolic link, so a folder swapped for a link between a check and
 // the open fails the open instead of sending the output elsewhere. -1 with `problem` set.
 int OpenOutputFileBeneath(const std::string& base, const std::string& name, bool append, std::string& problem);
+// Reads the regular file `name` (absolute, or relative to the current folder) below the folder
+// `base` of at most `maxBytes`, following no link between `base` and the file, nor at its name.
+// False with `problem` set.
+bool ReadRegularFileBeneath(const std::string& base, const std::string& name, std::string& bytes,
+                            std::string& problem, uint64_t maxBytes);
 
 }  // namespace vostrel
