@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
+#include <QTextDocument>
 #include <QListWidget>
 #include <QPointer>
 #include <QTextBrowser>
@@ -43,6 +45,19 @@ TEST(HelpViewerTest, HelpTopicsShowTheGuideInsideTheProgram) {
   MessageCapture messages;
   EXPECT_EQ(ShowUserGuide("no_such_page.html"), nullptr);
   EXPECT_TRUE(messages.Has("The user guide page no_such_page.html was not found."));
+}
+
+// The viewer reads the guide's pages and their pictures itself, through the program's reader of
+// regular files: a page of the tutorial shows its pictures.
+TEST(HelpViewerTest, APagesPicturesAreShown) {
+  if (!VOSTREL_GUIDE_BUILT) GTEST_SKIP() << "the user guide is built only with VOSTREL_DOCS";
+  THelpViewer* viewer = ShowUserGuide("tutorial.html");
+  ASSERT_NE(viewer, nullptr);
+  const QUrl page = viewer->Source();
+  const QUrl picture = page.resolved(QUrl("_images/stage_matrix.png"));
+  const QVariant image = viewer->Browser()->loadResource(QTextDocument::ImageResource, picture);
+  EXPECT_FALSE(QImage::fromData(image.toByteArray()).isNull()) << picture.toString().toStdString();
+  viewer->close();
 }
 
 TEST(HelpViewerTest, RunWarningsOpenTheirSection) {
