@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "report/chart/chart_drawing.h"
 #include "report/chart/recording_canvas.h"
@@ -264,6 +266,84 @@ TEST_F(ChartDrawingTest, RefusalsDrawNothing) {
   EXPECT_FALSE(Draw(*few, pTerExt, -1, quiet));
   EXPECT_EQ(capture.all.size(), before);
   EXPECT_TRUE(canvas.records.empty());
+}
+
+}  // namespace
+}  // namespace vostrel::test
+
+namespace vostrel::test {
+namespace {
+
+TEST_F(ChartDrawingTest, ComparedRunsInTheirOwnColoursOrLineStyles) {
+  auto m = Simulated();
+  auto other = Simulated(), third = Simulated();
+  TPlotSettings otherSettings, thirdSettings;
+  const TChartOverlay overlays[] = {{other.get(), &otherSettings, "wet.mp"}, {third.get(), &thirdSettings, "dry.mp"}};
+  for (const bool mono : {false, true}) {
+    SCOPED_TRACE(mono ? "monochrome" : "colour");
+    TChartOptions options;
+    options.Monochrome = mono;
+    canvas.records.clear();
+    si = settings[pTraj];
+    si.Index = settings[pTraj].Index = 1;
+    ASSERT_TRUE(DrawKindCompared(*m, settings, si, pTraj, canvas, {0, 0, 800, 600}, options, "base.mp", overlays));
+    std::vector<TPen> runs;  // the main line and the overlays' lines, of 21 points each
+    for (const TCanvasRecord& r : canvas.OfKind(TCanvasRecord::Polyline))
+      if (r.points.size() == 21 && r.clip) runs.push_back(r.pen);
+    ASSERT_EQ(runs.size(), 3u);
+    for (const char* label : {"base.mp", "wet.mp", "dry.mp"}) EXPECT_NE(canvas.FindText(label), nullptr) << label;
+    if (!mono) {
+      EXPECT_EQ(runs[0].Color, kBlue);
+      EXPECT_EQ(runs[1].Color, OverlayColor(0));
+      EXPECT_EQ(runs[2].Color, OverlayColor(1));
+    } else {
+      for (const TPen& pen : runs) EXPECT_EQ(pen.Color, clBlack);
+      EXPECT_NE(runs[1].Style, runs[2].Style) << "monochrome tells the runs apart by the line style";
+    }
+  }
+}
+
+// Readers with a colour-vision deficiency must tell the compared runs apart: every pair of the
+// main line's blue and the overlays' colours stays at least 15 CIELAB units apart after
+// simulating protanopia, deuteranopia and tritanopia (Machado, Oliveira and Fernandes 2009, full
+// severity, on linear RGB).
+TEST(OverlayColours, DistinctUnderColourVisionDeficiencies) {
+  using M = std::array<std::array<double, 3>, 3>;
+  const std::pair<const char*, M> simulations[] = {
+      {"none", M{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
+      {"protanopia", M{{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}}},
+      {"deuteranopia", M{{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}}},
+      {"tritanopia", M{{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}}},
+  };
+  auto linear = [](uint8_t v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  auto lab = [](const std::array<double, 3>& rgb) {
+    const double x = (0.4124 * rgb[0] + 0.3576 * rgb[1] + 0.1805 * rgb[2]) / 0.95047;
+    const double y = 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2];
+    const double z = (0.0193 * rgb[0] + 0.1192 * rgb[1] + 0.9505 * rgb[2]) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return std::array<double, 3>{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+  };
+  std::vector<TColor> colours{kBlue};
+  for (std::size_t k = 0; k < 8; ++k) colours.push_back(OverlayColor(k));
+  EXPECT_EQ(OverlayColor(8), OverlayColor(0)) << "the colours repeat after eight";
+  for (const auto& [name, matrix] : simulations) {
+    std::vector<std::array<double, 3>> seen;
+    for (const TColor& c : colours) {
+      const double in[3] = {linear(c.r), linear(c.g), linear(c.b)};
+      std::array<double, 3> out{};
+      for (int i = 0; i < 3; ++i)
+        out[i] = std::clamp(matrix[i][0] * in[0] + matrix[i][1] * in[1] + matrix[i][2] * in[2], 0.0, 1.0);
+      seen.push_back(lab(out));
+    }
+    for (std::size_t a = 0; a < seen.size(); ++a)
+      for (std::size_t b = a + 1; b < seen.size(); ++b) {
+        const double d = std::hypot(seen[a][0] - seen[b][0], seen[a][1] - seen[b][1], seen[a][2] - seen[b][2]);
+        EXPECT_GE(d, 15.0) << name << ": colours " << a << " and " << b;
+      }
+  }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <QTimer>
 
 #include "config/config.h"
+#include "gui/app/appearance.h"
 #include "gui/common/message_boxes.h"
+#include "gui/common/theme_icon.h"
 #include "gui/common/user_guide.h"
 #include "gui/common/vector_state.h"
 #include "gui/common/user_library_consent_dialog.h"
@@ -27,6 +29,8 @@ int RunDesktopProgram(int& argc, char** argv, TConfig& config, TVostrel& model) 
   QApplication app(argc, argv);
   ClearUpperVectorState();  // the engine runs on this thread too (reading, preparing models)
   SetApplicationIdentity();
+  UseFallbackIconTheme();
+  ApplyAppearance(StoredColourScheme());
   QApplication::setWindowIcon(QIcon::fromTheme("vostrel"));
   TDocument document(model);
   TMainForm window(document);

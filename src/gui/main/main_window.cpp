@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStackedWidget>
@@ -71,7 +72,9 @@ TMainForm::TMainForm(TDocument& document, QWidget* parent) : QMainWindow(parent)
     return save ? QFileDialog::getSaveFileName(this, caption, start, kModelFilter)
                 : QFileDialog::getOpenFileName(this, caption, start, kModelFilter);
   };
-  resize(800, 560);  // wide enough for the comment lines of the information list
+  // Room for the map and the comment lines of the information list, within the screen.
+  const QSize room = screen() ? screen()->availableGeometry().size() * 0.9 : QSize(1100, 740);
+  resize(QSize(1100, 740).boundedTo(room).expandedTo(QSize(800, 560)));
   InitializeNewDocument();
   UpdateCaption();
   UpdateGeneralInformationDisplay();

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include "gui/common/message_boxes.h"
+#include "gui/common/theme_icon.h"
 #include "gui/dialogs/model_editors.h"
 #include "gui/common/user_guide.h"
 #include "gui/main/information_list_view.h"
@@ -97,16 +98,16 @@ void TMainForm::CreateActions() {
   QToolBar* bar = addToolBar("Toolbar");
   bar->setObjectName("MainToolbar");
   bar->setMovable(false);
-  const auto button = [&](const char* action, QStyle::StandardPixmap icon) {
+  const auto button = [&](const char* action, const char* themeName, QStyle::StandardPixmap fallback) {
     QAction* a = Action(action);
-    a->setIcon(style()->standardIcon(icon));
+    a->setIcon(ThemeIcon(themeName, fallback, this));
     bar->addAction(a);
   };
-  button("File/New", QStyle::SP_FileIcon);
-  button("File/Open...", QStyle::SP_DialogOpenButton);
-  button("File/Save", QStyle::SP_DialogSaveButton);
-  button("View/Options", QStyle::SP_FileDialogDetailedView);
-  button("File/Exit", QStyle::SP_DialogCloseButton);
+  button("File/New", "document-new", QStyle::SP_FileIcon);
+  button("File/Open...", "document-open", QStyle::SP_DialogOpenButton);
+  button("File/Save", "document-save", QStyle::SP_DialogSaveButton);
+  button("View/Options", "preferences-system", QStyle::SP_FileDialogDetailedView);
+  button("File/Exit", "application-exit", QStyle::SP_DialogCloseButton);
 }
 
 QMenu* TMainForm::CreateFileMenu() {

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "gui/app/appearance.h"
 #include "util/strutil.h"
 
 namespace vostrel {
@@ -24,6 +26,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
   auto* tabs = new QTabWidget(this);
   tabs->addTab(BuildGeneralPage(), "General");
   tabs->addTab(BuildMapPage(), "Population Maps");
+  tabs->addTab(BuildAppearancePage(), "Appearance");
   layout->addWidget(tabs);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &TOptionsForm::accept);
@@ -41,6 +44,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
   FZeroK[style]->setChecked(true);
   FZeroKText->setText(s.value("ZeroKPopulationString", ".").toString());
   FZeroKText->setEnabled(style == 0);
+  FColourScheme->setCurrentIndex(int(StoredColourScheme()));
 }
 
 QWidget* TOptionsForm::BuildGeneralPage() {
@@ -87,6 +91,23 @@ QWidget* TOptionsForm::BuildMapPage() {
   return page;
 }
 
+QWidget* TOptionsForm::BuildAppearancePage() {
+  auto* page = new QWidget(this);
+  auto* form = new QFormLayout(page);
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  FColourScheme = new QComboBox(page);
+  for (TColourScheme scheme : {TColourScheme::System, TColourScheme::Light, TColourScheme::Dark})
+    FColourScheme->addItem(ColourSchemeName(scheme));
+  auto* label = new QLabel("&Colour scheme:", page);
+  label->setBuddy(FColourScheme);
+  form->addRow(label, FColourScheme);
+  auto* note = new QLabel("System follows the desktop's style and colours. Charts and maps keep their white "
+                          "paper and configured colours in every scheme.", page);
+  note->setWordWrap(true);
+  form->addRow(note);
+  return page;
+}
+
 void TOptionsForm::accept() {
   QSettings s;
   s.setValue("Precision", FPrecision->value());
@@ -104,6 +125,11 @@ void TOptionsForm::accept() {
   Decimals = unsigned(FDecimals->value());
   MinimizeDecimals = !FShowDigits->isChecked();
   MinimizeDecimalPoint = !FShowPoint->isChecked();
+  const auto scheme = TColourScheme(FColourScheme->currentIndex());
+  if (scheme != StoredColourScheme()) {
+    StoreColourScheme(scheme);
+    ApplyAppearance(scheme);
+  }
   QDialog::accept();
 }
 

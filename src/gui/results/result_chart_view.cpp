@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "gui/common/palette_colours.h"
 #include "gui/chart/qpainter_canvas.h"
 
 namespace vostrel {
@@ -24,7 +25,7 @@ void TResultChartView::paintEvent(QPaintEvent* /*event*/) {
   if (FDrawn) return;
   canvas.SetClip(std::nullopt);
   canvas.Fill(clWhite);
-  painter.setPen(palette().color(QPalette::WindowText));
+  painter.setPen(PaperTextColour());  // on the white paper, in any palette
   painter.drawText(rect().adjusted(24, 24, -24, -24), Qt::AlignCenter | Qt::TextWordWrap, FUnavailable);
 }
 

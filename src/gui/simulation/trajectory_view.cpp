@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "gui/common/palette_colours.h"
 #include "gui/chart/qpainter_canvas.h"
 #include "model/vostrel.h"
 #include "util/indexed_arrays.h"
@@ -116,7 +117,7 @@ void TTrajectoryView::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, FImage);
   const QString waiting = WaitingText();
   if (waiting.isEmpty()) return;
-  painter.setPen(palette().color(QPalette::WindowText));
+  painter.setPen(PaperTextColour());  // on the white paper, in any palette
   painter.drawText(rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap, waiting);
 }
 

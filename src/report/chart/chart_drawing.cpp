@@ -97,8 +97,11 @@ bool DrawKind(TVostrel& model, TPlotSettings& settings, TScaleInfo& si, PlotKind
 
 namespace {
 
-// The overlays' colours, apart from the main line's and the bands' (palette indices).
-constexpr uint8_t kOverlayColors[] = {2, 5, 6, 3, 4, 1, 13, 8};
+// The overlays' colours: apart from the main line's blue, and told apart by readers with the
+// common colour-vision deficiencies (Okabe and Ito's set, then a dark grey and a dark green).
+constexpr TColor kOverlayColors[] = {{0xD5, 0x5E, 0x00}, {0x00, 0x9E, 0x73}, {0xE6, 0x9F, 0x00},
+                                     {0xCC, 0x79, 0xA7}, {0x56, 0xB4, 0xE9}, {0x00, 0x00, 0x00},
+                                     {0x55, 0x55, 0x55}, {0x11, 0x77, 0x33}};
 
 using TLegend = std::vector<std::pair<std::string, TColor>>;
 
@@ -145,6 +148,8 @@ void DrawLegend(TCanvas& canvas, const TRectD& band, const TLegend& entries) {
 
 }  // namespace
 
+TColor OverlayColor(std::size_t k) { return kOverlayColors[k % std::size(kOverlayColors)]; }
+
 bool DrawKindCompared(TVostrel& model, TPlotSettings& settings, TScaleInfo& si, PlotKind kind, TCanvas& canvas,
                       const TRectD& rect, const TChartOptions& o, const std::string& label,
                       std::span<const TChartOverlay> overlays) {
@@ -174,7 +179,7 @@ bool DrawKindCompared(TVostrel& model, TPlotSettings& settings, TScaleInfo& si, 
   }
   TLegend legend{{label, PaletteColor(o.Monochrome ? 0 : o.Colors.mcolor)}};
   for (std::size_t k = 0; k < others.size(); ++k)
-    legend.emplace_back(labels[k], PaletteColor(o.Monochrome ? 0 : kOverlayColors[k % std::size(kOverlayColors)]));
+    legend.emplace_back(labels[k], o.Monochrome ? clBlack : OverlayColor(k));
   // The chart above, the legend in a band below it.
   const double legendHeight = kLegendLine * LegendRows(legend, rect.Width() - 40) + 8;
   const TRectD chartRect{rect.left, rect.top, rect.right, rect.bottom - legendHeight};
@@ -183,7 +188,7 @@ bool DrawKindCompared(TVostrel& model, TPlotSettings& settings, TScaleInfo& si, 
   graph.PrePlot();
   for (std::size_t k = 0; k < others.size(); ++k) {
     const TPlotSeries& s = others[k]->Series();
-    const uint8_t color = o.Monochrome ? 0 : kOverlayColors[k % std::size(kOverlayColors)];
+    const TColor color = o.Monochrome ? clBlack : OverlayColor(k);
     // Monochrome tells the runs apart by the line style.
     const TPenStyle style = o.Monochrome ? TPenStyle(1 + k % 3) : TPenStyle::Solid;
     graph.LinePlotData(s.X.data(), s.YMid.data(), s.Count, color, style);

@@ -45,6 +45,9 @@ struct TChartOverlay {
   std::string Label;                  // its legend entry (the model file's name)
 };
 
+// The colour of the k-th overlay (0-based; the colours repeat after eight).
+TColor OverlayColor(std::size_t k);
+
 // `kind` as DrawKind draws it, with the main curve of each overlay's run of the same kind and
 // selection over it, on axes that hold them all, and a legend that names `label` (this model)
 // and the overlays in their colours. Overlays that cannot show the kind are left out; without

@@ -173,7 +173,12 @@ TColor TGraph::Color(unsigned index) const { return FMonochrome ? clBlack : Pale
 
 void TGraph::LinePlotData(const double* datasetx, const double* datasety, int numdat, uint8_t color,
                           TPenStyle penStyle) {
-  FDrawWorld.Polyline(datasetx, datasety, numdat, TPen{Color(color), 1, penStyle});
+  LinePlotData(datasetx, datasety, numdat, PaletteColor(color), penStyle);
+}
+
+void TGraph::LinePlotData(const double* datasetx, const double* datasety, int numdat, TColor color,
+                          TPenStyle penStyle) {
+  FDrawWorld.Polyline(datasetx, datasety, numdat, TPen{FMonochrome ? clBlack : color, 1, penStyle});
 }
 
 void TGraph::ScatterPlotData(const double* datasetx, const double* datasety, int numdat, uint8_t color,

@@ -64,6 +64,9 @@ class TGraph {
   // ---- primitives (data coordinates; arrays indexed from 0) ----
   void LinePlotData(const double* datasetx, const double* datasety, int numdat, uint8_t color,
                     TPenStyle penStyle = TPenStyle::Solid);
+  // A line in a colour of its own rather than one of the palette (black when monochrome).
+  void LinePlotData(const double* datasetx, const double* datasety, int numdat, TColor color,
+                    TPenStyle penStyle = TPenStyle::Solid);
   // A mark at every point, 1.2 % of the world's width and height in size; types 0, 1, 2.
   void ScatterPlotData(const double* datasetx, const double* datasety, int numdat, uint8_t color, int marktype);
   // A bar per point, `width` wide, rising from the base line by |value - base|.

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "gui/common/palette_colours.h"
 #include "gui/common/user_guide.h"
 #include "gui/dialogs/common/number_field.h"
 #include "gui/dialogs/common/number_grid.h"
@@ -44,7 +45,7 @@ TModelDialog::TModelDialog(QWidget* parent, const QString& caption, const QStrin
   FBody = new QVBoxLayout;
   outer->addLayout(FBody, 1);
   FCellMessage = new QLabel(this);
-  FCellMessage->setStyleSheet("color: #a00000");
+  FCellMessage->setStyleSheet(QString("color: %1").arg(ErrorTextColour(palette()).name()));
   FCellMessage->setVisible(false);
   outer->addWidget(FCellMessage);
 
