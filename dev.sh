@@ -20,8 +20,9 @@ PACKAGES=(build-essential cmake make pkg-config ccache python3
 # The R package's build and tests (and the package r-cran-vostrel), installed for the test and
 # package paths only and without recommended packages (36 packages, about 30 s).
 R_PACKAGES=(r-base-core r-cran-rcpp r-cran-testthat)
-# The screenshots' font: the offscreen platform draws with the fonts fontconfig finds.
-SCREENSHOT_PACKAGES=(fonts-dejavu-core)
+# The screenshots' font and toolbar icons: the offscreen platform draws with the fonts fontconfig
+# finds and the icon theme the program falls back on.
+SCREENSHOT_PACKAGES=(fonts-dejavu-core adwaita-icon-theme)
 # The fuzz targets' compiler and runtime (./dev.sh fuzz).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 BUILD_DIR=${BUILD_DIR:-build}
@@ -96,8 +97,9 @@ case "${1:-}" in
     install_deps && install_deps -- "${SCREENSHOT_PACKAGES[@]}" && build vostrel-screenshots
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
+    python3 docs/screenshots/make_landscape.py examples/fen_skink.mp 500 "$work/landscape.mp"
     HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=offscreen \
-      "$BUILD_DIR/bin/vostrel-screenshots" docs/images "$work/model"
+      "$BUILD_DIR/bin/vostrel-screenshots" docs/images "$work/model" "$work/landscape.mp"
     cmp "$work/model/fen_skink.mp" examples/fen_skink.mp ||
       { echo "dev.sh: the tutorial's steps no longer build examples/fen_skink.mp" >&2; exit 1; }
     ;;

@@ -162,6 +162,8 @@ if(TARGET docs AND IS_DIRECTORY ${VOSTREL_SPHINXDOC_DIR})
 endif()
 
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "vostrel (= ${VOSTREL_DEB_VERSION})")
+# Toolbar icons from the desktop's icon theme; without a desktop, from Adwaita's full-colour set.
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_RECOMMENDS "adwaita-icon-theme")
 set(CPACK_DEBIAN_MPI_PACKAGE_DEPENDS "openmpi-bin")
 if(TARGET vostrel_python)
   # The module is built for one Python version (its file name says which).

@@ -3,9 +3,11 @@
 // photographed filled in), saves it as WORK_FOLDER/fen_skink.mp, runs it, opens the result
 // windows, and runs the tutorial's sweep of two harvest rates (keeping the scenarios' models)
 // to draw their interval extinction risk over the tutorial's own.
-//   vostrel-screenshots IMAGES_FOLDER WORK_FOLDER
-// Run it on the offscreen platform (./dev.sh screenshots does): the pictures then do not depend
-// on a desktop's theme, only on the installed fonts.
+//   vostrel-screenshots IMAGES_FOLDER WORK_FOLDER [LANDSCAPE_MODEL]
+// With a model of many populations (make_landscape.py writes one), also the main window's map of
+// it, in the light and in the dark colour scheme.
+// Run it on the offscreen platform (./dev.sh screenshots does) in the light colour scheme: the
+// pictures then do not depend on a desktop's theme, only on the installed fonts.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -17,6 +19,7 @@
 
 #include "config/capacity.h"
 #include "config/config.h"
+#include "gui/app/appearance.h"
 #include "gui/app/desktop_program.h"
 #include "gui/common/message_boxes.h"
 #include "gui/common/vector_state.h"
@@ -24,6 +27,7 @@
 #include "gui/results/result_window.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
+#include "modelfile/result_codes.h"
 #include "scenario/scenario_runner.h"
 #include "scenario/scenario_study.h"
 #include "util/output.h"
@@ -108,7 +112,17 @@ void Comparison(TScreenDriver& d, const QString& folder) {
   });
 }
 
-void TakeAll(TScreenDriver& d, TMainForm& window, const QString& work) {
+// The map of a landscape as the program first shows it, in a window of a common size.
+void Landscape(TScreenDriver& d, TMainForm& window, const QString& model) {
+  window.resize(1000, 700);
+  if (window.LoadFile(model.toStdString()) != kReadOk) return d.Fail("cannot open " + model);
+  MainWindow(d, "Map", "main_window_landscape.png");
+  ApplyAppearance(TColourScheme::Dark);
+  d.Photograph(d.Main(), "main_window_dark.png");
+  ApplyAppearance(TColourScheme::Light);
+}
+
+void TakeAll(TScreenDriver& d, TMainForm& window, const QString& work, const QString& landscape) {
   BuildTutorialModel(d);
   MainWindow(d, "Map", "main_window_map.png");
   const QString model = QDir(work).filePath("fen_skink.mp");
@@ -121,13 +135,14 @@ void TakeAll(TScreenDriver& d, TMainForm& window, const QString& work) {
   Result(d, "Time to quasi-extinction", "time_to_quasi_extinction.png");
   Result(d, "Harvest summary", "harvest_summary.png");
   if (Sweep(d, model)) Comparison(d, work);
+  if (!landscape.isEmpty()) Landscape(d, window, landscape);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: vostrel-screenshots IMAGES_FOLDER WORK_FOLDER\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: vostrel-screenshots IMAGES_FOLDER WORK_FOLDER [LANDSCAPE_MODEL]\n");
     return 2;
   }
   QApplication app(argc, argv);
@@ -136,6 +151,7 @@ int main(int argc, char** argv) {
   Config().Cfg.RandSeed = "1";
   ClearUpperVectorState();
   SetApplicationIdentity();
+  ApplyAppearance(TColourScheme::Light);
   TVostrel model(CurrentCapacity());
   TDocument document(model);
   TMainForm window(document);
@@ -143,11 +159,12 @@ int main(int argc, char** argv) {
   window.resize(700, 520);
   window.show();
   const QString images = QString::fromLocal8Bit(argv[1]), work = QString::fromLocal8Bit(argv[2]);
+  const QString landscape = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
   QDir().mkpath(images);
   QDir().mkpath(work);
   TScreenDriver driver(&window, images);
   QTimer::singleShot(0, [&] {
-    TakeAll(driver, window, work);
+    TakeAll(driver, window, work, landscape);
     QApplication::exit(driver.Failures() == 0 ? 0 : 1);
   });
   const int rc = app.exec();

@@ -99,8 +99,9 @@ namespace {
 
 // The overlays' colours: apart from the main line's blue, and told apart by readers with the
 // common colour-vision deficiencies (Okabe and Ito's set, then a dark grey and a dark green).
-constexpr TColor kOverlayColors[] = {{0xD5, 0x5E, 0x00}, {0x00, 0x9E, 0x73}, {0xE6, 0x9F, 0x00},
-                                     {0xCC, 0x79, 0xA7}, {0x56, 0xB4, 0xE9}, {0x00, 0x00, 0x00},
+// Vermillion comes late: the first runs should not be taken for the red of the bands.
+constexpr TColor kOverlayColors[] = {{0x00, 0x9E, 0x73}, {0xE6, 0x9F, 0x00}, {0xCC, 0x79, 0xA7},
+                                     {0x56, 0xB4, 0xE9}, {0x00, 0x00, 0x00}, {0xD5, 0x5E, 0x00},
                                      {0x55, 0x55, 0x55}, {0x11, 0x77, 0x33}};
 
 using TLegend = std::vector<std::pair<std::string, TColor>>;
