@@ -63,7 +63,8 @@ void TTrajectoryView::Draw(int replication, const TLine& line, double opacity) {
   if (!FImage.isNull()) {
     QPainter painter(&FImage);
     painter.setRenderHint(QPainter::Antialiasing);
-    TQPainterCanvas canvas(painter, FImage.width(), FImage.height());
+    const QSizeF page = FImage.deviceIndependentSize();
+    TQPainterCanvas canvas(painter, page.width(), page.height());
     FGraph.SetCanvas(&canvas);
     Vec1<float> values(std::size_t(std::max<qsizetype>(line.totals.size() - 1, 0)));
     for (qsizetype t = 0; t < line.totals.size(); ++t) values[std::size_t(t)] = line.totals[t];
@@ -96,13 +97,17 @@ QString TTrajectoryView::WaitingText() const {
 }
 
 void TTrajectoryView::Redraw() {
-  FImage = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  // In device pixels, so that lines stay sharp on a high-density screen; drawn in the widget's.
+  const qreal ratio = devicePixelRatioF();
+  const QSize page = size().expandedTo(QSize(1, 1));
+  FImage = QImage(page * ratio, QImage::Format_RGB32);
+  FImage.setDevicePixelRatio(ratio);
   FImage.fill(Qt::white);
   FAxesDrawn = false;
   FLinesDrawn = 0;
   FDrawnUpTo = 0;
   FExtremes = TTrajectoryExtremes();
-  FGraph.DefGraphWindow(0, 0, FImage.width(), FImage.height());
+  FGraph.DefGraphWindow(0, 0, page.width(), page.height());
   Flush();
   update();
 }
