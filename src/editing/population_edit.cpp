@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "config/capacity.h"
 #include "editing/dialog_preparation.h"
 #include "editing/number_entry.h"
 #include "model/population_list_edit.h"
@@ -102,9 +103,19 @@ std::string InternalNumberText(double value) {
 
 }  // namespace
 
-TPopulationsEdit::TPopulationsEdit(TVostrel& model) : FModel(&model), FList(LoadPopulationCopies(model)) {}
+TPopulationsEdit::TPopulationsEdit(TVostrel& model)
+    : FModel(&model), FList(LoadPopulationCopies(model)), FSources(FList.size(), 0) {}
 
 bool TPopulationsEdit::CanAdd() const { return Count() < FModel->MaxPops(); }
+
+std::string TPopulationsEdit::CapacityNote() const {
+  if (CanAdd()) return {};
+  const int most = FModel->MaxPops();
+  std::string note = "The model holds " + std::to_string(most) + " populations, the most this program allows";
+  if (most < MaxMaxPops)
+    note += ". To allow more, start the program with the option -POP=n (at most " + std::to_string(MaxMaxPops) + ")";
+  return note + ".";
+}
 
 std::string TPopulationsEdit::UniqueName(const std::string& wanted) const {
   constexpr std::size_t kNameLength = 16;
@@ -132,15 +143,38 @@ int TPopulationsEdit::Add() {
   p.K = "0";
   p.SetIndex(0);
   FList.push_back(std::move(p));
+  FSources.push_back(0);
   return Count();
+}
+
+std::string TPopulationsEdit::CopyName(const std::string& name) const {
+  constexpr std::size_t kNameLength = 16;
+  const std::string source = Trim(name), wanted = "Copy of " + source;
+  if (wanted.size() <= kNameLength) return UniqueName(wanted);
+  auto used = [this](const std::string& candidate) {
+    return std::any_of(FList.begin(), FList.end(), [&](const TPopulation& p) { return p.Name.str() == candidate; });
+  };
+  // Cut to fit, the name may be taken, or read as the copy of another population ("Copy of
+  // Patch 20" for a copy of "Patch 2000" beside "Patch 20"); a number would make it read as
+  // another copy of the same one. The mark of the cut avoids both.
+  const std::string plain = Trim(wanted.substr(0, kNameLength));
+  if (!used(plain) && !used(Trim(plain.substr(8)))) return plain;
+  for (int n = 1;; ++n) {
+    const std::string suffix = n == 1 ? "~" : "~" + std::to_string(n);
+    const std::string cut = Trim(wanted.substr(0, kNameLength - suffix.size())) + suffix;
+    if (!used(cut)) return cut;
+  }
 }
 
 int TPopulationsEdit::Duplicate(int pop) {
   if (!CanAdd() || pop < 1 || pop > Count()) return 0;
   TPopulation copy = Item(pop);
-  copy.Name = UniqueName("Copy of " + Item(pop).Name.str());
+  copy.Name = CopyName(Item(pop).Name.str());
   copy.SetIndex(0);
+  // A copy of a copy takes the same initial abundances as the first copy.
+  const uint32_t source = Item(pop).Index() ? Item(pop).Index() : FSources[std::size_t(pop - 1)];
   FList.insert(FList.begin() + pop, std::move(copy));
+  FSources.insert(FSources.begin() + pop, source);
   return pop + 1;
 }
 
@@ -156,18 +190,21 @@ std::string TPopulationsEdit::Delete(int pop) {
     }
   }
   FList.erase(FList.begin() + (pop - 1));
+  FSources.erase(FSources.begin() + (pop - 1));
   return {};
 }
 
 bool TPopulationsEdit::MoveUp(int pop) {
   if (pop < 2 || pop > Count()) return false;
   std::swap(FList[std::size_t(pop - 1)], FList[std::size_t(pop - 2)]);
+  std::swap(FSources[std::size_t(pop - 1)], FSources[std::size_t(pop - 2)]);
   return true;
 }
 
 bool TPopulationsEdit::MoveDown(int pop) {
   if (pop < 1 || pop >= Count()) return false;
   std::swap(FList[std::size_t(pop - 1)], FList[std::size_t(pop)]);
+  std::swap(FSources[std::size_t(pop - 1)], FSources[std::size_t(pop)]);
   return true;
 }
 
@@ -259,11 +296,12 @@ bool TPopulationsEdit::Apply() {
     changed = Item(i).Index() != uint32_t(i) || Item(i).Name != model.PopList.Items(i).Name;
   const bool wasChanged = model.InputChanged;
   model.InputChanged = false;
-  ApplyPopulationList(model, FList);
+  ApplyPopulationList(model, FList, FSources);
   changed = changed || model.InputChanged;
   model.InputChanged = model.InputChanged || wasChanged;
   PrepareAfterEdit(model);
   FList = LoadPopulationCopies(model);
+  FSources.assign(FList.size(), 0);  // the copies are the model's populations now
   return changed;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // TPopulationsEdit: the logic of the populations dialog. It holds editing copies of the
-// model's populations (each remembering its position in the model), adds, deletes, moves
-// and duplicates them, checks and stores every typed field (numbers in the regional format,
+// model's populations (each remembering its position in the model, and a duplicate the
+// position of the population it copies, whose initial stage abundances it takes on apply),
+// adds, deletes, moves and duplicates them, checks and stores every typed field (numbers in the regional format,
 // or data file names where a field may name a file) and applies the list to the model (OK
 // and Apply), after which model preparation runs and the copies are reloaded, since
 // preparation may rewrite their texts. Dropping the object without applying leaves the
@@ -36,15 +37,25 @@ class TPopulationsEdit {
   const TPopulation& Item(int pop) const { return FList.at(std::size_t(pop - 1)); }
 
   bool CanAdd() const;
+  // Why Add and Duplicate cannot add (the list holds as many populations as the program's
+  // capacity allows, and how to raise it); empty while they can.
+  std::string CapacityNote() const;
   bool CanDelete(int pop) const { return pop >= 1 && pop <= Count() && Count() > 1; }
   // Appends "Pop N" (N the new count) with the defaults and abundance 0, Rmax 1 and K 0, which
   // preparation accepts; returns its position.
   int Add();
-  // Inserts "Copy of NAME" (cut to 16 characters) after `pop`; returns its position.
+  // Inserts a copy named CopyName(its name) after `pop`; returns its position. On apply the copy
+  // takes the initial stage abundances of the population it copies.
   int Duplicate(int pop);
   // `wanted` cut to the 16 characters of a name; when another population has that name, a
   // number " #2", " #3", ... replaces its end, so that management actions can tell them apart.
   std::string UniqueName(const std::string& wanted) const;
+  // The name of a copy of population `name`: UniqueName("Copy of NAME") while that fits in 16
+  // characters. A longer one is cut to fit, unless the cut name is taken or reads as the copy
+  // of another population ("Copy of Patch 20" for a copy of "Patch 2000" while "Patch 20"
+  // exists); then it is cut one character shorter and ends in "~" ("Copy of Patch 2~"), or
+  // shorter still with "~2", "~3", ... when that is taken.
+  std::string CopyName(const std::string& name) const;
   // Empty when deleted, else the message that refuses it (a management action refers to the
   // population).
   std::string Delete(int pop);
@@ -68,6 +79,8 @@ class TPopulationsEdit {
  private:
   TVostrel* FModel;  // not owned
   std::vector<TPopulation> FList;
+  // For each entry of FList, the position in the model of the population it duplicates (0: none).
+  std::vector<uint32_t> FSources;
 };
 
 }  // namespace vostrel

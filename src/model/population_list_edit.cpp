@@ -12,12 +12,14 @@ namespace vostrel {
 namespace {
 
 // Where the populations went. newPos[old] is the new position of an old population (0 when
-// removed); oldPos[new] is the old position of a list entry (0 when added or duplicated).
+// removed); oldPos[new] is the old position of a list entry (0 when added or duplicated);
+// sourcePos[new] is the old position of the population an added entry duplicates (0: none).
 struct PopulationMap {
   int oldCount = 0;
   int newCount = 0;
   std::vector<int> newPos;
   std::vector<int> oldPos;
+  std::vector<int> sourcePos;
   bool anyAdded = false;
 
   bool IsRemoved(int p) const { return p >= 1 && p <= oldCount && newPos[std::size_t(p)] == 0; }
@@ -32,12 +34,14 @@ struct PopulationMap {
   }
 };
 
-PopulationMap MakePopulationMap(const TVostrel& model, const std::vector<TPopulation>& list) {
+PopulationMap MakePopulationMap(const TVostrel& model, const std::vector<TPopulation>& list,
+                                const std::vector<uint32_t>& sources) {
   PopulationMap map;
   map.oldCount = model.Pops;
   map.newCount = int(list.size());
   map.newPos.assign(std::size_t(map.oldCount) + 1, 0);
   map.oldPos.assign(std::size_t(map.newCount) + 1, 0);
+  map.sourcePos.assign(std::size_t(map.newCount) + 1, 0);
   for (int a = 1; a <= map.newCount; ++a) {
     int old = int(list[std::size_t(a - 1)].Index());
     // A position remembered twice belongs to the first copy; the other counts as added.
@@ -46,6 +50,8 @@ PopulationMap MakePopulationMap(const TVostrel& model, const std::vector<TPopula
       map.oldPos[std::size_t(a)] = old;
     } else {
       map.anyAdded = true;
+      const int source = std::size_t(a - 1) < sources.size() ? int(sources[std::size_t(a - 1)]) : 0;
+      if (source >= 1 && source <= map.oldCount) map.sourcePos[std::size_t(a)] = source;
     }
   }
   return map;
@@ -115,12 +121,15 @@ void RewriteCorrelation(TTriPairMatrix& corr, const PopulationMap& map) {
   for (const Moved& m : moved) corr.Set(m.row, m.col, m.value);
 }
 
-// Each population's row of initial stage abundances moves with it.
+// Each population's row of initial stage abundances moves with it; a duplicate gets a copy of
+// its source's row.
 void RewriteInitialAbundances(MatrixX& stInit, const PopulationMap& map) {
   const std::size_t n = std::size_t(map.newCount), cols = stInit.cols();
   MatrixX moved(n, cols, 0.0);
-  for (std::size_t a = 1; a <= n; ++a)
-    if (map.oldPos[a]) std::copy(stInit[std::size_t(map.oldPos[a])] + 1, stInit[std::size_t(map.oldPos[a])] + 1 + cols, moved[a] + 1);
+  for (std::size_t a = 1; a <= n; ++a) {
+    const std::size_t from = std::size_t(map.oldPos[a] ? map.oldPos[a] : map.sourcePos[a]);
+    if (from) std::copy(stInit[from] + 1, stInit[from] + 1 + cols, moved[a] + 1);
+  }
   stInit.fill(0.0);
   for (std::size_t a = 1; a <= n; ++a) std::copy(moved[a] + 1, moved[a] + 1 + cols, stInit[a] + 1);
 }
@@ -158,11 +167,11 @@ std::vector<TPopulation> LoadPopulationCopies(TVostrel& model) {
   return list;
 }
 
-void ApplyPopulationList(TVostrel& model, std::vector<TPopulation>& list) {
+void ApplyPopulationList(TVostrel& model, std::vector<TPopulation>& list, const std::vector<uint32_t>& sources) {
   if (int(list.size()) > model.MaxPops())
     throw ERangeError(Format("The population list holds %d populations; at most %d are possible",
                              {int(list.size()), model.MaxPops()}));
-  const PopulationMap map = MakePopulationMap(model, list);
+  const PopulationMap map = MakePopulationMap(model, list, sources);
   // References to populations follow them.
   if (map.Changed()) {
     RewriteActions(model.PopManList, map);

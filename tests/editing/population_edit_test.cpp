@@ -115,8 +115,64 @@ TEST_F(PopulationEditTest, UniqueNamesStayWithin16CharactersAndNumberAClash) {
   EXPECT_EQ(edit.Item(4).Name.str(), "Pop 4 #2") << "Add names uniquely too";
   edit.Duplicate(1);
   edit.Duplicate(1);
-  EXPECT_EQ(edit.Item(2).Name.str(), "Copy of Copy #2");
+  EXPECT_EQ(edit.Item(2).Name.str(), "Copy of Copy of~");  // the cut name is taken
   EXPECT_EQ(edit.Item(3).Name.str(), "Copy of Copy of");
+}
+
+// A copy's name is "Copy of" and the source's name, cut to 16 characters; a cut name that is
+// taken, or would read as the copy of another population, ends in "~" instead (and a number when
+// that is taken too). No two populations share a name.
+TEST_F(PopulationEditTest, DuplicateNamesACopyWhoseNameIsCutUniquely) {
+  model.PopList.Items(1).Name = "Patch 2000";
+  model.PopList.Items(2).Name = "Patch 20";
+  model.PopList.Items(3).Name = "Copy of Northern";
+  TPopulationsEdit edit(model);
+  ASSERT_EQ(edit.Duplicate(1), 2);
+  EXPECT_EQ(edit.Item(2).Name.str(), "Copy of Patch 2~") << "not \"Copy of Patch 20\"";
+  ASSERT_EQ(edit.Duplicate(3), 4);
+  EXPECT_EQ(edit.Item(4).Name.str(), "Copy of Patch 20");
+  ASSERT_EQ(edit.Duplicate(1), 2);
+  EXPECT_EQ(edit.Item(2).Name.str(), "Copy of Patch~2");
+  const int last = edit.Count();
+  ASSERT_EQ(edit.Item(last).Name.str(), "Copy of Northern");
+  ASSERT_EQ(edit.Duplicate(last), last + 1);
+  EXPECT_EQ(edit.Item(last + 1).Name.str(), "Copy of Copy of") << "no population is named \"Copy of\"";
+  ASSERT_EQ(edit.Duplicate(last), last + 1);
+  EXPECT_EQ(edit.Item(last + 1).Name.str(), "Copy of Copy of~");
+  for (int a = 1; a <= edit.Count(); ++a) {
+    EXPECT_LE(edit.Item(a).Name.str().size(), 16u);
+    for (int b = a + 1; b <= edit.Count(); ++b) EXPECT_NE(edit.Item(a).Name, edit.Item(b).Name) << a << " " << b;
+  }
+}
+
+// A copy has its source's initial stage abundances, also a copy of a copy, and a copy of a
+// population that moved or was deleted in the same showing.
+TEST_F(PopulationEditTest, DuplicateCopiesTheStageAbundances) {
+  TPopulationsEdit edit(model);
+  ASSERT_EQ(edit.Duplicate(2), 3);  // A B B' C
+  ASSERT_EQ(edit.Duplicate(3), 4);  // A B B' B'' C
+  ASSERT_EQ(edit.Duplicate(5), 6);  // A B B' B'' C C'
+  ASSERT_TRUE(edit.MoveUp(5));      // A B B' C B'' C'
+  ASSERT_EQ(edit.Delete(4), "");    // A B B' B'' C'
+  EXPECT_TRUE(edit.Apply());
+  ASSERT_EQ(model.Pops, 5);
+  const double rows[5][2] = {{40, 60}, {80, 120}, {80, 120}, {80, 120}, {120, 180}};
+  for (int p = 1; p <= 5; ++p)
+    for (int s = 1; s <= 2; ++s) EXPECT_DOUBLE_EQ(model.StInit(p, s), rows[p - 1][s - 1]) << p << "," << s;
+  EXPECT_FALSE(boxes.Has("Equal distribution")) << boxes.All();
+  EXPECT_FALSE(edit.Apply()) << "a second Apply copies nothing again";
+  EXPECT_DOUBLE_EQ(model.StInit(3, 1), 80.0);
+}
+
+TEST_F(PopulationEditTest, AtTheCapacityAddAndDuplicateSayWhy) {
+  TPopulationsEdit edit(model);
+  EXPECT_EQ(edit.CapacityNote(), "");
+  while (edit.CanAdd()) edit.Add();
+  ASSERT_EQ(edit.Count(), 8);
+  EXPECT_EQ(edit.Duplicate(1), 0);
+  EXPECT_EQ(edit.CapacityNote(),
+            "The model holds 8 populations, the most this program allows. To allow more, start the program with the "
+            "option -POP=n (at most 8004).");
 }
 
 TEST_F(PopulationEditTest, DroppingTheEditLeavesTheModelAsItWas) {

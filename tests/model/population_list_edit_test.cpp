@@ -182,6 +182,27 @@ TEST_F(PopulationListTest, AddedPopulationHasNoRatesAndEndsDistanceFunctionRates
   EXPECT_FALSE(model.Mig_Filled);
 }
 
+// A duplicate names the position of its source: it takes that population's initial stage
+// abundances (and no rates), also when the source itself moves or goes in the same apply.
+TEST_F(PopulationListTest, ADuplicateTakesItsSourcesStageAbundances) {
+  std::vector<TPopulation> list = LoadPopulationCopies(model);
+  TPopulation copy = list[2];  // of P3
+  copy.SetIndex(0);
+  list.insert(list.begin(), copy);
+  list.erase(list.begin() + 3);  // P3 itself
+  std::vector<uint32_t> sources(list.size(), 0);
+  sources[0] = 3;
+  TPopulation added(model);
+  list.push_back(added);  // beyond `sources`: no source
+  ApplyPopulationList(model, list, sources);
+  ASSERT_EQ(model.Pops, 7);
+  EXPECT_EQ(model.StInit(1, 2), 3.0);
+  EXPECT_EQ(model.StInit(2, 2), 1.0);
+  EXPECT_EQ(model.StInit(4, 2), 4.0);
+  EXPECT_EQ(model.StInit(7, 2), 0.0);
+  EXPECT_EQ(model.RMig(1, 2), 0.0f);
+}
+
 TEST_F(PopulationListTest, ChangedFieldsSetTheirFlags) {
   std::vector<TPopulation> list = LoadPopulationCopies(model);
   list[1].Name = "renamed";

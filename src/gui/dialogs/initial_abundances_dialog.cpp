@@ -1,5 +1,7 @@
 #include "gui/dialogs/initial_abundances_dialog.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,26 +20,44 @@ TInitialAbundancesDialog::TInitialAbundancesDialog(QWidget* parent, TVostrel& mo
   QStringList rows, cols;
   for (int p = 1; p <= FEdit.Pops(); ++p) rows << QString::fromStdString(model.PopList.Items(p).Name.str());
   for (int s = 1; s <= FEdit.Stages(); ++s) cols << QString::fromStdString(model.StProp[std::size_t(s)].StName.str());
-  FGrid->SetShape(FEdit.Pops(), FEdit.Stages(), rows, cols);
+  cols << "Initial abundance";
+  FGrid->SetShape(FEdit.Pops(), TotalColumn(), rows, cols);
   FGrid->SetCellCheck([this](int row, int col, TTypedNumber) {
     return FEdit.SetCell(row, col, FGrid->CellText(row, col).toStdString());
   });
+  // A typed value shows at once in its population's initial abundance and in the note.
+  connect(FGrid, &TNumberGrid::CellEdited, this, [this](int row, int) {
+    ShowTotal(row);
+    FNote->setText(QString::fromStdString(FEdit.Note()));
+  });
   WatchGrid(FGrid);
   Body()->addWidget(FGrid);
+  FNote = new QLabel(this);
+  FNote->setWordWrap(true);
+  Body()->addWidget(FNote);
   FAutoFill = AddButton("Auto &Fill");
   FContinue = AddButton("&Continue");
   FContinue->setEnabled(FEdit.CanContinue());
   connect(FAutoFill, &QPushButton::clicked, this, &TInitialAbundancesDialog::AutoFill);
   connect(FContinue, &QPushButton::clicked, this, &TInitialAbundancesDialog::Continue);
   LoadGrid();
-  resize(120 + 90 * std::min(FEdit.Stages(), 8), 160 + 26 * std::min(FEdit.Pops(), 14));
+  // Room for the population names and up to 8 columns (the last one, the totals, is the widest).
+  const int column = FGrid->horizontalHeader()->defaultSectionSize();
+  resize(160 + column * std::min(TotalColumn(), 8), 200 + 26 * std::min(FEdit.Pops(), 14));
 }
 
 void TInitialAbundancesDialog::LoadGrid() {
   FGrid->LoadCells([this] {
-    for (int p = 1; p <= FEdit.Pops(); ++p)
+    for (int p = 1; p <= FEdit.Pops(); ++p) {
       for (int s = 1; s <= FEdit.Stages(); ++s) FGrid->SetCellText(p, s, QString::fromStdString(FEdit.CellText(p, s)));
+      ShowTotal(p);
+    }
   });
+  FNote->setText(QString::fromStdString(FEdit.Note()));
+}
+
+void TInitialAbundancesDialog::ShowTotal(int pop) {
+  FGrid->SetCellReadOnly(pop, TotalColumn(), QString::fromStdString(FEdit.TotalText(pop)));
 }
 
 void TInitialAbundancesDialog::AutoFill() {

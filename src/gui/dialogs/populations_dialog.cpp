@@ -65,6 +65,10 @@ TPopulationsDialog::TPopulationsDialog(QWidget* parent, TDocument& document)
   FPages->addTab(MakeUserPage(), "User-defined");
   row->addWidget(FPages, 1);
   Body()->addLayout(row, 1);
+  FCapacityNote = new QLabel(this);
+  FCapacityNote->setWordWrap(true);
+  FCapacityNote->hide();
+  Body()->addWidget(FCapacityNote);
 
   FApply = AddButton("A&pply");
   FDisplay = AddButton("Displa&y...");
@@ -125,7 +129,9 @@ QWidget* TPopulationsDialog::MakeGeneralPage() {
   FFields.push_back({F::Name, name, page});
   AddField(page, form, "&X coordinate:", F::XCoord, true);
   AddField(page, form, "Y coo&rdinate:", F::YCoord, true);
-  AddField(page, form, "&Initial abundance:", F::InitAbund);
+  AddField(page, form, "&Initial abundance:", F::InitAbund)
+      ->setToolTip("The number of individuals at the start. A run scales the population's stage abundances "
+                   "(Model > Initial Abundances) to sum to it; typing them there sets it to their sum.");
   FMatrix = NamesBox(page, FModel.GetStageMatrixNames());
   form->addRow("Stage &matrix:", FMatrix);
   AddField(page, form, "Relative &fecundity:", F::RelFec, false, "Fecundity change (*.FCH *.fch);;" + kTrendFiles);
@@ -283,6 +289,12 @@ bool TPopulationsDialog::IsRegionalProbability(TPopulationField field) const {
 void TPopulationsDialog::EnableButtons() {
   FAdd->setEnabled(FEdit.CanAdd());
   FDuplicate->setEnabled(FEdit.CanAdd());
+  // Greyed at the capacity: the buttons and a line under the pages say why.
+  const QString full = QString::fromStdString(FEdit.CapacityNote());
+  FAdd->setToolTip(full);
+  FDuplicate->setToolTip(full);
+  FCapacityNote->setText(full);
+  FCapacityNote->setVisible(!full.isEmpty());
   FDelete->setEnabled(FEdit.CanDelete(FShown));
   FUp->setEnabled(FShown > 1);
   FDown->setEnabled(FShown < FEdit.Count());

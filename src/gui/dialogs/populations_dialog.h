@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -41,6 +42,8 @@ class TPopulationsDialog : public TModelDialog {
   QPushButton* DeleteButton() const { return FDelete; }
   QPushButton* ApplyButton() const { return FApply; }
   QPushButton* DisplayButton() const { return FDisplay; }
+  // The line that says why Add and Duplicate are greyed at the population capacity.
+  QLabel* CapacityNote() const { return FCapacityNote; }
 
  protected:
   bool AcceptEdits() override;
@@ -85,6 +88,7 @@ class TPopulationsDialog : public TModelDialog {
   std::vector<QLineEdit*> FUserFields;
   QComboBox *FMatrix, *FSDMatrix, *FDensDep;
   QCheckBox* FSum;
+  QLabel* FCapacityNote;
 };
 
 }  // namespace vostrel

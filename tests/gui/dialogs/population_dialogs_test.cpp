@@ -28,7 +28,9 @@
 #include "modelfile/document.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/result_codes.h"
+#include "modelfile/model_writer.h"
 #include "support/message_capture.h"
+#include "support/test_env.h"
 #include "util/output.h"
 
 namespace vostrel::test {
@@ -230,6 +232,109 @@ TEST_F(PopulationDialogsTest, InitialAbundancesAutoFillIsUndoneByCancel) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_DOUBLE_EQ(model->StInit(1, 1), 12.0);
   EXPECT_TRUE(dialog.Changed());
+}
+
+// The visible label of the dialog whose text contains `part`; null when none.
+QLabel* LabelWith(QWidget& dialog, const QString& part) {
+  for (QLabel* label : dialog.findChildren<QLabel*>())
+    if (!label->isHidden() && label->text().contains(part)) return label;
+  return nullptr;
+}
+
+// Stage abundances typed in the dialog are saved as typed: the population's initial abundance
+// becomes their sum at once (shown in the grid's last column while typing, and in the
+// Populations dialog after OK), so that the scaling of every row to its population's total,
+// which preparation and saving do, changes nothing.
+TEST_F(PopulationDialogsTest, TypedStageAbundancesBecomeThePopulationsTotalAndAreSavedAsTyped) {
+  Load("metapopulation_dispersal.mp");
+  const int stages = model->Stages();
+  ASSERT_GE(stages, 2);
+  const std::string secondTotal = model->PopList.Items(2).InitAbund;
+  TInitialAbundancesDialog dialog(nullptr, *model);
+  TNumberGrid* grid = dialog.Grid();
+  ASSERT_EQ(grid->columnCount(), stages + 1) << "a last column shows each population's initial abundance";
+  int total = 0;
+  for (int s = 1; s <= stages; ++s) {
+    grid->TypeCell(1, s, QString::number(10 * s));
+    total += 10 * s;
+  }
+  EXPECT_EQ(grid->CellText(1, stages + 1), QString::number(total));
+  EXPECT_EQ(grid->CellText(2, stages + 1), QString::fromStdString(secondTotal));
+  EXPECT_TRUE(LabelWith(dialog, "sum")) << "the dialog says how rows and totals go together";
+  dialog.accept();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+
+  TPopulationsDialog populations(nullptr, document);
+  populations.List()->setCurrentRow(0);
+  EXPECT_EQ(populations.Field(TPopulationField::InitAbund)->text(), QString::number(total));
+  populations.reject();
+
+  TempDir dir;
+  ASSERT_EQ(Output_Data(document, dir.file("typed.mp"), TYesNoPrompt::tyNo, true), 0);
+  auto reread = ProgramModel();
+  TDocument second{*reread};
+  ASSERT_EQ(Input_Data(second, dir.file("typed.mp"), false, std::string(), false), kReadOk);
+  EXPECT_EQ(reread->PopList.Items(1).InitAbund, std::to_string(total));
+  for (int s = 1; s <= stages; ++s) EXPECT_DOUBLE_EQ(reread->StInit(1, s), 10.0 * s) << s;
+}
+
+// A row that does not sum to a whole number cannot be its population's total (individuals are
+// counted whole): the dialog says, as it is typed, that the run uses the row scaled.
+TEST_F(PopulationDialogsTest, InitialAbundancesSayWhenARowWillBeScaled) {
+  Load("metapopulation_dispersal.mp");
+  const int stages = model->Stages();
+  ASSERT_GE(stages, 2);
+  TInitialAbundancesDialog dialog(nullptr, *model);
+  for (int s = 1; s <= stages; ++s) dialog.Grid()->TypeCell(2, s, s == 1 ? "10.25" : "10");
+  EXPECT_EQ(dialog.Grid()->CellText(2, stages + 1), QString::number(10 * stages));
+  const QLabel* note = LabelWith(dialog, "scaled");
+  ASSERT_TRUE(note);
+  const QString name = QString::fromStdString(model->PopList.Items(2).Name.str());
+  EXPECT_TRUE(note->text().contains(name)) << note->text().toStdString();
+  dialog.Grid()->TypeCell(2, 1, "10");
+  EXPECT_FALSE(LabelWith(dialog, "scaled")) << "gone with the fraction";
+}
+
+TEST_F(PopulationDialogsTest, DuplicateCopiesTheStageAbundances) {
+  Load("metapopulation_dispersal.mp");
+  const int pops = model->Pops, stages = model->Stages();
+  ASSERT_GE(stages, 2);
+  std::vector<double> row;
+  for (int s = 1; s <= stages; ++s) row.push_back(model->StInit(1, s));
+  TPopulationsDialog dialog(nullptr, document);
+  dialog.List()->setCurrentRow(0);
+  dialog.DuplicateButton()->click();
+  EXPECT_EQ(dialog.List()->currentRow(), 1);
+  dialog.accept();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  ASSERT_EQ(model->Pops, pops + 1);
+  for (int s = 1; s <= stages; ++s) {
+    EXPECT_DOUBLE_EQ(model->StInit(2, s), row[std::size_t(s - 1)]) << s;
+    EXPECT_DOUBLE_EQ(model->StInit(1, s), row[std::size_t(s - 1)]) << s;
+  }
+  EXPECT_FALSE(messages.Has("Equal distribution")) << messages.All();
+}
+
+// At the population capacity Add and Duplicate are greyed, and the dialog says why and what to do.
+TEST_F(PopulationDialogsTest, AtThePopulationCapacityAddAndDuplicateSayWhyTheyAreGreyed) {
+  auto small = std::make_unique<TVostrel>(TestCapacity(2, 4, 3, 50, 10));
+  TDocument smallDocument{*small};
+  small->Pops = 2;
+  small->PopList.Items(1).Name = "A";
+  small->PopList.Items(2).Name = "B";
+  TPopulationsDialog dialog(nullptr, smallDocument);
+  for (QPushButton* button : {dialog.AddPopulationButton(), dialog.DuplicateButton()}) {
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(button->toolTip().contains("-POP=")) << button->toolTip().toStdString();
+  }
+  const QLabel* note = LabelWith(dialog, "-POP=");
+  ASSERT_TRUE(note);
+  EXPECT_TRUE(note->text().contains("2 populations")) << note->text().toStdString();
+  dialog.List()->setCurrentRow(1);
+  dialog.DeleteButton()->click();
+  EXPECT_TRUE(dialog.AddPopulationButton()->isEnabled());
+  EXPECT_EQ(dialog.AddPopulationButton()->toolTip(), "");
+  EXPECT_FALSE(LabelWith(dialog, "-POP="));
 }
 
 TEST_F(PopulationDialogsTest, ManagementRefusesAProportionAboveOneAndWritesTheAction) {

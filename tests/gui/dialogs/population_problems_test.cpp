@@ -56,7 +56,7 @@ TEST_F(PopulationProblemsTest, DuplicateAndAddMakeNamesThatApplyAccepts) {
   Rename(dialog, pops + 3, "Pop " + QString::number(pops + 4));  // what Add would name the next one
   dialog.AddPopulationButton()->click();
   dialog.ApplyButton()->click();
-  // Copies start without stage abundances, of which preparation warns once.
+  // Copies take the stage abundances of their population; no name is refused.
   for (const std::string& text : boxes.texts) EXPECT_EQ(text.find("Invalid input"), std::string::npos) << text;
   ASSERT_EQ(model->Pops, pops + 4);
   std::vector<std::string> names;
