@@ -15,6 +15,7 @@
 
 #include <exception>
 
+#include "gui/common/busy_notice.h"
 #include "gui/common/help_viewer.h"
 #include "gui/common/message_boxes.h"
 #include "gui/common/problem_collector.h"
@@ -96,6 +97,8 @@ int TMainForm::LoadFile(const std::string& modelFilename) {
   int code = kReadModelError;
   // A model with a problem in each of its populations says so in one list, not a box each.
   TProblemCollector problems;
+  TBusyNotice notice(this, "Opening " + QFileInfo(FromStd(modelFilename)).fileName() + "\u2026",
+                    ModelFileTakesLong(FromStd(modelFilename)));
   // The window system's drawing may have left the vector registers' upper halves in use, which
   // slows the reader's computing of the distance matrices several times over.
   ClearUpperVectorState();
@@ -104,6 +107,7 @@ int TMainForm::LoadFile(const std::string& modelFilename) {
   } catch (const std::exception& e) {
     ErrorMsg(e.what());
   }
+  notice.Close();
   if (code == kReadOk) {
     FPromptForFilename = false;
     FDirty = false;
