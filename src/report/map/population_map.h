@@ -39,7 +39,7 @@ struct TMapLink {
 enum class TMapLines : uint8_t { All, Strongest, None };
 
 struct TMapStyle {
-  TColor Population{70, 140, 170};   // a full circle; an empty one is black
+  TColor Population{96, 168, 200};   // a full circle; an empty one is black
   std::optional<TColor> Outline;     // the rim of the circles large enough to show one
   TColor Line{190, 150, 140};
   TColor Text{60, 60, 60};
