@@ -219,7 +219,7 @@ bool Overlap(const TRectD& a, const TRectD& b) {
 std::vector<TRectD> GridBoxes(int side, double spacing) {
   std::vector<TRectD> boxes;
   for (int k = 0; k < side * side; ++k) {
-    const double x = 20 + spacing * (k % side), y = 20 + spacing * (k / side);
+    const double x = 40 + spacing * (k % side), y = 20 + spacing * (k / side);
     boxes.push_back(TRectD{x - 30, y - 7, x + 30, y + 7});
   }
   return boxes;
@@ -227,7 +227,7 @@ std::vector<TRectD> GridBoxes(int side, double spacing) {
 
 // Greedy placement on a dense grid and as it spreads (zooming in): the kept boxes never
 // overlap, every box left out meets a box kept before it (none is left out for nothing), the
-// first box always shows, boxes wholly outside the view never do, and more of the corner that
+// first box always shows, boxes not wholly inside the view never do, and more of the corner that
 // stays in view show as the grid spreads.
 TEST(LabelPlacementTest, KeptLabelsNeverOverlapAndSpreadingShowsMore) {
   const int side = 45;
@@ -248,7 +248,8 @@ TEST(LabelPlacementTest, KeptLabelsNeverOverlapAndSpreadingShowsMore) {
     std::size_t inCorner = 0;  // the first 10 by 10 boxes
     for (const int k : order) {
       const TRectD& box = boxes[std::size_t(k)];
-      const bool inView = Overlap(box, view);
+      const bool inView = box.left >= view.left && box.right <= view.right && box.top >= view.top &&
+                          box.bottom <= view.bottom;
       bool meetsKept = false;
       for (const int other : kept) meetsKept = meetsKept || Overlap(box, boxes[std::size_t(other)]);
       if (shown[std::size_t(k)]) {
@@ -288,8 +289,8 @@ class TLabelCanvas : public TQPainterCanvas {
   TColor FBox;
 };
 
-// 2000 populations on a grid 10 units apart: the map names some of them on boxes that do not
-// overlap, each name within its box; zooming in names more of the populations that stay in
+// 2000 populations on a grid 10 units apart: the map names some of them on whole boxes that do
+// not overlap, each name within its box; zooming in names more of the populations that stay in
 // view (those in view at the closest zoom).
 TEST(PopulationMapViewTest, CrowdedMapShowsLabelsThatDoNotOverlapAndMoreWhenZoomedIn) {
   std::vector<TMapPopulation> pops;
@@ -315,6 +316,9 @@ TEST(PopulationMapViewTest, CrowdedMapShowsLabelsThatDoNotOverlapAndMoreWhenZoom
       const TRectD& b = canvas.Boxes[i];
       const TPointD at = canvas.Names[i].first;
       EXPECT_TRUE(at.x > b.left && at.x < b.right && at.y > b.top && at.y < b.bottom) << canvas.Names[i].second;
+      // Whole, and clear of the frame's coordinates.
+      EXPECT_TRUE(b.left >= area.left && b.right <= area.right && b.top >= area.top && b.bottom <= area.bottom)
+          << canvas.Names[i].second;
       EXPECT_GE(b.Width(), canvas.TextWidth(canvas.Names[i].second, MakeTextStyle(style.FontSize, THorizontalAlign::Center, TVerticalAlign::Center, style.Text)));
       for (std::size_t j = 0; j < i; ++j)
         EXPECT_FALSE(Overlap(b, canvas.Boxes[j])) << canvas.Names[i].second << " and " << canvas.Names[j].second;

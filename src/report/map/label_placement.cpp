@@ -11,8 +11,12 @@ bool Overlap(const TRectD& a, const TRectD& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// A box cut by the view's edge is still shown (cut), as a circle there is.
-bool InView(const TRectD& box, const TRectD& view) { return box.Width() > 0 && box.Height() > 0 && Overlap(box, view); }
+// A name cut by the view's edge (or hidden under the frame's coordinates) would read as another
+// name: only whole boxes are shown.
+bool InView(const TRectD& box, const TRectD& view) {
+  return box.Width() > 0 && box.Height() > 0 && box.left >= view.left && box.right <= view.right &&
+         box.top >= view.top && box.bottom <= view.bottom;
+}
 
 // The grid's cells are as large as the largest box in view, so that a box touches at most
 // four of them; at most kMaxSide cells a side, so that the grid stays small on a huge view.

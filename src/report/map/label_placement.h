@@ -15,7 +15,7 @@
 
 namespace vostrel {
 
-// `boxes[order[k]]` is tried k-th; an empty box, or one wholly outside `view`, is not shown.
+// `boxes[order[k]]` is tried k-th; an empty box, or one not wholly within `view`, is not shown.
 // Returns, per box, whether it is shown. Boxes that touch along an edge do not overlap.
 std::vector<bool> PlaceLabels(std::span<const TRectD> boxes, std::span<const int> order, const TRectD& view);
 
