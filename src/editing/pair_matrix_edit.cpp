@@ -49,11 +49,12 @@ double TPairMatrixEdit::ModelCell(int row, int col) const {
 void TPairMatrixEdit::LoadCells() {
   if (!GridEditable()) return;
   FCells.Resize(FPops, FPops);
+  // A correlation's cell above the diagonal is never read (Normalize): only the lower
+  // triangle is written out, which halves the work on a large grid.
   for (int r = 1; r <= FPops; ++r)
-    for (int c = 1; c <= FPops; ++c) {
-      int rr = r, cc = c;
-      Normalize(rr, cc);
-      FCells.Load(rr, cc, RegionalNumberText(ModelCell(rr, cc)), ModelCell(rr, cc));
+    for (int c = 1; c <= (IsDispersal(FKind) ? FPops : r); ++c) {
+      const double value = ModelCell(r, c);
+      FCells.Load(r, c, RegionalNumberText(value), value);
     }
 }
 

@@ -29,6 +29,19 @@ std::string Special(double value) {
   return value < 0 ? "-INF" : "INF";
 }
 
+// Whether |value| * 10^decimals can end in exactly one half. Printing 60 more digits settles
+// that but costs several times the plain text, and a large grid prints hundreds of thousands
+// of numbers: a scaled value well clear of a half is no tie. Below 2^40 the rounded product
+// lies within 2^-13 of the exact one, far inside the margin.
+bool MayBeTie(double value, int decimals) {
+  if (decimals < 0 || decimals > 22) return true;  // 10^decimals is not exact beyond 10^22
+  double power = 1;
+  for (int i = 0; i < decimals; ++i) power *= 10;
+  const double scaled = std::fabs(value) * power;
+  if (!(scaled < 0x1p40)) return true;
+  return std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-3;
+}
+
 }  // namespace
 
 std::string FixedHalfAway(double value, int decimals) {
@@ -36,6 +49,7 @@ std::string FixedHalfAway(double value, int decimals) {
   if (decimals > 300) decimals = 300;
   std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
   std::string plain = buf;
+  if (!MayBeTie(value, decimals)) return plain;
   // glibc prints the exact binary value, so a tie shows as "...5" followed only by zeros.
   std::snprintf(buf, sizeof buf, "%.*f", decimals + 60, value);
   std::string longer = buf;

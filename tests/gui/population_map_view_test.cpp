@@ -10,9 +10,12 @@
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
 #include <QSettings>
 #include <QToolTip>
 
+#include "gui/chart/qpainter_canvas.h"
 #include "gui/dialogs/populations_dialog.h"
 #include "gui/main/main_window.h"
 #include "gui/map/population_map_view.h"
@@ -23,6 +26,7 @@
 #include "modelfile/document.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/result_codes.h"
+#include "report/map/label_placement.h"
 #include "support/message_capture.h"
 #include "support/test_env.h"
 
@@ -205,6 +209,147 @@ TEST(PopulationMapViewTest, DispersalLinesAllStrongestOrNone) {
   view.SetLines(TMapLines::Strongest);
   EXPECT_EQ(view.Render(size), all);
   view.SetLines(TMapLines::All);
+}
+
+bool Overlap(const TRectD& a, const TRectD& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Label boxes 60 by 14 centred on a side x side grid `spacing` apart, tried row by row.
+std::vector<TRectD> GridBoxes(int side, double spacing) {
+  std::vector<TRectD> boxes;
+  for (int k = 0; k < side * side; ++k) {
+    const double x = 40 + spacing * (k % side), y = 20 + spacing * (k / side);
+    boxes.push_back(TRectD{x - 30, y - 7, x + 30, y + 7});
+  }
+  return boxes;
+}
+
+// Greedy placement on a dense grid and as it spreads (zooming in): the kept boxes never
+// overlap, every box left out meets a box kept before it (none is left out for nothing), the
+// first box always shows, boxes not wholly inside the view never do, and more of the corner that
+// stays in view show as the grid spreads.
+TEST(LabelPlacementTest, KeptLabelsNeverOverlapAndSpreadingShowsMore) {
+  const int side = 45;
+  const TRectD view{0, 0, 900, 700};
+  std::size_t previous = 0;
+  for (const double spacing : {4.0, 10.0, 25.0, 70.0}) {
+    SCOPED_TRACE(spacing);
+    const std::vector<TRectD> boxes = GridBoxes(side, spacing);
+    // Every other row first, then the rest: the order, not the index, decides.
+    std::vector<int> order;
+    for (int pass = 0; pass < 2; ++pass)
+      for (int k = 0; k < side * side; ++k)
+        if ((k / side) % 2 == pass) order.push_back(k);
+    const std::vector<bool> shown = PlaceLabels(boxes, order, view);
+    ASSERT_EQ(shown.size(), boxes.size());
+    EXPECT_TRUE(shown[std::size_t(order[0])]);
+    std::vector<int> kept;
+    std::size_t inCorner = 0;  // the first 10 by 10 boxes
+    for (const int k : order) {
+      const TRectD& box = boxes[std::size_t(k)];
+      const bool inView = box.left >= view.left && box.right <= view.right && box.top >= view.top &&
+                          box.bottom <= view.bottom;
+      bool meetsKept = false;
+      for (const int other : kept) meetsKept = meetsKept || Overlap(box, boxes[std::size_t(other)]);
+      if (shown[std::size_t(k)]) {
+        EXPECT_TRUE(inView) << k;
+        EXPECT_FALSE(meetsKept) << k;
+        kept.push_back(k);
+        inCorner += k % side < 10 && k / side < 10;
+      } else if (inView) {
+        EXPECT_TRUE(meetsKept) << k << " left out though it has room";
+      }
+    }
+    EXPECT_GT(inCorner, previous);
+    previous = inCorner;
+    if (spacing == 70.0) {
+      EXPECT_LT(kept.size(), boxes.size());  // the widest grid runs past the view
+    }
+  }
+}
+
+// A canvas on an image that keeps the label boxes and names it draws (with the real fonts).
+class TLabelCanvas : public TQPainterCanvas {
+ public:
+  TLabelCanvas(QPainter& painter, TColor box) : TQPainterCanvas(painter, 900, 700), FBox(box) {}
+  void Rectangle(const TRectD& rect, const TBrush& brush, const TPen* outline) override {
+    if (brush.Color == FBox && brush.Style == TBrushStyle::Solid) Boxes.push_back(rect);
+    TQPainterCanvas::Rectangle(rect, brush, outline);
+  }
+  void Text(TPointD anchor, const std::string& text, const TTextStyle& style) override {
+    if (style.Color == Ink) Names.push_back({anchor, text});
+    TQPainterCanvas::Text(anchor, text, style);
+  }
+  TColor Ink{1, 2, 3};
+  std::vector<TRectD> Boxes;
+  std::vector<std::pair<TPointD, std::string>> Names;
+
+ private:
+  TColor FBox;
+};
+
+// 2000 populations on a grid 10 units apart: the map names some of them on whole boxes that do
+// not overlap, each name within its box; zooming in names more of the populations that stay in
+// view (those in view at the closest zoom).
+TEST(PopulationMapViewTest, CrowdedMapShowsLabelsThatDoNotOverlapAndMoreWhenZoomedIn) {
+  std::vector<TMapPopulation> pops;
+  for (int k = 0; k < 2000; ++k)
+    pops.push_back({"Patch " + std::to_string(k + 1), 10.0 * (k % 45), 10.0 * (k / 45), 50, 100, double(100 + k % 7)});
+  TMapStyle style;
+  style.Frame = true;
+  style.Text = TColor{1, 2, 3};
+  style.LabelBox = TColor{250, 251, 252};
+  const TRectD view{0, 0, 900, 700}, area = MapArea(view, style);
+  const TMapLayout closest = LayOutPopulationMap(pops, area, 1.0, TMapZoom{9, 0, 0});
+  std::size_t before = 0;
+  for (const double zoom : {1.0, 3.0, 9.0}) {
+    SCOPED_TRACE(zoom);
+    QImage image(900, 700, QImage::Format_RGB32);
+    QPainter painter(&image);
+    TLabelCanvas canvas(painter, style.LabelBox);
+    DrawPopulationMap(canvas, view, pops, {}, style, nullptr, TMapZoom{zoom, 0, 0});
+    ASSERT_EQ(canvas.Boxes.size(), canvas.Names.size());
+    ASSERT_GT(canvas.Names.size(), 10u);
+    EXPECT_LT(canvas.Names.size(), pops.size());
+    for (std::size_t i = 0; i < canvas.Boxes.size(); ++i) {
+      const TRectD& b = canvas.Boxes[i];
+      const TPointD at = canvas.Names[i].first;
+      EXPECT_TRUE(at.x > b.left && at.x < b.right && at.y > b.top && at.y < b.bottom) << canvas.Names[i].second;
+      // Whole, and clear of the frame's coordinates.
+      EXPECT_TRUE(b.left >= area.left && b.right <= area.right && b.top >= area.top && b.bottom <= area.bottom)
+          << canvas.Names[i].second;
+      EXPECT_GE(b.Width(), canvas.TextWidth(canvas.Names[i].second, MakeTextStyle(style.FontSize, THorizontalAlign::Center, TVerticalAlign::Center, style.Text)));
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(Overlap(b, canvas.Boxes[j])) << canvas.Names[i].second << " and " << canvas.Names[j].second;
+    }
+    std::size_t named = 0;
+    for (const auto& name : canvas.Names) {
+      const TPointD at = closest.Position[std::size_t(std::stoi(name.second.substr(6)) - 1)];
+      named += at.x > area.left && at.x < area.right && at.y > area.top && at.y < area.bottom;
+    }
+    EXPECT_GT(named, before);
+    before = named;
+  }
+}
+
+// On a dark palette the ground, the names and the frame follow the palette; the circles keep
+// their colour.
+TEST(PopulationMapViewTest, MapFollowsADarkPalette) {
+  auto model = ProgramModel();
+  TDocument document(*model);
+  ASSERT_EQ(Input_Data(document, Example("metapopulation_dispersal.mp"), false, std::string(), false), kReadOk);
+  TPopulationMapView light(document, false), dark(document, false);
+  QPalette palette = dark.palette();
+  palette.setColor(QPalette::Base, QColor(30, 32, 36));
+  palette.setColor(QPalette::Text, QColor(230, 230, 230));
+  dark.setPalette(palette);
+  const QSize size(500, 400);
+  const QImage lightImage = light.Render(size), darkImage = dark.Render(size);
+  // A point of the frame's band of x coordinates, below its ticks and right of its labels.
+  const QPoint ground(size.width() - 8, 12);
+  EXPECT_EQ(darkImage.pixelColor(ground), QColor(30, 32, 36));
+  EXPECT_EQ(lightImage.pixelColor(ground), light.palette().color(QPalette::Base));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // regional conversions.
 #include <gtest/gtest.h>
 
+#include "util/float_text.h"
 #include "util/strutil.h"
 
 namespace vostrel {
@@ -105,6 +106,26 @@ TEST_F(NumberFormatTest, SignificantDecimalPlaces) {
   EXPECT_EQ(SignificantDecimalPlaces(3, 12), 0);
   EXPECT_EQ(SignificantDecimalPlaces(3, 0.1234), 3);
   EXPECT_EQ(SignificantDecimalPlaces(6, 0.25), 2);
+}
+
+// Exact ties round away from zero; values that only print like ties (1.005 is stored a little
+// below) and values next to a tie keep glibc's rounding, at small and large magnitudes and
+// beyond the decimals where 10^decimals is exact.
+TEST_F(NumberFormatTest, FixedHalfAwayRoundsTiesAwayFromZero) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  } const cases[] = {
+      {0.125, 2, "0.13"},         {-0.125, 2, "-0.13"},       {2.5, 0, "3"},
+      {0.5, 0, "1"},              {-0.5, 0, "-1"},            {9.5, 0, "10"},
+      {99.995, 2, "100.00"},      {0.375, 2, "0.38"},         {1.005, 2, "1.00"},
+      {0.12500001, 2, "0.13"},    {0.12499999, 2, "0.12"},    {0.0, 3, "0.000"},
+      {1099511627776.5, 0, "1099511627777"},                  {0.5 / 1048576.0, 20, "0.00000047683715820313"},
+      {0x1p-30, 30, "0.000000000931322574615478515625"},     {0x1p-31, 30, "0.000000000465661287307739257813"},
+      {1234567.25, 1, "1234567.3"}, {0.8, 6, "0.800000"},     {0.34, 7, "0.3400000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FixedHalfAway(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
 }
 
 TEST_F(NumberFormatTest, IntegersBooleansAndRounding) {

@@ -167,6 +167,20 @@ void TQPainterCanvas::Text(TPointD anchor, const std::string& text, const TTextS
   FPainter.restore();
 }
 
+const QFontMetricsF& TQPainterCanvas::MetricsFor(const TTextStyle& style) const {
+  if (!FMetrics || FMetricsStyle != std::pair(style.Size, style.Family)) {
+    FMetrics.emplace(FontFor(style), FPainter.device());
+    FMetricsStyle = {style.Size, style.Family};
+  }
+  return *FMetrics;
+}
+
+double TQPainterCanvas::TextWidth(const std::string& text, const TTextStyle& style) const {
+  return MetricsFor(style).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+double TQPainterCanvas::TextHeight(const TTextStyle& style) const { return MetricsFor(style).height(); }
+
 void TQPainterCanvas::ClipChanged() {
   if (const auto& clip = Clip())
     FPainter.setClipRect(QRectF(clip->left, clip->top, clip->Width(), clip->Height()));

@@ -6,6 +6,8 @@
 // greyscale printer).
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <optional>
 
 #include "report/chart/canvas.h"
 
@@ -27,6 +29,8 @@ class TQPainterCanvas : public TCanvas {
   void Rectangle(const TRectD& rect, const TBrush& brush, const TPen* outline) override;
   void Mark(TPointD centre, double halfWidth, double halfHeight, TMarkShape shape, TColor color) override;
   void Text(TPointD anchor, const std::string& text, const TTextStyle& style) override;
+  double TextWidth(const std::string& text, const TTextStyle& style) const override;
+  double TextHeight(const TTextStyle& style) const override;
 
  protected:
   void ClipChanged() override;
@@ -35,10 +39,14 @@ class TQPainterCanvas : public TCanvas {
   QColor ToQColor(TColor color) const;
   void UsePen(const TPen& pen);
   QFont FontFor(const TTextStyle& style) const;
+  // The metrics of the style measured last: a map measures thousands of names in one style.
+  const QFontMetricsF& MetricsFor(const TTextStyle& style) const;
 
   QPainter& FPainter;  // not owned
   double FWidth, FHeight;
   bool FMonochrome;
+  mutable std::optional<QFontMetricsF> FMetrics;
+  mutable std::pair<double, TFontFamily> FMetricsStyle{-1, TFontFamily::Sans};
 };
 
 }  // namespace vostrel

@@ -16,9 +16,11 @@
 
 #include <exception>
 
+#include "gui/common/busy_notice.h"
 #include "gui/common/help_viewer.h"
 #include "gui/common/message_boxes.h"
 #include "gui/common/problem_collector.h"
+#include "gui/common/vector_state.h"
 #include "gui/main/information_list_view.h"
 #include "gui/map/population_map_view.h"
 #include "model/vostrel.h"
@@ -98,11 +100,17 @@ int TMainForm::LoadFile(const std::string& modelFilename) {
   int code = kReadModelError;
   // A model with a problem in each of its populations says so in one list, not a box each.
   TProblemCollector problems;
+  TBusyNotice notice(this, "Opening " + QFileInfo(FromStd(modelFilename)).fileName() + "\u2026",
+                    ModelFileTakesLong(FromStd(modelFilename)));
+  // The window system's drawing may have left the vector registers' upper halves in use, which
+  // slows the reader's computing of the distance matrices several times over.
+  ClearUpperVectorState();
   try {
     code = Input_Data(FDocument, modelFilename, false, std::string(), true);
   } catch (const std::exception& e) {
     ErrorMsg(e.what());
   }
+  notice.Close();
   if (code == kReadOk) {
     FPromptForFilename = false;
     FDirty = false;

@@ -99,6 +99,13 @@ class TCanvas {
   virtual void Mark(TPointD centre, double halfWidth, double halfHeight, TMarkShape shape, TColor color) = 0;
   // One line of text (UTF-8) at the anchor, on a clear background.
   virtual void Text(TPointD anchor, const std::string& text, const TTextStyle& style) = 0;
+  // The width and the height of the text's box, for layouts that must keep texts apart. A
+  // surface without font metrics estimates them from the size (96 device units to the inch,
+  // an average sans-serif letter about 0.55 em wide, a line 1.2 em high).
+  virtual double TextWidth(const std::string& text, const TTextStyle& style) const {
+    return 0.55 * style.Size * 96.0 / 72.0 * double(text.size());
+  }
+  virtual double TextHeight(const TTextStyle& style) const { return 1.2 * style.Size * 96.0 / 72.0; }
 
   // Everything drawn from now on is cut to the rectangle; none: the whole surface.
   void SetClip(const std::optional<TRectD>& clip) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "report/map/label_placement.h"
 #include "report/map/landscape_map.h"
 
 namespace vostrel {
@@ -30,6 +31,14 @@ TPointD LineEnd(const TMapLayout& l, int at, int other, bool sends) {
   const double gap = std::max(d - l.Radius[std::size_t(at)] - l.Radius[std::size_t(other)], 0.0);
   const double from = std::min(l.Radius[std::size_t(at)] + std::min(gap / 3, 5.0), d);
   return TPointD{p.x + dx / d * from, p.y + dy / d * from};
+}
+
+// Beyond 50 populations the circles together would cover so much of the view that neighbours
+// merge into one band: all of them shrink alike (down to 0.6 of their size at 800 populations
+// and more), so that their areas still compare.
+double CrowdedShrink(std::size_t populations) {
+  if (populations <= 50) return 1.0;
+  return std::max(0.6, 1.0 - 0.1 * std::log2(double(populations) / 50.0));
 }
 
 }  // namespace
@@ -69,7 +78,8 @@ TMapLayout LayOutPopulationMap(const std::vector<TMapPopulation>& pops, const TR
   // The largest circle also stays within the half margins, so that no circle is cut at the
   // edge of the view.
   const double biggest = std::min({(l.MX + l.MY) / 2, std::sqrt(w * h / (double(pops.size()) * 2 * 3.14)),
-                                   std::min(l.MX, l.MY) / 2});
+                                   std::min(l.MX, l.MY) / 2}) *
+                         CrowdedShrink(pops.size());
   const double factor = largest > 0 ? biggest / largest : 0;
   // The zoom magnifies the fitted map about the view's centre.
   const double cx = view.left + w / 2, cy = view.top + h / 2;
@@ -110,28 +120,77 @@ int PopulationAt(const TMapLayout& l, TPointD point, double slack) {
   return best;
 }
 
+std::vector<int> LabelOrder(const std::vector<TMapPopulation>& pops) {
+  std::vector<int> order(pops.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+  std::stable_sort(order.begin(), order.end(), [&pops](int a, int b) {
+    return pops[std::size_t(a)].CapacityMax > pops[std::size_t(b)].CapacityMax;
+  });
+  return order;
+}
+
 namespace {
 
-void DrawLabels(TCanvas& canvas, const std::vector<TMapPopulation>& pops, const TMapLayout& l, const TMapStyle& style) {
+// The text shown for population `p`; none (empty) when it shows nothing.
+const std::string& LabelText(const TMapPopulation& p, const TMapStyle& style) {
+  static const std::string none;
+  if (p.Capacity > 0) return p.Name;
+  if (style.ZeroKStyle == 1) return none;
+  return style.ZeroKStyle == 0 ? style.ZeroKText : p.Name;
+}
+
+// The names that have room, each just below its circle on a box of the label colour that keeps
+// it readable over lines and other circles. A name needs a clear margin around it (about a
+// letter's width beside it, half a line above and below), so that the names shown stand apart
+// rather than in rows of text. Only names near the view are measured, so that a zoomed map of
+// thousands of populations measures the few it shows.
+void DrawLabels(TCanvas& canvas, const TRectD& view, const std::vector<TMapPopulation>& pops, const TMapLayout& l,
+                const TMapStyle& style) {
   TTextStyle text;
   text.Size = style.FontSize;
   text.Color = style.Text;
   text.Horizontal = THorizontalAlign::Center;
   text.Vertical = TVerticalAlign::Center;
+  const double height = canvas.TextHeight(text), padX = 2, marginX = 0.6 * height, marginY = 0.5 * height;
+  // No name is wider than this many line heights (16 characters), nor placed farther out.
+  const double reach = 12 * height;
+  static constexpr TRectD kNone{};
+  std::vector<TRectD> spaced(pops.size(), kNone);
+  for (std::size_t i = 0; i < pops.size(); ++i) {
+    const std::string& label = LabelText(pops[i], style);
+    const TPointD at = l.Position[i];
+    if (label.empty() || at.x < view.left - reach || at.x > view.right + reach || at.y < view.top - reach ||
+        at.y > view.bottom + reach)
+      continue;
+    const double half = canvas.TextWidth(label, text) / 2 + padX, top = at.y + l.Radius[i] + 1;
+    spaced[i] = TRectD{at.x - half - marginX, top - marginY, at.x + half + marginX, top + height + marginY};
+  }
+  const std::vector<bool> shown = PlaceLabels(spaced, LabelOrder(pops), view);
+  const TBrush box{style.LabelBox};
+  for (std::size_t i = 0; i < pops.size(); ++i) {
+    if (!shown[i]) continue;
+    const TRectD b{spaced[i].left + marginX, spaced[i].top + marginY, spaced[i].right - marginX,
+                   spaced[i].bottom - marginY};
+    canvas.Rectangle(b, box, nullptr);
+    canvas.Text(TPointD{l.Position[i].x, (b.top + b.bottom) / 2}, LabelText(pops[i], style), text);
+  }
+}
+
+// The circles, each with a darker rim when it is large enough to show one: on a crowded map
+// the small circles stay plain, so that they do not run together into a dark band.
+void DrawCircles(TCanvas& canvas, const std::vector<TMapPopulation>& pops, const TMapLayout& l, const TMapStyle& style) {
+  constexpr double kRimFrom = 4;  // radius, device units
   for (std::size_t i = 0; i < pops.size(); ++i) {
     const TMapPopulation& p = pops[i];
-    std::string label = p.Name;
-    if (!(p.Capacity > 0)) {
-      if (style.ZeroKStyle == 1) continue;
-      if (style.ZeroKStyle == 0) label = style.ZeroKText;
+    const double fullness = p.Capacity > 0 ? p.Abundance / p.Capacity : 0.0;
+    const double r = l.Radius[i];
+    if (!(r > 0)) continue;
+    if (style.Outline && r >= kRimFrom) {
+      canvas.Mark(l.Position[i], r, r, TMarkShape::Circle, *style.Outline);
+      canvas.Mark(l.Position[i], r - 1, r - 1, TMarkShape::Circle, Shaded(style.Population, fullness));
+    } else {
+      canvas.Mark(l.Position[i], r, r, TMarkShape::Circle, Shaded(style.Population, fullness));
     }
-    // A white halo keeps the label readable on a dark (nearly empty) circle.
-    TTextStyle halo = text;
-    halo.Color = clWhite;
-    const TPointD at = l.Position[i];
-    for (const TPointD d : {TPointD{-1, 0}, TPointD{1, 0}, TPointD{0, -1}, TPointD{0, 1}})
-      canvas.Text(TPointD{at.x + d.x, at.y + d.y}, label, halo);
-    canvas.Text(at, label, text);
   }
 }
 
@@ -140,7 +199,7 @@ void DrawLabels(TCanvas& canvas, const std::vector<TMapPopulation>& pops, const 
 void DrawPopulationMap(TCanvas& canvas, const TRectD& view, const std::vector<TMapPopulation>& pops,
                        const std::vector<TMapLink>& links, const TMapStyle& style, const TLandscapeMap* landscape,
                        const TMapZoom& zoom) {
-  canvas.Rectangle(view, TBrush{clWhite}, nullptr);
+  canvas.Rectangle(view, TBrush{style.Background}, nullptr);
   const double circleScale = landscape ? landscape->scale : style.CircleScale;
   const TMapLayout l = LayOutPopulationMap(pops, MapArea(view, style), circleScale, zoom);
   if (landscape) {
@@ -157,14 +216,9 @@ void DrawPopulationMap(TCanvas& canvas, const TRectD& view, const std::vector<TM
     if (!link.ASends && !link.BSends) continue;
     canvas.Line(LineEnd(l, link.A, link.B, link.ASends), LineEnd(l, link.B, link.A, link.BSends), linePen);
   }
-  for (std::size_t i = 0; i < pops.size(); ++i) {
-    const TMapPopulation& p = pops[i];
-    const double fullness = p.Capacity > 0 ? p.Abundance / p.Capacity : 0.0;
-    if (l.Radius[i] > 0)
-      canvas.Mark(l.Position[i], l.Radius[i], l.Radius[i], TMarkShape::Circle, Shaded(style.Population, fullness));
-  }
-  if (!pops.empty() && !pops[0].Name.starts_with("!")) DrawLabels(canvas, pops, l, style);
-  if (style.Frame) DrawMapFrame(canvas, view, l);
+  DrawCircles(canvas, pops, l, style);
+  if (!pops.empty() && !pops[0].Name.starts_with("!")) DrawLabels(canvas, MapArea(view, style), pops, l, style);
+  if (style.Frame) DrawMapFrame(canvas, view, l, style);
 }
 
 namespace {
@@ -202,20 +256,20 @@ TRectD MapArea(const TRectD& view, const TMapStyle& style) {
   return TRectD{view.left + kFrameColumn, view.top + kFrameBand, view.right, view.bottom};
 }
 
-void DrawMapFrame(TCanvas& canvas, const TRectD& view, const TMapLayout& l) {
+void DrawMapFrame(TCanvas& canvas, const TRectD& view, const TMapLayout& l, const TMapStyle& style) {
   if (!(l.Scale > 0) || !FrameFits(view)) return;
-  const TColor ink{110, 110, 110};
+  const TColor ink = style.FrameInk;
   const TPen pen{ink};
   const TRectD frame{view.left + 0.5, view.top + 0.5, view.right - 0.5, view.bottom - 0.5};
   // The labels stand on bands of their own along the top and the left, over what a zoomed
   // map shows there; the fitted map is laid out beside them (MapArea).
   const double band = kFrameBand, column = kFrameColumn;
-  const TPen rule{TColor{215, 215, 215}};
-  canvas.Rectangle(TRectD{frame.left, frame.top, frame.right, frame.top + band}, TBrush{clWhite}, nullptr);
-  canvas.Rectangle(TRectD{frame.left, frame.top, frame.left + column, frame.bottom}, TBrush{clWhite}, nullptr);
+  const TPen rule{style.FrameRule};
+  canvas.Rectangle(TRectD{frame.left, frame.top, frame.right, frame.top + band}, TBrush{style.Background}, nullptr);
+  canvas.Rectangle(TRectD{frame.left, frame.top, frame.left + column, frame.bottom}, TBrush{style.Background}, nullptr);
   canvas.Line(TPointD{frame.left + column, frame.top + band}, TPointD{frame.right, frame.top + band}, rule);
   canvas.Line(TPointD{frame.left + column, frame.top + band}, TPointD{frame.left + column, frame.bottom}, rule);
-  canvas.Rectangle(frame, TBrush{clWhite, TBrushStyle::Clear}, &pen);
+  canvas.Rectangle(frame, TBrush{style.Background, TBrushStyle::Clear}, &pen);
   TTextStyle text;
   text.Size = 7;
   text.Color = ink;
