@@ -39,7 +39,6 @@ void BM_MapDraw(benchmark::State& state) {
   TMapStyle style;
   style.Frame = true;
   style.Lines = TMapLines::None;
-  style.Outline = TColor{38, 77, 94};
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     QPainter painter(&image);

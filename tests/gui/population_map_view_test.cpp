@@ -269,28 +269,26 @@ TEST(LabelPlacementTest, KeptLabelsNeverOverlapAndSpreadingShowsMore) {
   }
 }
 
-// A canvas on an image that keeps the label boxes and names it draws (with the real fonts).
+// A canvas on an image that keeps the names it draws in the ink colour (not their halos) and
+// the boxes they cover (with the real fonts).
 class TLabelCanvas : public TQPainterCanvas {
  public:
-  TLabelCanvas(QPainter& painter, TColor box) : TQPainterCanvas(painter, 900, 700), FBox(box) {}
-  void Rectangle(const TRectD& rect, const TBrush& brush, const TPen* outline) override {
-    if (brush.Color == FBox && brush.Style == TBrushStyle::Solid) Boxes.push_back(rect);
-    TQPainterCanvas::Rectangle(rect, brush, outline);
-  }
+  explicit TLabelCanvas(QPainter& painter) : TQPainterCanvas(painter, 900, 700) {}
   void Text(TPointD anchor, const std::string& text, const TTextStyle& style) override {
-    if (style.Color == Ink) Names.push_back({anchor, text});
+    if (style.Color == Ink) {
+      Names.push_back({anchor, text});
+      const double half = TextWidth(text, style) / 2, height = TextHeight(style);
+      Boxes.push_back(TRectD{anchor.x - half, anchor.y - height / 2, anchor.x + half, anchor.y + height / 2});
+    }
     TQPainterCanvas::Text(anchor, text, style);
   }
   TColor Ink{1, 2, 3};
   std::vector<TRectD> Boxes;
   std::vector<std::pair<TPointD, std::string>> Names;
-
- private:
-  TColor FBox;
 };
 
-// 2000 populations on a grid 10 units apart: the map names some of them on whole boxes that do
-// not overlap, each name within its box; zooming in names more of the populations that stay in
+// 2000 populations on a grid 10 units apart: the map names some of them, centred on their
+// circles, whole and without overlapping; zooming in names more of the populations that stay in
 // view (those in view at the closest zoom).
 TEST(PopulationMapViewTest, CrowdedMapShowsLabelsThatDoNotOverlapAndMoreWhenZoomedIn) {
   std::vector<TMapPopulation> pops;
@@ -299,7 +297,6 @@ TEST(PopulationMapViewTest, CrowdedMapShowsLabelsThatDoNotOverlapAndMoreWhenZoom
   TMapStyle style;
   style.Frame = true;
   style.Text = TColor{1, 2, 3};
-  style.LabelBox = TColor{250, 251, 252};
   const TRectD view{0, 0, 900, 700}, area = MapArea(view, style);
   const TMapLayout closest = LayOutPopulationMap(pops, area, 1.0, TMapZoom{9, 0, 0});
   std::size_t before = 0;
@@ -307,21 +304,21 @@ TEST(PopulationMapViewTest, CrowdedMapShowsLabelsThatDoNotOverlapAndMoreWhenZoom
     SCOPED_TRACE(zoom);
     QImage image(900, 700, QImage::Format_RGB32);
     QPainter painter(&image);
-    TLabelCanvas canvas(painter, style.LabelBox);
+    TLabelCanvas canvas(painter);
     DrawPopulationMap(canvas, view, pops, {}, style, nullptr, TMapZoom{zoom, 0, 0});
     ASSERT_EQ(canvas.Boxes.size(), canvas.Names.size());
     ASSERT_GT(canvas.Names.size(), 10u);
     EXPECT_LT(canvas.Names.size(), pops.size());
     for (std::size_t i = 0; i < canvas.Boxes.size(); ++i) {
       const TRectD& b = canvas.Boxes[i];
-      const TPointD at = canvas.Names[i].first;
-      EXPECT_TRUE(at.x > b.left && at.x < b.right && at.y > b.top && at.y < b.bottom) << canvas.Names[i].second;
+      const std::string& name = canvas.Names[i].second;
+      const TPointD circle = LayOutPopulationMap(pops, area, 1.0, TMapZoom{zoom, 0, 0})
+                                 .Position[std::size_t(std::stoi(name.substr(6)) - 1)];
+      EXPECT_NEAR(canvas.Names[i].first.x, circle.x, 1e-9) << name;
+      EXPECT_NEAR(canvas.Names[i].first.y, circle.y, 1e-9) << name;
       // Whole, and clear of the frame's coordinates.
-      EXPECT_TRUE(b.left >= area.left && b.right <= area.right && b.top >= area.top && b.bottom <= area.bottom)
-          << canvas.Names[i].second;
-      EXPECT_GE(b.Width(), canvas.TextWidth(canvas.Names[i].second, MakeTextStyle(style.FontSize, THorizontalAlign::Center, TVerticalAlign::Center, style.Text)));
-      for (std::size_t j = 0; j < i; ++j)
-        EXPECT_FALSE(Overlap(b, canvas.Boxes[j])) << canvas.Names[i].second << " and " << canvas.Names[j].second;
+      EXPECT_TRUE(b.left >= area.left && b.right <= area.right && b.top >= area.top && b.bottom <= area.bottom) << name;
+      for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(b, canvas.Boxes[j])) << name << " and " << canvas.Names[j].second;
     }
     std::size_t named = 0;
     for (const auto& name : canvas.Names) {
@@ -333,23 +330,22 @@ TEST(PopulationMapViewTest, CrowdedMapShowsLabelsThatDoNotOverlapAndMoreWhenZoom
   }
 }
 
-// On a dark palette the ground, the names and the frame follow the palette; the circles keep
-// their colour.
-TEST(PopulationMapViewTest, MapFollowsADarkPalette) {
+// The configured colours are chosen for white paper (an empty population is a black circle):
+// the map keeps it in a dark palette.
+TEST(PopulationMapViewTest, MapKeepsItsWhitePaperInADarkPalette) {
   auto model = ProgramModel();
   TDocument document(*model);
   ASSERT_EQ(Input_Data(document, Example("metapopulation_dispersal.mp"), false, std::string(), false), kReadOk);
-  TPopulationMapView light(document, false), dark(document, false);
+  TPopulationMapView dark(document, false);
   QPalette palette = dark.palette();
   palette.setColor(QPalette::Base, QColor(30, 32, 36));
+  palette.setColor(QPalette::Window, QColor(30, 32, 36));
   palette.setColor(QPalette::Text, QColor(230, 230, 230));
   dark.setPalette(palette);
   const QSize size(500, 400);
-  const QImage lightImage = light.Render(size), darkImage = dark.Render(size);
+  const QImage image = dark.Render(size);
   // A point of the frame's band of x coordinates, below its ticks and right of its labels.
-  const QPoint ground(size.width() - 8, 12);
-  EXPECT_EQ(darkImage.pixelColor(ground), QColor(30, 32, 36));
-  EXPECT_EQ(lightImage.pixelColor(ground), light.palette().color(QPalette::Base));
+  EXPECT_EQ(image.pixelColor(QPoint(size.width() - 8, 12)), QColor(Qt::white));
 }
 
 }  // namespace

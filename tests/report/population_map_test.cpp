@@ -49,16 +49,15 @@ TEST(PopulationMapTest, FitsTheViewAtAnySize) {
   EXPECT_NEAR(l.Position[1].y - l.Position[0].y, 20 * l.Scale, 1e-9);
 }
 
-// The labels in the text colour; every label stands on a box of the label colour, the first
-// rectangle after the map's ground.
-std::vector<std::string> Labels(const TRecordingCanvas& canvas, const TMapStyle& style) {
+// The labels in the text colour, without their white halos; every label has its halo.
+std::vector<std::string> Labels(const TRecordingCanvas& canvas, TColor color) {
   std::vector<std::string> labels;
-  for (const TCanvasRecord& r : canvas.OfKind(TCanvasRecord::Text))
-    if (r.style.Color == style.Text) labels.push_back(r.text);
-  std::size_t boxes = 0;
-  const auto rectangles = canvas.OfKind(TCanvasRecord::Rectangle);
-  for (std::size_t k = 1; k < rectangles.size(); ++k) boxes += rectangles[k].brush.Color == style.LabelBox;
-  EXPECT_EQ(boxes, labels.size());
+  std::size_t halos = 0;
+  for (const TCanvasRecord& r : canvas.OfKind(TCanvasRecord::Text)) {
+    if (r.style.Color == color) labels.push_back(r.text);
+    else if (r.style.Color == clWhite) ++halos;
+  }
+  EXPECT_EQ(halos, 16 * labels.size());
   return labels;
 }
 
@@ -73,7 +72,7 @@ TEST(PopulationMapTest, CirclesShadeWithFullnessAndLabelsFollowTheSettings) {
     style.ZeroKStyle = c.zeroKStyle;
     TRecordingCanvas canvas(400, 300);
     DrawPopulationMap(canvas, TRectD{0, 0, 400, 300}, ThreePopulations(), {}, style, nullptr);
-    EXPECT_EQ(Labels(canvas, style), c.labels);
+    EXPECT_EQ(Labels(canvas, style.Text), c.labels);
     const auto circles = canvas.OfKind(TCanvasRecord::Mark);
     ASSERT_EQ(circles.size(), 2u);  // a population of capacity 0 has no circle
     EXPECT_EQ(circles[0].color, (TColor{0, 200, 100}));

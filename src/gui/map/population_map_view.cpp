@@ -52,14 +52,6 @@ void ReportMapProblem(QObject* context, const std::string& problem) {
 constexpr double kClickSlack = 4;
 constexpr double kMaxZoom = 200;
 
-TColor ToColor(const QColor& c) { return TColor{uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue())}; }
-
-// `a` moved towards `b` by `t` (0 to 1).
-TColor Mix(const QColor& a, const QColor& b, double t) {
-  const auto part = [t](int x, int y) { return uint8_t(std::lround(x + (y - x) * t)); };
-  return TColor{part(a.red(), b.red()), part(a.green(), b.green()), part(a.blue(), b.blue())};
-}
-
 QString Number(double value) {
   return std::fabs(value - std::round(value)) < 1e-9 ? QString::number(qint64(std::llround(value)))
                                                       : QString::number(value, 'g', 6);
@@ -136,7 +128,6 @@ QString TPopulationMapView::PopulationTip(int population) const {
 }
 
 bool TPopulationMapView::event(QEvent* e) {
-  if (e->type() == QEvent::PaletteChange) Recompose();
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
     const QString tip = PopulationTip(PopulationAt(help->pos()));
@@ -213,15 +204,6 @@ void TPopulationMapView::ShowRunValues(const std::vector<float>& abundance, cons
 
 TMapStyle TPopulationMapView::Style() const {
   TMapStyle style = MapStyleFromConfig(Config());
-  // The ground, the names and the frame follow the window's palette (a dark one too); the
-  // circles' and lines' colours carry the data and stay.
-  const QColor base = palette().color(QPalette::Base), text = palette().color(QPalette::Text);
-  style.Background = style.LabelBox = ToColor(base);
-  if (style.Text == TMapStyle().Text) style.Text = Mix(text, base, 0.2);
-  style.FrameInk = Mix(text, base, 0.45);
-  style.FrameRule = Mix(text, base, 0.85);
-  style.Outline = TColor{uint8_t(style.Population.r * 11 / 20), uint8_t(style.Population.g * 11 / 20),
-                         uint8_t(style.Population.b * 11 / 20)};
   style.CircleScale = FDocument.MapScale();
   QSettings settings;
   style.ZeroKStyle = settings.value("DisplayZeroKPopulationStyle", 0).toInt();
@@ -234,7 +216,7 @@ TMapStyle TPopulationMapView::Style() const {
 
 QImage TPopulationMapView::Render(QSize size) const {
   QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  image.fill(palette().color(QPalette::Base));
+  image.fill(Qt::white);  // the configured colours are chosen for white paper, in any palette
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   TQPainterCanvas canvas(painter, image.width(), image.height());

@@ -87,12 +87,9 @@ std::vector<TMapLink> DispersalLinks(const TVostrel& m, const std::vector<TMapPo
 
 TMapStyle MapStyleFromConfig(const TConfig& config) {
   TMapStyle style;
-  // A colour the configuration file chose is drawn; the program's own choices (the defaults)
-  // give way to the map's calmer colours.
-  static const TConfig defaults;
-  if (config.bcolor != defaults.bcolor) style.Population = PaletteColor(config.bcolor);
-  if (config.lcolor != defaults.lcolor) style.Line = PaletteColor(config.lcolor);
-  if (config.xcolor != defaults.xcolor) style.Text = PaletteColor(config.xcolor);
+  style.Population = PaletteColor(config.bcolor);
+  style.Line = PaletteColor(config.lcolor);
+  style.Text = PaletteColor(config.xcolor);
   style.CircleScale = config.Cfg.Scale;
   return style;
 }

@@ -23,8 +23,8 @@ void ApplyRunValues(std::vector<TMapPopulation>& populations, const std::vector<
 
 std::vector<TMapLink> DispersalLinks(const TVostrel& model, const std::vector<TMapPopulation>& populations);
 
-// The population, line and text colours the configuration file chose (the map's own where it
-// keeps the defaults); the label settings are the caller's (program settings).
+// The configuration's population, line and text colours; the label settings are the
+// caller's (program settings).
 TMapStyle MapStyleFromConfig(const TConfig& config);
 
 }  // namespace vostrel

@@ -139,11 +139,16 @@ const std::string& LabelText(const TMapPopulation& p, const TMapStyle& style) {
   return style.ZeroKStyle == 0 ? style.ZeroKText : p.Name;
 }
 
-// The names that have room, each just below its circle on a box of the label colour that keeps
-// it readable over lines and other circles. A name needs a clear margin around it (about a
-// letter's width beside it, half a line above and below), so that the names shown stand apart
-// rather than in rows of text. Only names near the view are measured, so that a zoomed map of
-// thousands of populations measures the few it shows.
+// The halo's offsets: a ring two units wide, so that a name reads over a crowded map's circles
+// and lines.
+constexpr TPointD kHalo[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1},
+                             {-2, 0}, {2, 0}, {0, -2}, {0, 2}, {-2, -1}, {2, -1}, {-2, 1}, {2, 1}};
+
+// The names that have room, each centred on its circle with a white halo that keeps it readable
+// on a dark (nearly empty) circle and over lines. A name needs a clear margin around it (about
+// a letter's width beside it, half a line above and below), so that the names shown stand
+// apart rather than in rows of text. Only names near the view are measured, so that a zoomed
+// map of thousands of populations measures the few it shows.
 void DrawLabels(TCanvas& canvas, const TRectD& view, const std::vector<TMapPopulation>& pops, const TMapLayout& l,
                 const TMapStyle& style) {
   TTextStyle text;
@@ -151,7 +156,7 @@ void DrawLabels(TCanvas& canvas, const TRectD& view, const std::vector<TMapPopul
   text.Color = style.Text;
   text.Horizontal = THorizontalAlign::Center;
   text.Vertical = TVerticalAlign::Center;
-  const double height = canvas.TextHeight(text), padX = 2, marginX = 0.6 * height, marginY = 0.5 * height;
+  const double height = canvas.TextHeight(text), marginX = 0.6 * height, marginY = 0.5 * height;
   // No name is wider than this many line heights (16 characters), nor placed farther out.
   const double reach = 12 * height;
   static constexpr TRectD kNone{};
@@ -162,35 +167,28 @@ void DrawLabels(TCanvas& canvas, const TRectD& view, const std::vector<TMapPopul
     if (label.empty() || at.x < view.left - reach || at.x > view.right + reach || at.y < view.top - reach ||
         at.y > view.bottom + reach)
       continue;
-    const double half = canvas.TextWidth(label, text) / 2 + padX, top = at.y + l.Radius[i] + 1;
-    spaced[i] = TRectD{at.x - half - marginX, top - marginY, at.x + half + marginX, top + height + marginY};
+    const double half = canvas.TextWidth(label, text) / 2 + 2;  // the halo reaches two units out
+    spaced[i] = TRectD{at.x - half - marginX, at.y - height / 2 - marginY, at.x + half + marginX,
+                       at.y + height / 2 + marginY};
   }
   const std::vector<bool> shown = PlaceLabels(spaced, LabelOrder(pops), view);
-  const TBrush box{style.LabelBox};
+  TTextStyle halo = text;
+  halo.Color = clWhite;
   for (std::size_t i = 0; i < pops.size(); ++i) {
     if (!shown[i]) continue;
-    const TRectD b{spaced[i].left + marginX, spaced[i].top + marginY, spaced[i].right - marginX,
-                   spaced[i].bottom - marginY};
-    canvas.Rectangle(b, box, nullptr);
-    canvas.Text(TPointD{l.Position[i].x, (b.top + b.bottom) / 2}, LabelText(pops[i], style), text);
+    const std::string& label = LabelText(pops[i], style);
+    const TPointD at = l.Position[i];
+    for (const TPointD d : kHalo) canvas.Text(TPointD{at.x + d.x, at.y + d.y}, label, halo);
+    canvas.Text(at, label, text);
   }
 }
 
-// The circles, each with a darker rim when it is large enough to show one: on a crowded map
-// the small circles stay plain, so that they do not run together into a dark band.
 void DrawCircles(TCanvas& canvas, const std::vector<TMapPopulation>& pops, const TMapLayout& l, const TMapStyle& style) {
-  constexpr double kRimFrom = 4;  // radius, device units
   for (std::size_t i = 0; i < pops.size(); ++i) {
     const TMapPopulation& p = pops[i];
     const double fullness = p.Capacity > 0 ? p.Abundance / p.Capacity : 0.0;
-    const double r = l.Radius[i];
-    if (!(r > 0)) continue;
-    if (style.Outline && r >= kRimFrom) {
-      canvas.Mark(l.Position[i], r, r, TMarkShape::Circle, *style.Outline);
-      canvas.Mark(l.Position[i], r - 1, r - 1, TMarkShape::Circle, Shaded(style.Population, fullness));
-    } else {
-      canvas.Mark(l.Position[i], r, r, TMarkShape::Circle, Shaded(style.Population, fullness));
-    }
+    if (l.Radius[i] > 0)
+      canvas.Mark(l.Position[i], l.Radius[i], l.Radius[i], TMarkShape::Circle, Shaded(style.Population, fullness));
   }
 }
 
@@ -199,7 +197,7 @@ void DrawCircles(TCanvas& canvas, const std::vector<TMapPopulation>& pops, const
 void DrawPopulationMap(TCanvas& canvas, const TRectD& view, const std::vector<TMapPopulation>& pops,
                        const std::vector<TMapLink>& links, const TMapStyle& style, const TLandscapeMap* landscape,
                        const TMapZoom& zoom) {
-  canvas.Rectangle(view, TBrush{style.Background}, nullptr);
+  canvas.Rectangle(view, TBrush{clWhite}, nullptr);
   const double circleScale = landscape ? landscape->scale : style.CircleScale;
   const TMapLayout l = LayOutPopulationMap(pops, MapArea(view, style), circleScale, zoom);
   if (landscape) {
@@ -218,7 +216,7 @@ void DrawPopulationMap(TCanvas& canvas, const TRectD& view, const std::vector<TM
   }
   DrawCircles(canvas, pops, l, style);
   if (!pops.empty() && !pops[0].Name.starts_with("!")) DrawLabels(canvas, MapArea(view, style), pops, l, style);
-  if (style.Frame) DrawMapFrame(canvas, view, l, style);
+  if (style.Frame) DrawMapFrame(canvas, view, l);
 }
 
 namespace {
@@ -256,20 +254,20 @@ TRectD MapArea(const TRectD& view, const TMapStyle& style) {
   return TRectD{view.left + kFrameColumn, view.top + kFrameBand, view.right, view.bottom};
 }
 
-void DrawMapFrame(TCanvas& canvas, const TRectD& view, const TMapLayout& l, const TMapStyle& style) {
+void DrawMapFrame(TCanvas& canvas, const TRectD& view, const TMapLayout& l) {
   if (!(l.Scale > 0) || !FrameFits(view)) return;
-  const TColor ink = style.FrameInk;
+  const TColor ink{110, 110, 110};
   const TPen pen{ink};
   const TRectD frame{view.left + 0.5, view.top + 0.5, view.right - 0.5, view.bottom - 0.5};
   // The labels stand on bands of their own along the top and the left, over what a zoomed
   // map shows there; the fitted map is laid out beside them (MapArea).
   const double band = kFrameBand, column = kFrameColumn;
-  const TPen rule{style.FrameRule};
-  canvas.Rectangle(TRectD{frame.left, frame.top, frame.right, frame.top + band}, TBrush{style.Background}, nullptr);
-  canvas.Rectangle(TRectD{frame.left, frame.top, frame.left + column, frame.bottom}, TBrush{style.Background}, nullptr);
+  const TPen rule{TColor{215, 215, 215}};
+  canvas.Rectangle(TRectD{frame.left, frame.top, frame.right, frame.top + band}, TBrush{clWhite}, nullptr);
+  canvas.Rectangle(TRectD{frame.left, frame.top, frame.left + column, frame.bottom}, TBrush{clWhite}, nullptr);
   canvas.Line(TPointD{frame.left + column, frame.top + band}, TPointD{frame.right, frame.top + band}, rule);
   canvas.Line(TPointD{frame.left + column, frame.top + band}, TPointD{frame.left + column, frame.bottom}, rule);
-  canvas.Rectangle(frame, TBrush{style.Background, TBrushStyle::Clear}, &pen);
+  canvas.Rectangle(frame, TBrush{clWhite, TBrushStyle::Clear}, &pen);
   TTextStyle text;
   text.Size = 7;
   text.Color = ink;

@@ -1,8 +1,8 @@
 #pragma once
 // The population map: every population as a filled circle at its coordinates, its area
 // proportional to its carrying capacity and its colour darkening as it empties, its name on
-// it where the name has room (label_placement.h), and lines between populations that exchange dispersers; optionally the landscape map
-// underneath. The map is laid out to fit the view whatever its size: one scale for both axes,
+// it where the name has room (label_placement.h), and lines between populations that exchange
+// dispersers; optionally the landscape map underneath. The map is laid out to fit the view whatever its size: one scale for both axes,
 // chosen so that the populations' extent fills the view less its margins. The main window
 // shows it for the model as it is, the simulation window with the run's current values.
 //
@@ -10,7 +10,6 @@
 // top of the fitted layout, a frame with the coordinates (saying which way y runs, since y
 // grows downward), and a choice of dispersal lines (all, only the strongest, none).
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,13 +38,9 @@ struct TMapLink {
 enum class TMapLines : uint8_t { All, Strongest, None };
 
 struct TMapStyle {
-  TColor Population{96, 168, 200};   // a full circle; an empty one is black
-  std::optional<TColor> Outline;     // the rim of the circles large enough to show one
-  TColor Line{190, 150, 140};
-  TColor Text{60, 60, 60};
-  TColor LabelBox = clWhite;         // the ground under a shown name, so that it reads over lines
-  TColor Background = clWhite;
-  TColor FrameInk{110, 110, 110}, FrameRule{215, 215, 215};  // the coordinates and their rules
+  TColor Population{0, 255, 0};  // a full circle; an empty one is black
+  TColor Line{128, 0, 0};
+  TColor Text{128, 0, 128};
   int ZeroKStyle = 0;            // a population of capacity 0: 0 the text below, 1 nothing, 2 its name
   std::string ZeroKText = ".";
   double CircleScale = 1.0;
@@ -94,6 +89,6 @@ void DrawPopulationMap(TCanvas& canvas, const TRectD& view, const std::vector<TM
 
 // The frame: the view's edge with the coordinates the map shows along the top (x) and the left
 // (y, growing downward), and a note of the directions in the corner.
-void DrawMapFrame(TCanvas& canvas, const TRectD& view, const TMapLayout& layout, const TMapStyle& style = {});
+void DrawMapFrame(TCanvas& canvas, const TRectD& view, const TMapLayout& layout);
 
 }  // namespace vostrel
