@@ -68,6 +68,15 @@ TEST(StudyDesignRandom, FollowsSplitmix64sReferenceOutputs) {
   }
 }
 
+// Two samples from seed 0: the first output is odd, so the shuffle's one draw (bits % 2) swaps
+// slice 1 with itself; each sample then lies at its slice plus the next share, over 2.
+TEST(StudyDesignRandom, ALatinHypercubeFromTheReferenceOutputs) {
+  const double second = (double(0x6E789E6AA1B965F4ULL >> 11) + 0.5) / 9007199254740992.0,
+               third = (double(0x06C45D188009454FULL >> 11) + 0.5) / 9007199254740992.0;
+  TStudyRandom random(0);
+  EXPECT_EQ(LatinHypercube(2, 1, random), (TDesign{{(0 + second) / 2}, {(1 + third) / 2}}));
+}
+
 TEST(StudyDesign, LatinHypercubeFillsEverySliceOnceAtEverySize) {
   const struct {
     int samples, parameters;
