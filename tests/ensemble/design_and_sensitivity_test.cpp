@@ -127,6 +127,7 @@ TEST(GlobalSensitivity, AnOutcomeThatBarelyVariesIsToldApart) {
   } cases[] = {
       {"one risk in 512", outcome(512, 1, 0.0, 0.5), 512, 1, 0.0, true},
       {"30 in 512", outcome(512, 30, 0.0, 0.5), 512, 30, 0.0, false},
+      {"exactly 1 in 20 is not fewer than 1 in 20", outcome(20, 1, 0.0, 0.5), 20, 1, 0.0, false},
       {"constant", outcome(64, 0, 20.0, 0.0), 64, 0, 20.0, true},
       {"the most common value is not the smallest", {3, 3, 3, 1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
        21, 1, 3.0, true},
