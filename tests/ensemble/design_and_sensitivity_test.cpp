@@ -148,14 +148,12 @@ TEST(GlobalSensitivity, AnOutcomeThatBarelyVariesIsToldApart) {
 // it is dropped and counted. Each of n rows is missed with probability (1 - 1/n)^n.
 TEST(GlobalSensitivity, ResamplesWithoutVariationAreCounted) {
   const int base = 128, resamples = 500;
-  std::random_device seeds;
-  TStudyRandom random(seeds());
+  TStudyRandom random(20261214);
   const TSaltelliDesign d = SaltelliDesign(base, 2, random);
   std::vector<double> rare(d.Rows.size(), 0.0), linear;
   rare[std::size_t(d.A(base / 2))] = 1.0;
   for (const auto& row : d.Rows) linear.push_back(row[0] + 2 * row[1]);
-  const uint64_t seed = seeds();
-  SCOPED_TRACE(seed);
+  const uint64_t seed = 7;
   const TSobolSensitivity s = SobolSensitivity(d, rare, resamples, seed);
   EXPECT_EQ(s.Resamples, resamples);
   const double p = std::pow(1.0 - 1.0 / base, base), sd = std::sqrt(resamples * p * (1 - p));

@@ -85,9 +85,10 @@ def copy_tree(work):
             continue
         target = os.path.join(work, "src-copy", name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        # Keep the times of unchanged files, so that a kept build is not rebuilt.
+        # Unchanged files keep their times, so that a kept build is not rebuilt; a changed one
+        # gets a new time, so that it is (its source may be older than the kept build).
         if not (os.path.exists(target) and open(target, "rb").read() == open(source, "rb").read()):
-            shutil.copy2(source, target)
+            shutil.copy(source, target)
 
 
 def build(work, targets, quiet=True):
