@@ -140,6 +140,8 @@ TEST_F(AnalyseToolTest, BadFilesAreNamedWithTheirLine) {
       {"1,2\n3\n", ", line 2: 1 numbers where the first row has 2"},
       {"1,2\n3,x\n", ", line 2: \"x\" is not a number"},
       {"1,-2\n3,4\n", ", line 1: \"-2\" is negative; a projection matrix holds no negative rates"},
+      {"1,2\n-0.5,4\n", ", line 2: \"-0.5\" is negative; a projection matrix holds no negative rates"},
+      {"1,2\n3,4,5\n", ", line 2: 3 numbers where the first row has 2"},
       {"1,2,3\n4,5,6\n", ": a square matrix is needed; the file has 2 rows of 3 numbers"},
       {"# nothing\n", ": a square matrix is needed; the file has 0 rows of 0 numbers"},
       // An empty field would shift the numbers after it to other columns.
