@@ -167,9 +167,10 @@ TEST_F(AnalyseToolTest, BadFilesAreNamedWithTheirLine) {
 }
 
 // What spreadsheets and other programs write: a byte order mark ("CSV UTF-8"), numbers so small
-// that strtod reports them as an underflow (denormals), delimiters after the last number.
+// that strtod reports them as an underflow (denormals), delimiters (one or several, with blanks
+// between) after the last number.
 TEST_F(AnalyseToolTest, SpreadsheetCsvIsRead) {
-  const std::string path = Write("sheet.csv", "\xEF\xBB\xBF" "0,4.9e-324,1.5,\r\n0.5;0;2.2e-308;\r\n0\t0.7\t0.2\t\r\n");
+  const std::string path = Write("sheet.csv", "\xEF\xBB\xBF" "0,4.9e-324,1.5,\r\n0.5;0;2.2e-308;; \r\n0\t0.7\t0.2\t\r\n");
   TDenseMatrix m;
   MessageCapture messages;
   ASSERT_TRUE(ReadMatrixCsv(path, m)) << messages.All();
