@@ -64,5 +64,27 @@ TEST(OutputFile, WhatIsNoRegularFileIsRefusedWithItsReason) {
   EXPECT_FALSE(fs::exists(dir.file("missing")));
 }
 
+// A folder's files are named without a folder: a name that leads out of it or into a folder
+// below is no file of it, to open, read or find.
+TEST(OutputFile, AFoldersFileIsNamedWithoutAFolder) {
+  TempDir dir;
+  WriteFileBytes(dir.file("precious"), "precious");
+  const TOutputFolder folder = TOutputFolder::Open(dir.file("out"), true);
+  fs::create_directory(dir.file("out/sub"));
+  WriteFileBytes(dir.file("out/sub/x.txt"), "below");
+  for (const char* name : {"../precious", "sub/x.txt", "..", "."}) {
+    SCOPED_TRACE(name);
+    std::string problem, bytes;
+    EXPECT_LT(folder.OpenFile(name, false, problem), 0);
+    EXPECT_EQ(problem, "a file of this folder must be named without a folder");
+    problem.clear();
+    EXPECT_FALSE(folder.ReadFile(name, bytes, problem, 1 << 20));
+    EXPECT_EQ(problem, "a file of this folder must be named without a folder");
+    EXPECT_FALSE(folder.Exists(name));
+  }
+  EXPECT_EQ(ReadFileBytes(dir.file("precious")), "precious");
+  EXPECT_EQ(ReadFileBytes(dir.file("out/sub/x.txt")), "below");
+}
+
 }  // namespace
 }  // namespace vostrel::test
