@@ -69,6 +69,39 @@ def test_the_function_gets_what_a_library_gets(ricker_model):
     assert results["replications"] == replications
 
 
+def test_every_argument_is_the_model_s_value_in_the_library_s_order(ricker):
+    # Stage properties that differ from stage to stage and a constraints row that is not
+    # symmetric (its survivals within 1 in every column, so the run keeps it), written into the
+    # model file, so that a field read from the wrong stage, another
+    # field or the transposed matrix shows. The codes are the library header's.
+    text = ricker.read_bytes()
+    stages = [(b"Juvenile", b"0.5", b"FALSE", b"FALSE", b"0.0"), (b"Subadult", b"1.5", b"TRUE", b"TRUE", b"0.25"),
+              (b"Adult", b"2.0", b"FALSE", b"TRUE", b"1.0")]
+    for name, *values in stages:
+        text = text.replace(name + b"\r\n1.0\r\nFALSE\r\nTRUE\r\n1.0\r\n", b"\r\n".join([name, *values]) + b"\r\n")
+    text = text.replace(b"Constraints Matrix\r\n0.000000 0.000000 0.000000 ", b"Constraints Matrix\r\n0.000000 0.250000 0.100000 ")
+    ricker.write_bytes(text)
+    model = vostrel.load(ricker, allow_library=True)
+    model.replications = 1
+    calls = []
+    model.set_density_dependence(2, lambda call: calls.append(call))
+    quiet_run(model)
+    call = calls[1]  # replication 1, time step 1
+    assert (call.replication, call.time_step, call.population) == (1, 1, 2)
+    # Females only, one female stage, monogamous: one mate each.
+    assert (call.sex_structure, call.female_stages, call.mating_system, call.average_mates) == (0, 1, 0, 1.0)
+    assert (call.dd_acting, call.dd_basis) == (0, 0)  # all vital rates, all stages
+    np.testing.assert_array_equal(call.stage_weights, [0.5, 1.5, 2.0])
+    np.testing.assert_array_equal(call.stage_excluded, [False, True, False])
+    np.testing.assert_array_equal(call.stage_basis_for_dd, [False, True, True])
+    np.testing.assert_array_equal(call.stage_breeding, [0.0, 0.25, 1.0])
+    np.testing.assert_array_equal(call.constraints, [[0.0, 0.25, 0.1], [1, 1, 1], [1, 1, 1]])
+    np.testing.assert_array_equal(call.stage_abundances, [60, 24, 36])  # Upland's initial abundances
+    np.testing.assert_array_equal(call.user_parameters, [2.5, 0.5])
+    # The stage matrix as the file writes it: rows are the stages individuals go to.
+    np.testing.assert_allclose(call.matrix, [[0, 0.5, 1.4], [0.4, 0, 0], [0, 0.6, 0.8]], rtol=1e-6)
+
+
 def test_an_error_of_the_function_ends_the_run_and_is_raised(ricker_model):
     def fails(call):
         if call.replication == 2:

@@ -140,6 +140,8 @@ TEST_F(AnalyseToolTest, BadFilesAreNamedWithTheirLine) {
       {"1,2\n3\n", ", line 2: 1 numbers where the first row has 2"},
       {"1,2\n3,x\n", ", line 2: \"x\" is not a number"},
       {"1,-2\n3,4\n", ", line 1: \"-2\" is negative; a projection matrix holds no negative rates"},
+      {"1,2\n-0.5,4\n", ", line 2: \"-0.5\" is negative; a projection matrix holds no negative rates"},
+      {"1,2\n3,4,5\n", ", line 2: 3 numbers where the first row has 2"},
       {"1,2,3\n4,5,6\n", ": a square matrix is needed; the file has 2 rows of 3 numbers"},
       {"# nothing\n", ": a square matrix is needed; the file has 0 rows of 0 numbers"},
       // An empty field would shift the numbers after it to other columns.
@@ -165,9 +167,10 @@ TEST_F(AnalyseToolTest, BadFilesAreNamedWithTheirLine) {
 }
 
 // What spreadsheets and other programs write: a byte order mark ("CSV UTF-8"), numbers so small
-// that strtod reports them as an underflow (denormals), delimiters after the last number.
+// that strtod reports them as an underflow (denormals), delimiters (one or several, with blanks
+// between) after the last number.
 TEST_F(AnalyseToolTest, SpreadsheetCsvIsRead) {
-  const std::string path = Write("sheet.csv", "\xEF\xBB\xBF" "0,4.9e-324,1.5,\r\n0.5;0;2.2e-308;\r\n0\t0.7\t0.2\t\r\n");
+  const std::string path = Write("sheet.csv", "\xEF\xBB\xBF" "0,4.9e-324,1.5,\r\n0.5;0;2.2e-308;; \r\n0\t0.7\t0.2\t\r\n");
   TDenseMatrix m;
   MessageCapture messages;
   ASSERT_TRUE(ReadMatrixCsv(path, m)) << messages.All();

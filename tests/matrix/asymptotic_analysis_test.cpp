@@ -9,6 +9,7 @@
 
 #include "engine/matrix/eigenvalues.h"
 #include "matrix/published_matrices.h"
+#include "matrix/two_stage_matrices.h"
 
 namespace vostrel::test {
 namespace {
@@ -74,12 +75,47 @@ TEST(AsymptoticAnalysis, ConvergenceIndicesFollowTheSubdominantEigenvalue) {
   EXPECT_TRUE(std::isinf(cycle.ConvergenceTime));
 }
 
+TEST(AsymptoticAnalysis, TwoStageMatricesAgreeWithTheirClosedForm) {
+  // Non-symmetric, so that an element read transposed shows; a negative second eigenvalue
+  // alternates (period 2), a positive one does not oscillate.
+  const TTwoStage cases[] = {
+      {0.5, 2.0, 0.3, 0.8},   // det < 0
+      {0.9, 0.1, 0.2, 0.4},   // det > 0
+      {0.0, 1.8, 0.45, 0.6},  // fecundity only in the second stage
+  };
+  for (const TTwoStage& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.c << " " << c.d);
+    const TAsymptoticAnalysis r = AnalyseAsymptotics(c.Matrix());
+    ASSERT_TRUE(r.Valid) << r.Problem;
+    const double lambda = c.Lambda(), rho = lambda / std::fabs(c.Second());
+    EXPECT_NEAR(r.Lambda, lambda, 1e-13);
+    EXPECT_NEAR(r.DampingRatio, rho, 1e-12);
+    EXPECT_NEAR(r.ConvergenceTime, std::log(10.0) / std::log(rho), 1e-10);
+    if (c.Second() < 0.0) {
+      EXPECT_NEAR(r.Period, 2.0, 1e-12);
+    } else {
+      EXPECT_TRUE(std::isinf(r.Period));
+    }
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(r.StableDistribution[std::size_t(i)], c.W()[std::size_t(i)], 1e-13);
+      EXPECT_NEAR(r.ReproductiveValue[std::size_t(i)], c.V()[std::size_t(i)], 1e-12);
+      for (int j = 0; j < 2; ++j) {
+        EXPECT_NEAR(r.Sensitivity(i, j), c.Sensitivity(i, j), 1e-12) << i << "," << j;
+        EXPECT_NEAR(r.Elasticity(i, j), c.Matrix()(i, j) * c.Sensitivity(i, j) / lambda, 1e-12) << i << "," << j;
+      }
+    }
+  }
+}
+
 TEST(AsymptoticAnalysis, RefusesAMatrixWithoutAPositiveDominantEigenvalue) {
   for (const TDenseMatrix& m : {TDenseMatrix(2), MatrixOf(2, {-1, 0, 0, 0.5}), TDenseMatrix()}) {
     const TAsymptoticAnalysis r = AnalyseAsymptotics(m);
     EXPECT_FALSE(r.Valid);
     EXPECT_FALSE(r.Problem.empty());
   }
+  // Every eigenvalue 0 (a zero matrix, a nilpotent one): 0 is no growth rate.
+  for (const TDenseMatrix& m : {TDenseMatrix(2), MatrixOf(2, {0, 1, 0, 0})})
+    EXPECT_EQ(AnalyseAsymptotics(m).Problem, "The matrix has no positive dominant eigenvalue.");
 }
 
 }  // namespace

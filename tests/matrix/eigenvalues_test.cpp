@@ -71,5 +71,20 @@ TEST(Eigenvalues, DominantEigenvectorsSatisfyTheirEquations) {
   }
 }
 
+TEST(Eigenvalues, AStageThatLeadsNowhereHasAReproductiveValueOfExactly0) {
+  // The killer whale's post-reproductive females, the loggerhead's eggs in no stage's past: an
+  // entry that is 0 in exact arithmetic stays 0, not a rounding residue.
+  const TDenseMatrix whale = KillerWhale();
+  const auto v = Eigenvector(whale.Transposed(), Eigenvalues(whale).front().real());
+  ASSERT_TRUE(v);
+  EXPECT_EQ((*v)[3], 0.0);
+  // A reducible matrix whose second stage is never reached: w's second entry is exactly 0.
+  const TDenseMatrix unreached = MatrixOf(2, {1.2, 0.3, 0, 0.5});
+  const auto w = Eigenvector(unreached, 1.2);
+  ASSERT_TRUE(w);
+  EXPECT_EQ((*w)[1], 0.0);
+  EXPECT_DOUBLE_EQ((*w)[0], 1.0);
+}
+
 }  // namespace
 }  // namespace vostrel::test

@@ -59,6 +59,20 @@ TEST(LifeHistory, KillerWhaleAgreesWithAnIndependentLinearAlgebraLibrary) {
   EXPECT_NEAR(h.GenerationTimeMothers, 23.6920481124, 1e-8);
 }
 
+TEST(LifeHistory, GenerationTimeFromR0IsUndefinedWhenLambdaIsOne) {
+  // ln R0 / ln lambda is 0 / 0 for a population that just replaces itself, even when R0 comes
+  // out a rounding away from 1; the other indices stay defined. Leslie matrix f = (0.1, 1.5),
+  // p = 0.6: lambda^2 = 0.1 lambda + 0.9 gives lambda = 1, R0 = 0.1 + 1.5 x 0.6 = 1 (in floating
+  // point 1 - 2^-53), w = (1, 0.6) / 1.6, v = (1, 1.5), mothers' mean age (0.1 + 2 x 0.9) / 1 = 1.9.
+  const TDenseMatrix leslie = MatrixOf(2, {0.1, 1.5, 0.6, 0.0});
+  const std::vector<double> w = {0.625, 0.375}, v = {1.0, 1.5};
+  const TLifeHistory h = AnalyseLifeHistory(SplitFirstRow(leslie), 1.0, w, v);
+  ASSERT_TRUE(h.Valid) << h.Problem;
+  EXPECT_NEAR(h.NetReproductiveRate, 1.0, 1e-12);
+  EXPECT_TRUE(std::isnan(h.GenerationTimeR0)) << h.GenerationTimeR0;
+  EXPECT_NEAR(h.GenerationTimeMothers, 1.9, 1e-12);
+}
+
 TEST(LifeHistory, SplitsAndTheirRefusal) {
   const TDenseMatrix whale = KillerWhale();
   TDenseMatrix constraints(4, 1.0);

@@ -97,5 +97,21 @@ TEST(StochasticElasticity, EachIsTheDerivativeOfTheStochasticGrowthRate) {
   }
 }
 
+TEST(StochasticElasticity, TooFewStepsAreRefused) {
+  // Steps beyond the burn-in at both ends must remain to be counted.
+  const std::vector<TDenseMatrix> constant(40, KillerWhale());
+  const struct {
+    TDenseMatrix mean;
+    int steps, burnIn;
+  } cases[] = {{KillerWhale(), 20, 10}, {KillerWhale(), 10, 10}, {KillerWhale(), 20, -1}, {TDenseMatrix(), 20, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mean.n << " stages, " << c.steps << " steps, burn-in " << c.burnIn);
+    const TStochasticElasticities e = AnalyseStochasticElasticities(c.mean, Replay(constant), c.steps, c.burnIn);
+    EXPECT_FALSE(e.Valid);
+    EXPECT_EQ(e.Problem, "Too few steps for the stochastic elasticities.");
+  }
+  EXPECT_TRUE(AnalyseStochasticElasticities(KillerWhale(), Replay(constant), 21, 10).Valid) << "one step counted";
+}
+
 }  // namespace
 }  // namespace vostrel::test

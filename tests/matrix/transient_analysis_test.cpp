@@ -11,6 +11,7 @@
 
 #include "engine/matrix/asymptotic_analysis.h"
 #include "matrix/published_matrices.h"
+#include "matrix/two_stage_matrices.h"
 
 namespace vostrel::test {
 namespace {
@@ -108,6 +109,49 @@ TEST(TransientAnalysis, KreissBoundLiesBetweenOneAndTheLargestAmplification) {
     // the killer whale approaches only slowly: 400 steps fall just short of it.
     EXPECT_LE(t.KreissBound, std::max(t.MaxAmplificationBound, t.InertiaUpper) + 1e-9);
     EXPECT_EQ(t.Upper.size(), 401u);
+  }
+}
+
+// Inertia is v'n0 ||w|| / v'w for n0 of total 1: it holds whatever the scale of the start and of
+// the eigenvectors given, as do its bounds, max and min of v times ||w|| / v'w.
+TEST(TransientAnalysis, InertiaIsFreeOfTheScaleOfItsVectors) {
+  const TTwoStage c{0.5, 2.0, 0.3, 0.8};
+  const std::vector<double> w = c.W(), v = c.V();
+  const double vw = v[0] * w[0] + v[1] * w[1];
+  const struct {
+    double wScale, vScale;
+    std::vector<double> start;
+  } cases[] = {{1, 1, {1, 0}}, {3, 1, {1, 0}}, {1, 5, {0, 4}}, {0.25, 7, {10, 30}}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.wScale << " " << k.vScale << " " << k.start[0] << "," << k.start[1]);
+    const std::vector<double> ws = {w[0] * k.wScale, w[1] * k.wScale}, vs = {v[0] * k.vScale, v[1] * k.vScale};
+    const TTransientAnalysis t = AnalyseTransients(c.Matrix(), c.Lambda(), ws, vs, k.start, 50);
+    const double total = k.start[0] + k.start[1];
+    EXPECT_NEAR(t.Inertia, (v[0] * k.start[0] + v[1] * k.start[1]) / total / vw, 1e-12);
+    EXPECT_NEAR(t.InertiaUpper, std::max(v[0], v[1]) / vw, 1e-12);
+    EXPECT_NEAR(t.InertiaLower, std::min(v[0], v[1]) / vw, 1e-12);
+    const std::vector<double> next = c.Matrix() * k.start;
+    EXPECT_NEAR(t.FirstStepGrowth, (next[0] + next[1]) / total / c.Lambda(), 1e-12);
+  }
+}
+
+// For A^ = [[1, 0], [c, 0]] the resolvent is [[1/(r-1), 0], [c/(r(r-1)), 1/r]]: a start in the
+// first stage has (r - 1) ||(r I - A^)^-1 n0|| = 1 + c/r, whose supremum over r > 1 is 1 + c; a
+// start in the second stage has (r - 1)/r, below 1 for every r (its value is the floor, 1). The
+// bound over every start takes the larger column, 1 + c. Whatever the start's total.
+TEST(TransientAnalysis, KreissValuesOfAMatrixWithAKnownResolvent) {
+  const double c = 0.6;
+  const TDenseMatrix a = MatrixOf(2, {1, 0, c, 0});
+  const std::vector<double> w = {1 / (1 + c), c / (1 + c)}, v = {1, 0};
+  const struct {
+    std::vector<double> start;
+    double kreiss;
+  } cases[] = {{{1, 0}, 1 + c}, {{3, 0}, 1 + c}, {{0, 1}, 1.0}, {{0, 0.2}, 1.0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.start[0] << "," << k.start[1]);
+    const TTransientAnalysis t = AnalyseTransients(a, 1.0, w, v, k.start, 20);
+    EXPECT_NEAR(t.Kreiss, k.kreiss, 1e-6);
+    EXPECT_NEAR(t.KreissBound, 1 + c, 1e-6);
   }
 }
 

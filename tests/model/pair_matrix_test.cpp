@@ -141,6 +141,77 @@ TEST(PairMatrixTest, CellsOutsideTheSizeReadAs0AndCannotBeWritten) {
   EXPECT_EQ(visits, 0);
 }
 
+TEST(PairMatrixTest, TheSwitchToDenseKeepsEachCellWhereItWas) {
+  // Four stages: dense beyond 4 cells. The cells before the switch are not symmetric and one is
+  // -0.0f (stored, and counted); each must stay at (row, column) across the switch.
+  const struct {
+    std::size_t r, c;
+    float v;
+  } writes[] = {{1, 2, 0.5f}, {2, 1, 0.25f}, {4, 3, -0.0f}, {1, 4, 0.125f}, {3, 1, 2.0f}};
+  TPairMatrix m(4);
+  std::vector<std::vector<float>> ref(5, std::vector<float>(5, 0.0f));
+  for (const auto& w : writes) {
+    EXPECT_FALSE(m.Dense()) << "not yet at " << w.r << "," << w.c;
+    m.Set(w.r, w.c, w.v);
+    ref[w.r][w.c] = w.v;
+  }
+  ASSERT_TRUE(m.Dense());
+  ExpectSameAs(m, ref);
+}
+
+TEST(TriPairMatrixTest, StorageFollowsHowFullTheTriangleIs) {
+  // Eight rows: 36 cells, so sparse up to 9 of them and dense from 10, counting -0.0f.
+  struct Case {
+    int cells;
+    bool dense;
+  };
+  for (const Case& k : {Case{9, false}, Case{10, true}}) {
+    SCOPED_TRACE(k.cells);
+    TTriPairMatrix m(8);
+    std::vector<std::pair<std::size_t, std::size_t>> written;
+    for (std::size_t i = 1; i <= 8 && int(written.size()) < k.cells; ++i)
+      for (std::size_t j = 1; j <= i && int(written.size()) < k.cells; j += 2) written.emplace_back(i, j);
+    for (std::size_t n = 0; n < written.size(); ++n)
+      m.Set(written[n].first, written[n].second, n == 0 ? -0.0f : float(n) / 8.0f);
+    EXPECT_EQ(m.Dense(), k.dense);
+    EXPECT_EQ(m.NonZeros(), std::size_t(k.cells));
+    for (std::size_t n = 0; n < written.size(); ++n) {
+      const auto [i, j] = written[n];
+      const float expected = n == 0 ? -0.0f : float(n) / 8.0f;
+      EXPECT_EQ(std::bit_cast<uint32_t>(m(i, j)), std::bit_cast<uint32_t>(expected)) << i << "," << j;
+      EXPECT_EQ(std::bit_cast<uint32_t>(m.sym(j, i)), std::bit_cast<uint32_t>(expected)) << j << "," << i;
+    }
+  }
+}
+
+TEST(TriPairMatrixTest, UpdatingARowDropsCellsThatBecome0) {
+  for (const bool dense : {false, true}) {
+    SCOPED_TRACE(dense ? "dense" : "sparse");
+    TTriPairMatrix m(4);
+    if (dense)
+      for (std::size_t i = 1; i <= 4; ++i)
+        for (std::size_t j = 1; j <= i; ++j) m.Set(i, j, 0.01f);  // forces the packed triangle
+    ASSERT_EQ(m.Dense(), dense);
+    for (std::size_t i = 1; i <= 4; ++i)
+      for (std::size_t j = 1; j <= i; ++j) m.Set(i, j, 0.0f);
+    m.Set(3, 1, 0.5f);
+    m.Set(3, 2, -0.25f);
+    m.Set(3, 3, 0.75f);
+    m.Set(4, 2, 0.5f);
+    std::vector<std::size_t> seen;
+    m.UpdateRow(3, [&](std::size_t j, float v) {
+      seen.push_back(j);
+      return v < 0.0f ? 0.0f : v / 2.0f;
+    });
+    EXPECT_EQ(seen, (std::vector<std::size_t>{1, 2, 3}));
+    EXPECT_EQ(m(3, 1), 0.25f);
+    EXPECT_EQ(m(3, 2), 0.0f);
+    EXPECT_EQ(m(3, 3), 0.375f);
+    EXPECT_EQ(m(4, 2), 0.5f) << "another row is left alone";
+    EXPECT_EQ(m.NonZeros(), 3u);
+  }
+}
+
 TEST(TriPairMatrixTest, EveryWriteReadsBackInEitherStorage) {
   // The lower triangle of 9 rows, written at random as above; it crosses into the packed
   // triangle on the way. Rows walk in ascending columns, copied rows are the cells.

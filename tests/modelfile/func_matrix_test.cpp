@@ -142,5 +142,36 @@ TEST(FuncMatrix, EveryPairWithinReachIsComputedAndEveryOtherIs0) {
   }
 }
 
+TEST(FuncMatrix, NeighboursOnEverySideAtTheCutOffDistanceAreReached) {
+  // A population amid others at exactly Dmax = 5 (whole-number coordinates, so every distance
+  // is exact): right, above, left, below and on the diagonals by the triangle 3-4-5, those on
+  // the right numbered before it and those on the left after it, and two just beyond the cut-off.
+  struct Place {
+    float x, y;
+  };
+  const Place places[] = {{5, 0},  {0, 5},  {3, 4},  {4, -3}, {0, 0}, {-5, 0},
+                          {0, -5}, {-3, -4}, {-4, 3}, {6, 0},  {0, -6}};
+  constexpr int n = sizeof places / sizeof places[0], centre = 5;
+  auto model = NewModel();
+  model->Pops = n;
+  for (int m = 1; m <= n; ++m) {
+    model->PopList.Items(m).X_coord = places[m - 1].x + 100.0f;
+    model->PopList.Items(m).Y_coord = places[m - 1].y + 100.0f;
+  }
+  model->Mig = TriFunctionType{0.4f, 10.0f, 1.0f, 5.0f};
+  Calc_Matr(*model, "M");
+  const float atCutOff = float(0.4 * std::exp(-0.5));
+  for (int m = 1; m <= n; ++m) {
+    if (m == centre) continue;
+    SCOPED_TRACE(testing::Message() << "population at " << places[m - 1].x << "," << places[m - 1].y);
+    const float expected = std::hypot(places[m - 1].x, places[m - 1].y) > 5.0f ? 0.0f : atCutOff;
+    EXPECT_FLOAT_EQ(model->RMig(std::size_t(m), centre), expected);
+    EXPECT_FLOAT_EQ(model->RMig(centre, std::size_t(m)), expected);
+  }
+  // Among the neighbours themselves: (-5, 0) and (-3, -4) are sqrt(20) apart, (-5, 0) and (6, 0) 11.
+  EXPECT_FLOAT_EQ(model->RMig(8, 6), float(0.4 * std::exp(-std::sqrt(20.0) / 10.0)));
+  EXPECT_FLOAT_EQ(model->RMig(10, 6), 0.0f);
+}
+
 }  // namespace
 }  // namespace vostrel::test

@@ -92,6 +92,35 @@ TEST(BinomialDeviate, ProductMethodDrawsOneMoreThanItsResult) {
   }
 }
 
+// The rejection method under a Lorentzian envelope of width sqrt(2 n q (1 - q)), written out here
+// with std::lgamma and the routine's own value of pi (3.141592654, as published): each deviate,
+// and the uniforms it takes, must be the method's. A wider envelope would keep the distribution
+// but not the numbers.
+TEST(BinomialDeviate, RejectionMethodFollowsItsEnvelope) {
+  const struct {
+    int32_t n;
+    double p;
+  } cases[] = {{100, 0.3}, {60, 0.75}, {25, 0.2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.n << " " << c.p);
+    const double q = std::min(c.p, 1.0 - c.p), a = c.n * q, s = std::sqrt(2.0 * a * (1.0 - q));
+    TRandomGenerator g(557), copy(557);
+    for (int i = 0; i < 200; ++i) {
+      double k = 0.0;
+      for (;;) {
+        const double y = std::tan(3.141592654 * copy.Random()), e = s * y + a;
+        if (e < 0.0 || e >= c.n + 1.0) continue;
+        k = std::floor(e);
+        const double h = std::lgamma(c.n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(c.n - k + 1.0) + k * std::log(q) +
+                         (c.n - k) * std::log(1.0 - q);
+        if (copy.Random() <= 1.2 * s * (1.0 + y * y) * std::exp(h)) break;
+      }
+      ASSERT_EQ(g.bnldev(c.n, c.p), int32_t(c.p > 0.5 ? c.n - k : k)) << "deviate " << i;
+      ASSERT_EQ(g.RandSeed, copy.RandSeed) << "deviate " << i;
+    }
+  }
+}
+
 TEST(BinomialDeviate, ProbabilityAboveHalfMirrorsItsComplement) {
   // p and 1 - p exact in binary, so both calls take the same method with the same q.
   const struct {

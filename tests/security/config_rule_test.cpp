@@ -152,6 +152,29 @@ TEST_F(ConfigRule, BesideTheModelTheRawDataFileIsOpenedBelowTheCheckedFolder) {
   EXPECT_EQ(Run("", {"-RAW=" + outside.file("b.RAW")}).RawDataConfinement(), "");
 }
 
+// A model kept in the data folder: the configuration file there lies beside the model, however
+// the model's folder is named (through a link, or with "..") - the folder is one folder, and a
+// file that came with the model is not the user's own. Its raw data file in the model's folder,
+// named the way the model was, stays allowed.
+TEST_F(ConfigRule, TheDataFolderHoldingTheModelIsBesideTheModelByAnyPath) {
+  fs::create_directories(DataFolder());
+  fs::create_directory_symlink(DataFolder(), models.file("data"));
+  const std::string folders[] = {DataFolder(), models.file("data/"), DataFolder() + "../QUARN Model Files/"};
+  for (const std::string& folder : folders) {
+    SCOPED_TRACE(folder);
+    messages.clear();
+    RunningBatch = false;
+    WriteFileBytes(DataFolder() + "QUARNGIS.CFG", "RUN=YES\r\nRAW=" + folder + "sub/m.RAW\r\n");
+    TConfig c({folder + "m.mp"});
+    c.Initialize();
+    EXPECT_TRUE(c.ConfigFileBesideModel);
+    EXPECT_FALSE(RunningBatch);
+    EXPECT_TRUE(Said("is ignored: a batch run starts only with -RUN=YES on the command line"));
+    EXPECT_TRUE(c.rawdataout);
+    EXPECT_EQ(c.RawDataFilename(), folder + "sub/m.RAW");
+  }
+}
+
 TEST_F(ConfigRule, BesideTheModelOtherOptionsApply) {
   const TConfig c = Run("POP=10\r\nTHREADS=3\r\nRAN=5\r\nTEX\r\nSUMMARY\r\nRESULTS=No\r\nDIS=Map\r\n");
   EXPECT_EQ(c.Cfg.MxPops, 10);

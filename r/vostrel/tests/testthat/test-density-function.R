@@ -41,6 +41,45 @@ test_that("the function gets what a library gets, and its error ends the run", {
   expect_error(quiet_run(model, seed = 3), "population 1 must return a 3 x 3 matrix")
 })
 
+test_that("every argument is the model's value in the library's order", {
+  # Stage properties that differ from stage to stage and a constraints row that is not symmetric
+  # (its survivals within 1 in every column, so the run keeps it), written into the model file,
+  # so that a field read from the wrong stage, another field or the transposed matrix shows.
+  path <- ricker_copy()
+  text <- rawToChar(readBin(path, "raw", file.size(path)))
+  stages <- list(c("Juvenile", "0.5", "FALSE", "FALSE", "0.0"), c("Subadult", "1.5", "TRUE", "TRUE", "0.25"),
+                 c("Adult", "2.0", "FALSE", "TRUE", "1.0"))
+  for (s in stages) {
+    text <- sub(paste0(s[1], "\r\n1.0\r\nFALSE\r\nTRUE\r\n1.0\r\n"), paste0(paste(s, collapse = "\r\n"), "\r\n"),
+                text, fixed = TRUE, useBytes = TRUE)
+  }
+  text <- sub("Constraints Matrix\r\n0.000000 0.000000 0.000000 ", "Constraints Matrix\r\n0.000000 0.250000 0.100000 ",
+              text, fixed = TRUE, useBytes = TRUE)
+  writeBin(charToRaw(text), path)
+  model <- vostrel_load(path, allow_library = TRUE)
+  vostrel_set(model, "replications", value = 1)
+  seen <- list()
+  vostrel_set_density_dependence(model, 2, function(call) {
+    seen[[length(seen) + 1]] <<- call
+    NULL
+  })
+  quiet_run(model, seed = 3)
+  call <- seen[[2]]  # replication 1, time step 1
+  expect_equal(c(call$replication, call$time_step, call$population), c(1, 1, 2))
+  # Females only, one female stage, monogamous (one mate each); all vital rates, all stages.
+  expect_equal(c(call$sex_structure, call$female_stages, call$mating_system, call$average_mates), c(0, 1, 0, 1))
+  expect_equal(c(call$dd_acting, call$dd_basis), c(0, 0))
+  expect_identical(call$stage_weights, c(0.5, 1.5, 2.0))
+  expect_identical(call$stage_excluded, c(FALSE, TRUE, FALSE))
+  expect_identical(call$stage_basis_for_dd, c(FALSE, TRUE, TRUE))
+  expect_identical(call$stage_breeding, c(0, 0.25, 1))
+  expect_equal(call$constraints, rbind(c(0, 0.25, 0.1), c(1, 1, 1), c(1, 1, 1)))
+  expect_identical(call$stage_abundances, c(60L, 24L, 36L))  # Upland's initial abundances
+  expect_identical(call$user_parameters, c(2.5, 0.5))
+  # The stage matrix as the file writes it: rows are the stages individuals go to.
+  expect_equal(call$matrix, rbind(c(0, 0.5, 1.4), c(0.4, 0, 0), c(0, 0.6, 0.8)), tolerance = 1e-6)
+})
+
 test_that("arguments are checked and studies refuse a model with a function", {
   model <- ricker_model()
   expect_error(vostrel_set_density_dependence(model, 3, function(call) NULL), class = "vostrel_index_error")

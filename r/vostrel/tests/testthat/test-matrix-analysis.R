@@ -20,6 +20,29 @@ test_that("the analysis agrees with eigen() and solve()", {
   expect_equal(nrow(r$transient$curves), length(r$transient$curves$case))
 })
 
+# d lambda / d a_ij = v_i w_j / v'w, by R's eigen() of the matrix and of its transpose.
+sensitivities <- function(a) {
+  w <- abs(Re(eigen(a)$vectors[, 1]))
+  v <- abs(Re(eigen(t(a))$vectors[, 1]))
+  outer(v, w) / sum(v * w)
+}
+
+test_that("a matrix that is not symmetric keeps its rows as rows going in and out", {
+  r <- vostrel_analyse(whale)
+  expect_identical(unname(r$matrix), whale)
+  expect_equal(unname(r$sensitivities), sensitivities(whale), tolerance = 1e-10)
+  expect_equal(unname(r$elasticities), whale * sensitivities(whale) / r$lambda, tolerance = 1e-10)
+  u <- whale
+  u[1, ] <- 0
+  expect_equal(unname(r$life_history$fundamental_matrix), solve(diag(4) - u), tolerance = 1e-12)
+  # The LTRE weighs each difference by the sensitivity of the mean of the two matrices.
+  other <- whale
+  other[2, 1] <- 0.9
+  other[1, 3] <- 0.2
+  ltre <- vostrel_analyse(whale, ltre = other)$ltre
+  expect_equal(unname(ltre$contributions), (whale - other) * sensitivities((whale + other) / 2), tolerance = 1e-10)
+})
+
 test_that("the numbers equal the command line's", {
   path <- tempfile(fileext = ".csv")
   write.table(whale, path, sep = ",", row.names = FALSE, col.names = FALSE)
