@@ -35,7 +35,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 CONFIGURE = ["-DCMAKE_BUILD_TYPE=Release", "-DVOSTREL_GUI=OFF", "-DVOSTREL_BENCH=OFF", "-DVOSTREL_DOCS=OFF",
              "-DVOSTREL_MPI=OFF", "-DVOSTREL_WERROR=OFF"]
-RUN_TIMEOUT = 600
+RUN_TIMEOUT = 120  # a fault that makes a test loop counts as killed once this runs out
 
 
 class Fault:
