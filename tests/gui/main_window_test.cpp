@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSettings>
 
+#include "config/capacity.h"
 #include "gui/common/message_boxes.h"
 #include "gui/main/information_list_view.h"
 #include "gui/main/main_window.h"
@@ -78,6 +79,42 @@ TEST_F(MainWindowTest, DamagedFileGivesTheReadersMessageAndLeavesANewDocument) {
   EXPECT_FALSE(seen.isEmpty()) << "the reader's message must reach a message box";
   EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - Untitled.mp");
   EXPECT_TRUE(window.PromptForFilename());
+}
+
+// A model with more populations than the program holds is not loaded: the window keeps the
+// model it had, its name and its unchanged state, and the box says how to raise the capacity.
+TEST_F(MainWindowTest, AFailedOpenOfATooLargeModelKeepsThePreviousModel) {
+  CapacityLimits limits = CurrentCapacity();
+  limits.MaxPops = 3;
+  TVostrel small(limits);
+  TDocument smallDocument{small};
+  TMainForm smallWindow{smallDocument};
+  InstallMessageBoxes(&smallWindow);
+  const std::string tooLarge = CopyExample("metapopulation_dispersal.mp");  // four populations
+  const std::string previous = CopyExample("single_population.mp");
+
+  QString text;
+  AnswerNextBox(QMessageBox::Ok, &text);
+  EXPECT_EQ(smallWindow.LoadFile(tooLarge), kReadTooManyPopulations);
+  EXPECT_TRUE(text.contains("the program holds at most 3 populations")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Population capacity") && text.contains("-POP=n")) << text.toStdString();
+  EXPECT_EQ(smallWindow.windowTitle(), "QUARN Vostrel - Untitled.mp");
+  EXPECT_FALSE(smallWindow.Dirty()) << "a new model in place of nothing, unchanged";
+  EXPECT_TRUE(smallWindow.PromptForFilename());
+  EXPECT_EQ(small.Pops, 1);
+
+  ASSERT_EQ(smallWindow.LoadFile(previous), kReadOk);
+  const std::string title = small.Title;
+  AnswerNextBox(QMessageBox::Ok, &text);
+  EXPECT_EQ(smallWindow.LoadFile(tooLarge), kReadTooManyPopulations);
+  EXPECT_EQ(smallWindow.windowTitle(), "QUARN Vostrel - single_population.mp");
+  EXPECT_FALSE(smallWindow.Dirty());
+  EXPECT_FALSE(smallWindow.PromptForFilename());
+  EXPECT_EQ(smallDocument.Filename(), previous);
+  EXPECT_EQ(small.Title, title);
+  EXPECT_EQ(small.Pops, 1);
+  EXPECT_TRUE(smallWindow.SaveChanges()) << "nothing to save: Exit does not ask";
+  InstallMessageBoxes(&window);
 }
 
 TEST_F(MainWindowTest, SaveChangesQuestionAndItsThreeAnswers) {

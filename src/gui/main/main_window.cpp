@@ -23,6 +23,7 @@
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "modelfile/local_files.h"
+#include "modelfile/model_file_lines.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/model_writer.h"
 #include "modelfile/result_codes.h"
@@ -91,6 +92,9 @@ void TMainForm::InitializeNewDocument() {
 int TMainForm::LoadFile(const std::string& modelFilename) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   ODS("LoadFile " + modelFilename);
+  // The model to come back to when the file cannot be opened: the file it was read from or
+  // last saved to (the user was asked about unsaved changes before), else a new model.
+  const std::string previous = FPromptForFilename ? std::string() : FDocument.Filename();
   InitializeNewDocument();
   int code = kReadModelError;
   // A model with a problem in each of its populations says so in one list, not a box each.
@@ -100,27 +104,59 @@ int TMainForm::LoadFile(const std::string& modelFilename) {
   } catch (const std::exception& e) {
     ErrorMsg(e.what());
   }
+  // "File not loaded": nothing of the file is kept.
+  const bool failed = code <= kReadNotModelFile || code == kReadTooManyPopulations || code == kReadModelError;
   if (code == kReadOk) {
     FPromptForFilename = false;
     FDirty = false;
     FDocument.PlotSettings().InitializeOut();
-  } else if (code > kReadNotModelFile) {
-    // Read in part: the user must save it under a new name.
+  } else if (!failed) {
+    // Read in part (results or surplus matrices left out): the user must save it under a new name.
     FDocument.SetFilename(kUntitledDocument);
     FPromptForFilename = true;
     FDirty = true;
   } else {
-    InitializeNewDocument();
+    RestoreDocument(previous);
   }
+  if (code == kReadTooManyPopulations) problems.Amend(kMsgTooManyPopulations, PopulationCapacityAdvice(FDocument.Model().MaxPops()));
   QApplication::restoreOverrideCursor();
   UpdateCaption();
   UpdateGeneralInformationDisplay();
   UpdateMenus();
   UpdateView();
-  const bool loaded = code == kReadOk || code > kReadNotModelFile;
-  const std::optional<TProblem> chosen = problems.Finish(this, &FDocument.Model(), loaded ? kEveryPlace : TReachablePlaces{});
+  const std::optional<TProblem> chosen = problems.Finish(this, &FDocument.Model(), failed ? TReachablePlaces{} : kEveryPlace);
   if (chosen) GoToProblem(*chosen);
   return code;
+}
+
+void TMainForm::RestoreDocument(const std::string& previous) {
+  InitializeNewDocument();
+  FDocument.SetMapFile(std::string());
+  if (previous.empty() || previous == kUntitledDocument) return;
+  // Read again quietly: its messages were shown when it was opened.
+  const MessagePresenter presenter = CurrentMessagePresenter();
+  SetMessagePresenter([](MessageKind, const std::string&) {});
+  int code = kReadModelError;
+  try {
+    code = Input_Data(FDocument, previous, false, std::string(), false);
+  } catch (const std::exception&) {
+  }
+  SetMessagePresenter(presenter);
+  if (code == kReadOk) {
+    FPromptForFilename = false;
+    FDirty = false;
+  } else {
+    InitializeNewDocument();
+    FDocument.SetMapFile(std::string());
+  }
+}
+
+std::string TMainForm::PopulationCapacityAdvice(int capacity) {
+  return QString("\n\nTo open it, raise the population capacity: in View > Options, General page, set \"Population "
+                 "capacity\" above %1 and start the program again (or start it with the option -POP=n, n "
+                 "populations at most).")
+      .arg(capacity)
+      .toStdString();
 }
 
 bool TMainForm::SaveChanges() {

@@ -38,7 +38,11 @@ class TMainForm : public QMainWindow {
   ~TMainForm() override;
 
   void InitializeNewDocument();
+  // Opens a model file. When the file cannot be opened ("File not loaded"), the previous
+  // model is read again from its file (or a new model takes its place), unchanged.
   int LoadFile(const std::string& modelFilename);
+  // What the desktop program adds to "Too many populations": how to raise the capacity.
+  static std::string PopulationCapacityAdvice(int capacity);
   bool SaveChanges();
   bool SaveDocument();
   int SaveFile(const std::string& filename);
@@ -76,6 +80,8 @@ class TMainForm : public QMainWindow {
   QAction* AddAction(QMenu* menu, const QString& text, const QString& hint, const QKeySequence& key,
                      std::function<void()> slot);
   void RebuildRecentMenu();
+  // After a failed open: `previous` (a model file's name, or empty) read again, else a new model.
+  void RestoreDocument(const std::string& previous);
 
   void FileNew();
   void FileOpen();

@@ -1,13 +1,15 @@
 #pragma once
 // TOptionsForm: the program options. The number format (precision, decimals and whether
 // unnecessary decimal digits and points are shown), the beep at the end of a simulation, and
-// how the population map labels a population whose carrying capacity is 0. It reads the
+// how the population map labels a population whose carrying capacity is 0, and the population
+// capacity the program takes when it starts next (setting PopulationCapacity). It reads the
 // program settings when created; Accept (OK) writes them and applies the number format to the
 // program's number formatting at once.
 
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
@@ -29,6 +31,7 @@ class TOptionsForm : public QDialog {
   // The zero-capacity choices, in the order of the setting's values: text, nothing, name.
   QRadioButton* ZeroKChoice(int style) const { return FZeroK[style]; }
   QLineEdit* ZeroKTextField() const { return FZeroKText; }
+  QSpinBox* CapacityField() const { return FCapacity; }
 
  private:
   QWidget* BuildGeneralPage();
@@ -41,6 +44,9 @@ class TOptionsForm : public QDialog {
   QCheckBox* FBeep = nullptr;
   QRadioButton* FZeroK[3] = {};
   QLineEdit* FZeroKText = nullptr;
+  QSpinBox* FCapacity = nullptr;
+  QLabel* FCapacityNote = nullptr;
+  int FCapacityShown = 0;
 };
 
 }  // namespace vostrel
