@@ -43,9 +43,11 @@ TProblemsDialog::TProblemsDialog(QWidget* parent, std::vector<TProblem> problems
   FList->setColumnCount(2);
   FList->setHeaderLabels({"Where", "Problem"});
   FList->setRootIsDecorated(false);
-  FList->setUniformRowHeights(true);
+  // A message is shown whole, over as many lines as the column needs.
+  FList->setUniformRowHeights(false);
   FList->setAlternatingRowColors(true);
-  FList->setWordWrap(false);
+  FList->setWordWrap(true);
+  FList->setTextElideMode(Qt::ElideNone);
   FList->setStyleSheet("QTreeView::item { padding: 3px 2px; }");
   QList<QTreeWidgetItem*> items;
   for (const TProblem& problem : FProblems) {
@@ -57,6 +59,8 @@ TProblemsDialog::TProblemsDialog(QWidget* parent, std::vector<TProblem> problems
   FList->header()->setStretchLastSection(true);
   FList->resizeColumnToContents(0);
   FList->setColumnWidth(0, FList->columnWidth(0) + 16);
+  // The rows take their new heights when the column's width changes with the window.
+  connect(FList->header(), &QHeaderView::sectionResized, FList, [this] { FList->doItemsLayout(); });
   layout->addWidget(FList, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

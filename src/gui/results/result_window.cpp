@@ -371,12 +371,14 @@ void TResultShellForm::Recompute(bool warn) {
   if (!ResultsAvailable()) {
     FUnavailable = "Results not available - please run simulation";
   } else {
-    // Every computation keeps its reason for refusing; only a warned one shows it.
-    TMessageTap tap(warn);
+    // Every computation keeps its reason for refusing; only a warned one shows its messages,
+    // all but the reason, which the page says.
+    TMessageTap tap(warn ? TMessageTap::Hold : TMessageTap::Keep);
     std::vector<std::string> lines;
     FAvailable = Compute(lines, OutputKind::DisplayNumbers, true);
     if (FAvailable) FLines = ToQt(lines);
     else FUnavailable = tap.Last().empty() ? QString("Graph not available") : QString::fromStdString(tap.Last());
+    if (warn) tap.ShowHeld(!FAvailable);
     // The compared runs' numbers follow this run's, each under its file's name.
     for (const TComparison& c : FComparisons) {
       if (!FAvailable) break;
