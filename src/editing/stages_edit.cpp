@@ -87,7 +87,8 @@ std::string ConstraintRow(const TVostrel& model, int row, const std::vector<int>
 }  // namespace
 
 std::string TStagesEdit::ConstraintsChange(int index) const {
-  if (FModel.Override || index >= Count()) return {};
+  // An added stage holds no constraints of the model: deleting it puts the others back.
+  if (FModel.Override || index >= Count() || Stage(index).OldIndex() == 0) return {};
   // The stage below moves up into the deleted stage's row, and takes its own constraints along.
   std::vector<int> columns;
   for (int s = 1; s <= Count(); ++s)

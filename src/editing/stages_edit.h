@@ -35,7 +35,8 @@ class TStagesEdit {
   // for an added stage. Deleting the stage drops those values.
   std::vector<std::string> StageUses(int index) const;
   // How deleting stage `index` changes the constraints of its row: the stage below moves up
-  // with its own constraints; empty when they are the same (or the constraints are ignored).
+  // with its own constraints; empty when they are the same, for an added stage, or when the
+  // constraints are ignored.
   std::string ConstraintsChange(int index) const;
   // The question before deleting a stage that StageUses names or whose row's constraints
   // change (ConstraintsChange); empty when neither.

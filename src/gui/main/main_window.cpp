@@ -86,7 +86,7 @@ void TMainForm::InitializeNewDocument() {
   FDocument.SetFilename(kUntitledDocument);
   FDocument.PlotSettings().InitializeOut();
   FPromptForFilename = true;
-  FDirty = false;
+  SetDirty(false);
 }
 
 int TMainForm::LoadFile(const std::string& modelFilename) {
@@ -105,16 +105,17 @@ int TMainForm::LoadFile(const std::string& modelFilename) {
     ErrorMsg(e.what());
   }
   // "File not loaded": nothing of the file is kept.
-  const bool failed = code <= kReadNotModelFile || code == kReadTooManyPopulations || code == kReadModelError;
+  const bool failed =
+      code != kReadOk && (code <= kReadNotModelFile || code == kReadTooManyPopulations || code == kReadModelError);
   if (code == kReadOk) {
     FPromptForFilename = false;
-    FDirty = false;
+    SetDirty(false);
     FDocument.PlotSettings().InitializeOut();
   } else if (!failed) {
     // Read in part (results or surplus matrices left out): the user must save it under a new name.
     FDocument.SetFilename(kUntitledDocument);
     FPromptForFilename = true;
-    FDirty = true;
+    SetDirty(true);
   } else {
     RestoreDocument(previous);
   }
@@ -144,7 +145,7 @@ void TMainForm::RestoreDocument(const std::string& previous) {
   SetMessagePresenter(presenter);
   if (code == kReadOk) {
     FPromptForFilename = false;
-    FDirty = false;
+    SetDirty(false);
   } else {
     InitializeNewDocument();
     FDocument.SetMapFile(std::string());
@@ -210,7 +211,7 @@ bool TMainForm::SaveDocument() {
 int TMainForm::SaveFile(const std::string& filename) {
   FDocument.SetFilename(filename);
   FPromptForFilename = false;
-  FDirty = false;
+  SetDirty(false);
   int code = kWriteError;
   try {
     code = Output_Data(FDocument, filename);
@@ -222,7 +223,8 @@ int TMainForm::SaveFile(const std::string& filename) {
 }
 
 void TMainForm::UpdateCaption() {
-  setWindowTitle(QString(kApplicationTitle) + " - " + QFileInfo(FromStd(FDocument.Filename())).fileName());
+  // "[*]" marks unsaved changes (setWindowModified).
+  setWindowTitle(QString(kApplicationTitle) + " - " + QFileInfo(FromStd(FDocument.Filename())).fileName() + "[*]");
 }
 
 void TMainForm::UpdateGeneralInformationDisplay() {
@@ -297,7 +299,7 @@ void TMainForm::FileLoadStageStructure() {
   } catch (const std::exception& e) {
     ErrorMsg(e.what());
   }
-  if (code == kReadOk || code > kReadNotModelFile) FDirty = true;
+  if (code == kReadOk || code > kReadNotModelFile) SetDirty(true);
   UpdateGeneralInformationDisplay();
   UpdateMenus();
 }

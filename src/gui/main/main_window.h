@@ -50,7 +50,11 @@ class TMainForm : public QMainWindow {
 
   bool Dirty() const { return FDirty; }
   bool PromptForFilename() const { return FPromptForFilename; }
-  void SetDirty(bool dirty) { FDirty = dirty; }
+  // The changed flag, shown in the title bar ("[*]" of the caption).
+  void SetDirty(bool dirty) {
+    FDirty = dirty;
+    setWindowModified(dirty);
+  }
   TDocument& Document() { return FDocument; }
   TInformationListView* InformationList() const { return FInfoList; }
   TPopulationMapView* Map() const { return FMap; }
