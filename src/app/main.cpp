@@ -60,6 +60,9 @@ int StartDesktopProgram(int& argc, char** argv, TConfig& config) {
     std::cerr << NoDisplayText(problem) << '\n';
     return 2;
   }
+  // The population capacity chosen in Options, unless POP was given.
+  config.SetDefaultPopulationCapacity(Settings().ReadInteger(kPopulationCapacitySetting, 0));
+  CurrentCapacity() = config.Capacity();
   std::unique_ptr<TVostrel> model = CreateModel();
   return RunDesktopProgram(argc, argv, config, *model);
 #else

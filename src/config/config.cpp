@@ -260,7 +260,10 @@ void TConfig::ApplyOptions(const std::string& line, const std::string& keyword, 
   if (is("FCH")) Cfg.MxFFiles = ClampOption<uint16_t>(value, 10, 8004, 1);
   if (is("SCH")) Cfg.MxSFiles = ClampOption<uint16_t>(value, 10, 8004, 1);
   if (is("MAT")) Cfg.MxMats = ClampOption<uint16_t>(value, 10, 100, 1);
-  if (is("POP")) Cfg.MxPops = ClampOption<uint16_t>(value, 50, 8004, 1);
+  if (is("POP")) {
+    Cfg.MxPops = ClampOption<uint16_t>(value, 50, 8004, 1);
+    PopulationCapacityGiven = true;
+  }
   if (is("STA")) Cfg.MxSta = ClampOption<uint8_t>(value, 7, 50, 1);
   if (is("FIL")) Cfg.MaxFiles = ClampOption<uint16_t>(value, 5, 5, 2, true);
   if (is("DUR")) Cfg.MxDur = ClampOption<uint16_t>(value, 100, 500, 1);
@@ -420,6 +423,13 @@ std::string TConfig::RawDataFilename() const {
   std::string name = SpecifiedRawDataFilename.empty() ? ChangeFileExt(Filename, ".RAW") : SpecifiedRawDataFilename;
   if (ExtractFilePath(name).empty()) name = MergeDirAndFilename(Cfg.DataPath, name);
   return name;
+}
+
+void TConfig::SetDefaultPopulationCapacity(int capacity) {
+  if (PopulationCapacityGiven || capacity < 1 || capacity > 8004) return;
+  Cfg.MxPops = uint16_t(capacity);
+  for (uint16_t* files : {&Cfg.MxKFiles, &Cfg.MxFFiles, &Cfg.MxSFiles})
+    if (*files > Cfg.MxPops) *files = Cfg.MxPops;
 }
 
 CapacityLimits TConfig::Capacity() const {

@@ -95,6 +95,9 @@ class TConfig {
   const std::string& RawDataConfinement() const { return rawConfinement_; }
   // The capacity limits the configuration fixes.
   CapacityLimits Capacity() const;
+  // The desktop program's own population capacity (its Options setting): taken unless the
+  // command line or the configuration file gave POP; 1..8004, anything else is ignored.
+  void SetDefaultPopulationCapacity(int capacity);
 
   ConfigType Cfg;
   ConfigType DefaultConfig;
@@ -121,6 +124,8 @@ class TConfig {
   uint32_t RpcResponseTimeout = DEFAULT_RPC_RESPONSE_TIMEOUT;
   uint8_t bcolor = 10, xcolor = 5, lcolor = 4, acolor = 1, wcolor = 0, mcolor = 9, vcolor = 3, ecolor = 12, hcolor = 8;
   bool ConfigInitialized = false;
+  // POP stood on the command line or in the configuration file.
+  bool PopulationCapacityGiven = false;
   bool ShowMessages = false;
   std::string SpecifiedRawDataFilename;
   // RUN=YES stood on the command line: the user's own request to run the model, which counts

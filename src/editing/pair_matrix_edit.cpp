@@ -32,8 +32,10 @@ TPairMatrixEdit::TPairMatrixEdit(TVostrel& model, TPairMatrixKind kind)
 
 const char* TPairMatrixEdit::LargeModelText() {
   return "The matrix cannot be edited when the number of populations is very large.  Instead, use the distance "
-         "function above and the AutoFill button below.  Alternatively, you can use Kestrane or Mollivar programs to "
-         "fill the matrix.";
+         "function above and the AutoFill button below.  Alternatively, fill the matrix outside this dialog: the "
+         "model file is a text file that holds it one line per population (see \"The model file\" in the user "
+         "guide), and the program's Python module and R package set its cells (the parameters \"dispersal\" and "
+         "\"correlation\").";
 }
 
 void TPairMatrixEdit::Normalize(int& row, int& col) const {

@@ -113,7 +113,8 @@ std::string TPopulationsEdit::CapacityNote() const {
   const int most = FModel->MaxPops();
   std::string note = "The model holds " + std::to_string(most) + " populations, the most this program allows";
   if (most < MaxMaxPops)
-    note += ". To allow more, start the program with the option -POP=n (at most " + std::to_string(MaxMaxPops) + ")";
+    note += ". To allow more, raise \"Population capacity\" in View > Options and start the program again, or start "
+            "it with the option -POP=n (at most " + std::to_string(MaxMaxPops) + ")";
   return note + ".";
 }
 

@@ -36,6 +36,18 @@ int LeadingNumber(const std::string& text, std::size_t from) {
   return n;
 }
 
+// The Populations dialog's page of the value a population check names (its text after
+// "Invalid input: ").
+int PopulationPage(const std::string& what) {
+  if (StartsWith(what, "Relative fecundity variability") || StartsWith(what, "Relative survival variability"))
+    return kPopulationStdDevPage;
+  if (StartsWith(what, "Catastrophe ")) return kPopulationCatastrophePage;
+  for (const char* density : {"Rmax", "K=", "St.Dev of K", "Temporal trend in K", "Carrying capacity read from",
+                              "Allee", "Dens-dep Dispersal", "Target population carrying capacity"})
+    if (StartsWith(what, density)) return kPopulationDensityPage;
+  return kPopulationGeneralPage;
+}
+
 }  // namespace
 
 TProblem LocateProblem(const std::string& text) {
@@ -57,12 +69,15 @@ TProblem LocateProblem(const std::string& text) {
       problem.place = TProblemPlace::StageMatrix;
     else if (Mentions(what, {"harvest", "introduction", "Introduction", "Translocation"}))
       problem.place = TProblemPlace::ManagementAction;
-    else
+    else {
       problem.place = TProblemPlace::Population;
+      problem.page = PopulationPage(what);
+    }
   }
   if (problem.index <= 0) {
     problem.index = 0;
     problem.place = TProblemPlace::None;
+    problem.page = 0;
   }
   return problem;
 }

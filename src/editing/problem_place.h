@@ -14,7 +14,13 @@ struct TProblem {
   std::string text;
   TProblemPlace place = TProblemPlace::None;
   int index = 0;  // from 1; 0 with TProblemPlace::None
+  // The page of the place's dialog that holds the value; for a population, the Populations
+  // dialog's page (TPopulationPage).
+  int page = 0;
 };
+
+// The pages of the Populations dialog, in its order.
+enum TPopulationPage { kPopulationGeneralPage, kPopulationDensityPage, kPopulationStdDevPage, kPopulationCatastrophePage };
 
 // The places a caller can take the user to (a problems list offers Go To for these only).
 using TReachablePlaces = std::vector<TProblemPlace>;

@@ -1,6 +1,9 @@
 #include "editing/stages_edit.h"
 
 #include "model/stage_list_edit.h"
+#include <iomanip>
+#include <sstream>
+
 #include "model/vostrel.h"
 
 namespace vostrel {
@@ -65,13 +68,56 @@ std::vector<std::string> TStagesEdit::StageUses(int index) const {
   return uses;
 }
 
+namespace {
+
+// The constraints of old stage `row` in the columns of `columns` (old numbers; 0 for an added
+// stage, whose constraints are 0), as "1, 0.5, 0".
+std::string ConstraintRow(const TVostrel& model, int row, const std::vector<int>& columns) {
+  const TCDoubleMatrix& c = model.ConstraintsMatrix;
+  std::string text;
+  for (int column : columns) {
+    const bool held = row > 0 && column > 0 && row <= int(c.Rows()) && column <= int(c.Columns());
+    std::ostringstream value;
+    value << std::setprecision(4) << (held ? c.RCCells(uint32_t(row), uint32_t(column)) : 0.0);
+    text += (text.empty() ? "" : ", ") + value.str();
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string TStagesEdit::ConstraintsChange(int index) const {
+  // An added stage holds no constraints of the model: deleting it puts the others back.
+  if (FModel.Override || index >= Count() || Stage(index).OldIndex() == 0) return {};
+  // The stage below moves up into the deleted stage's row, and takes its own constraints along.
+  std::vector<int> columns;
+  for (int s = 1; s <= Count(); ++s)
+    if (s != index) columns.push_back(int(Stage(s).OldIndex()));
+  const std::string before = ConstraintRow(FModel, int(Stage(index).OldIndex()), columns);
+  const std::string after = ConstraintRow(FModel, int(Stage(index + 1).OldIndex()), columns);
+  if (before == after) return {};
+  return "The constraints move with their stages: row " + std::to_string(index) +
+         " of the stage matrices will be stage \"" + Stage(index + 1).Name() + "\"'s, whose constraints are " + after +
+         " (now " + before + "; 1 marks a survival, 0 a fecundity).  The values in that row are then read that way: "
+         "a fecundity there is taken as a survival, and lowered where the survivals of its column would exceed 1.  "
+         "Check the constraints (Stage Matrix, Constraints) after deleting.";
+}
+
 std::string TStagesEdit::DeleteQuestion(int index) const {
   const std::vector<std::string> uses = StageUses(index);
-  if (uses.empty()) return {};
-  std::string list;
-  for (const std::string& use : uses) list += "\n    " + use;
-  return "Stage \"" + Stage(index).Name() + "\" has values in:" + list +
-         "\n\nDeleting the stage removes its rows and columns from these.  Delete it?";
+  const std::string constraints = ConstraintsChange(index);
+  if (uses.empty() && constraints.empty()) return {};
+  std::string text;
+  if (!uses.empty()) {
+    std::string list;
+    for (const std::string& use : uses) list += "\n    " + use;
+    text = "Stage \"" + Stage(index).Name() + "\" has values in:" + list +
+           "\n\nDeleting the stage removes its rows and columns from these.";
+  } else {
+    text = "Deleting stage \"" + Stage(index).Name() + "\" removes its row and column from the constraints.";
+  }
+  if (!constraints.empty()) text += "\n\n" + constraints;
+  return text + (constraints.empty() ? "  Delete it?" : "\n\nDelete it?");
 }
 
 void TStagesEdit::Delete(int index) { FStages.erase(FStages.begin() + (index - 1)); }

@@ -34,7 +34,12 @@ class TStagesEdit {
   // matrices with a non-zero element in its row or column, and the initial abundances; empty
   // for an added stage. Deleting the stage drops those values.
   std::vector<std::string> StageUses(int index) const;
-  // The question before deleting a stage that StageUses names; empty when nothing uses it.
+  // How deleting stage `index` changes the constraints of its row: the stage below moves up
+  // with its own constraints; empty when they are the same, for an added stage, or when the
+  // constraints are ignored.
+  std::string ConstraintsChange(int index) const;
+  // The question before deleting a stage that StageUses names or whose row's constraints
+  // change (ConstraintsChange); empty when neither.
   std::string DeleteQuestion(int index) const;
   void Delete(int index);
   // Exchanges stage `index` with the one above (below); false at the end of the list.

@@ -11,6 +11,10 @@
 
 namespace vostrel {
 
+// The desktop program's population capacity (Options), applied when it starts unless POP is
+// given on the command line or in the configuration file.
+inline constexpr const char* kPopulationCapacitySetting = "PopulationCapacity";
+
 class ProgramSettings {
  public:
   virtual ~ProgramSettings() = default;

@@ -61,6 +61,22 @@ TEST_F(ConfigTest, CapacityClampTable) {
   }
 }
 
+TEST_F(ConfigTest, TheDesktopCapacitySettingYieldsToAGivenPop) {
+  TConfig plain = Run({});
+  plain.SetDefaultPopulationCapacity(2000);
+  EXPECT_EQ(plain.Capacity().MaxPops, 2000);
+  plain.SetDefaultPopulationCapacity(0);  // no setting
+  plain.SetDefaultPopulationCapacity(9000);  // out of range
+  EXPECT_EQ(plain.Capacity().MaxPops, 2000);
+  TConfig small = Run({});
+  small.SetDefaultPopulationCapacity(30);
+  EXPECT_EQ(small.Capacity().MaxPops, 30);
+  EXPECT_LE(small.Cfg.MxKFiles, 30) << "the change files never outnumber the populations";
+  TConfig given = Run({"-POP=800"});
+  given.SetDefaultPopulationCapacity(2000);
+  EXPECT_EQ(given.Capacity().MaxPops, 800) << "POP on the command line wins";
+}
+
 TEST_F(ConfigTest, OptionEffects) {
   TConfig c = Run({"/DELETE_POPULATION=3", "-RAN=123", "-RAW=\"my raw.txt\"", "-DIS=traj", "-LOA=no",
                    "-WIN=1 2 3 4 5 6 7 8 9", "-TEXTRESULTS", "-RESULTS=no", "-TIME=yes", "-RPC=pipe",

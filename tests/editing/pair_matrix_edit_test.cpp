@@ -138,5 +138,15 @@ TEST(PairMatrixEditLargeModel, NoGridBeyond500PopulationsAndAutoFillFillsOnOk) {
   EXPECT_TRUE(TPairMatrixEdit(model, TPairMatrixKind::Dispersal).GridEditable());
 }
 
+// The note of a matrix too large to edit points to the program's own ways of filling it, each
+// of which the user guide introduces.
+TEST_F(PairMatrixEditTest, TheLargeMatrixNoteNamesTheProgramsOwnWays) {
+  const std::string note = TPairMatrixEdit::LargeModelText();
+  for (const char* way : {"distance function", "AutoFill", "model file", "Python module", "R package",
+                          "\"dispersal\"", "\"correlation\""})
+    EXPECT_NE(note.find(way), std::string::npos) << way << " in: " << note;
+  EXPECT_EQ(note.find("programs to fill"), std::string::npos) << "no programs the guide never introduces: " << note;
+}
+
 }  // namespace
 }  // namespace vostrel

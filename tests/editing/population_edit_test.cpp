@@ -171,8 +171,9 @@ TEST_F(PopulationEditTest, AtTheCapacityAddAndDuplicateSayWhy) {
   ASSERT_EQ(edit.Count(), 8);
   EXPECT_EQ(edit.Duplicate(1), 0);
   EXPECT_EQ(edit.CapacityNote(),
-            "The model holds 8 populations, the most this program allows. To allow more, start the program with the "
-            "option -POP=n (at most 8004).");
+            "The model holds 8 populations, the most this program allows. To allow more, raise \"Population "
+            "capacity\" in View > Options and start the program again, or start it with the option -POP=n (at most "
+            "8004).");
 }
 
 TEST_F(PopulationEditTest, DroppingTheEditLeavesTheModelAsItWas) {

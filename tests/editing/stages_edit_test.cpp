@@ -35,6 +35,32 @@ TEST(StagesEdit, AddingBelowTheFirstStageMovesTheSecondToThird) {
   EXPECT_TRUE(model.MatrixChanged[1]);
 }
 
+// Deleting a stage moves the stage below into its row with that stage's own constraints: the
+// question says so when they differ (the first row's fecundities would be read as survivals).
+TEST(StagesEdit, DeleteQuestionSaysHowTheConstraintsChange) {
+  TVostrel model{SmallCapacity()};
+  model.SetStages(3);
+  for (uint32_t i = 1; i <= 3; ++i)
+    for (uint32_t j = 1; j <= 3; ++j) model.ConstraintsMatrix.SetRCCells(i, j, i == 1 ? 0.0 : 1.0);
+  model.StProp[2].StName = "Juvenile";
+  TStagesEdit edit(model);
+  const std::string first = edit.DeleteQuestion(1);
+  EXPECT_NE(first.find("row 1 of the stage matrices will be stage \"Juvenile\"'s, whose constraints are 1, 1 (now 0, 0;"),
+            std::string::npos)
+      << first;
+  EXPECT_NE(first.find("a fecundity there is taken as a survival"), std::string::npos) << first;
+  EXPECT_TRUE(first.ends_with("Delete it?")) << first;
+  EXPECT_EQ(edit.DeleteQuestion(2), "") << "stage 3 moves up with the same constraints, and nothing holds values";
+  EXPECT_EQ(edit.DeleteQuestion(3), "") << "no stage moves up";
+  model.Override = true;  // constraints ignored
+  EXPECT_EQ(TStagesEdit(model).DeleteQuestion(1), "");
+  model.Override = false;
+  model.StMat[1](1, 2) = 0.7;
+  const std::string withValues = TStagesEdit(model).DeleteQuestion(1);
+  EXPECT_NE(withValues.find("has values in:"), std::string::npos) << withValues;
+  EXPECT_NE(withValues.find("whose constraints are 1, 1"), std::string::npos) << withValues;
+}
+
 TEST(StagesEdit, ReferencedStageCannotBeDeleted) {
   TVostrel model{SmallCapacity()};
   model.SetStages(3);

@@ -60,6 +60,21 @@ TEST(HelpViewerTest, APagesPicturesAreShown) {
   viewer->close();
 }
 
+// The "¶" links Sphinx puts after every heading are not shown.
+TEST(HelpViewerTest, HeadingsComeWithoutTheirParagraphSignLinks) {
+  TempDir dir;
+  const std::string page = dir.file("page.html");
+  WriteFileBytes(page,
+                 "<html><body><section id=\"stages\"><h1>Stages<a class=\"headerlink\" href=\"#stages\" "
+                 "title=\"Link to this heading\">\xC2\xB6</a></h1><p>Text \xC2\xB6 kept.</p></section></body></html>");
+  THelpViewer viewer;
+  ASSERT_TRUE(viewer.Show(QUrl::fromLocalFile(QString::fromStdString(page))));
+  const QString text = viewer.Browser()->toPlainText();
+  EXPECT_TRUE(text.contains("Stages")) << text.toStdString();
+  EXPECT_FALSE(text.contains(QString::fromUtf8("Stages\xC2\xB6"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromUtf8("Text \xC2\xB6 kept."))) << "only the heading links go";
+}
+
 TEST(HelpViewerTest, RunWarningsOpenTheirSection) {
   if (!VOSTREL_GUIDE_BUILT) GTEST_SKIP() << "the user guide is built only with VOSTREL_DOCS";
   const QString page = UserGuidePage(kRunWarningsPage);

@@ -37,10 +37,10 @@ TEST_F(MainWindowPathsTest, NewStartsAnUntitledDocumentAfterTheQuestion) {
   window.SetDirty(true);
   TModalCloser closer;  // the save question is cancelled: nothing changes
   window.Action("File/New")->trigger();
-  EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - two_sexes.mp") << "Cancel keeps the document";
+  EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - two_sexes.mp[*]") << "Cancel keeps the document";
   window.SetDirty(false);  // no question now; the closer closes the dialog New opens
   window.Action("File/New")->trigger();
-  EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - Untitled.mp");
+  EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - Untitled.mp[*]");
   EXPECT_TRUE(window.PromptForFilename());
   EXPECT_EQ(model->Pops, 1);
 }
@@ -77,13 +77,13 @@ TEST_F(MainWindowPathsTest, EveryModelFileOpensWithoutHarm) {
     SCOPED_TRACE(file.toStdString());
     const int code = window.LoadFile(file.toStdString());
     if (code == kReadOk) {
-      EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - " + QFileInfo(file).fileName());
+      EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - " + QFileInfo(file).fileName() + "[*]");
     }
     EXPECT_EQ(window.InformationList()->topLevelItemCount(), 21);
   }
   // Still usable: a good model opens after all of them.
   ASSERT_EQ(window.LoadFile(Example("single_population.mp")), kReadOk);
-  EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - single_population.mp");
+  EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - single_population.mp[*]");
 }
 
 TEST(PrintToPdfTest, PrinterWritesAPdfFile) {

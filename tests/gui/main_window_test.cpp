@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QSettings>
 
+#include "config/capacity.h"
 #include "gui/common/message_boxes.h"
 #include "gui/main/information_list_view.h"
 #include "gui/main/main_window.h"
@@ -45,7 +48,7 @@ class MainWindowTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowTest, NewDocumentCaptionAndRunRule) {
-  EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - Untitled.mp");
+  EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - Untitled.mp[*]");
   EXPECT_TRUE(window.PromptForFilename());
   EXPECT_FALSE(window.Dirty());
   EXPECT_FALSE(window.Action("Results/Trajectory summary")->isEnabled());
@@ -57,10 +60,14 @@ TEST_F(MainWindowTest, OpensEveryExample) {
     SCOPED_TRACE(name);
     const std::string path = CopyExample(name);
     ASSERT_EQ(window.LoadFile(path), kReadOk);
-    EXPECT_EQ(window.windowTitle(), QString("QUARN Vostrel - ") + name);
+    EXPECT_EQ(window.windowTitle(), QString("QUARN Vostrel - ") + name + "[*]");
     EXPECT_FALSE(window.Dirty());
     EXPECT_EQ(window.InformationList()->topLevelItemCount(), 21);
     EXPECT_EQ(window.InformationList()->ValueText(13), QString::number(model->Pops));
+    // The initial abundances line is not empty: it says what they come to.
+    long total = 0;
+    for (int p = 1; p <= model->Pops; ++p) total += model->PopList.Items(p).InitN;
+    EXPECT_EQ(window.InformationList()->ValueText(14), QString("total %1 individuals").arg(total));
     EXPECT_EQ(window.InformationList()->ValueText(0), QString::fromStdString(model->Title));
     EXPECT_EQ(window.Action("Results/Final stage abundances")->isEnabled(),
               model->State == StateType::SimResult && model->Stages() > 1);
@@ -76,8 +83,79 @@ TEST_F(MainWindowTest, DamagedFileGivesTheReadersMessageAndLeavesANewDocument) {
   const int code = window.LoadFile(bad);
   EXPECT_GE(code, kReadCannotOpen);
   EXPECT_FALSE(seen.isEmpty()) << "the reader's message must reach a message box";
-  EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - Untitled.mp");
+  EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - Untitled.mp[*]");
   EXPECT_TRUE(window.PromptForFilename());
+}
+
+// A model with more populations than the program holds is not loaded: the window keeps the
+// model it had, its name and its unchanged state, and the box says how to raise the capacity.
+TEST_F(MainWindowTest, AFailedOpenOfATooLargeModelKeepsThePreviousModel) {
+  CapacityLimits limits = CurrentCapacity();
+  limits.MaxPops = 3;
+  TVostrel small(limits);
+  TDocument smallDocument{small};
+  TMainForm smallWindow{smallDocument};
+  InstallMessageBoxes(&smallWindow);
+  const std::string tooLarge = CopyExample("metapopulation_dispersal.mp");  // four populations
+  const std::string previous = CopyExample("single_population.mp");
+
+  QString text;
+  AnswerNextBox(QMessageBox::Ok, &text);
+  EXPECT_EQ(smallWindow.LoadFile(tooLarge), kReadTooManyPopulations);
+  EXPECT_TRUE(text.contains("the program holds at most 3 populations")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Population capacity") && text.contains("-POP=n")) << text.toStdString();
+  EXPECT_EQ(smallWindow.windowTitle(), "QUARN Vostrel - Untitled.mp[*]");
+  EXPECT_FALSE(smallWindow.Dirty()) << "a new model in place of nothing, unchanged";
+  EXPECT_TRUE(smallWindow.PromptForFilename());
+  EXPECT_EQ(small.Pops, 1);
+
+  ASSERT_EQ(smallWindow.LoadFile(previous), kReadOk);
+  const std::string title = small.Title;
+  AnswerNextBox(QMessageBox::Ok, &text);
+  EXPECT_EQ(smallWindow.LoadFile(tooLarge), kReadTooManyPopulations);
+  EXPECT_EQ(smallWindow.windowTitle(), "QUARN Vostrel - single_population.mp[*]");
+  EXPECT_FALSE(smallWindow.Dirty());
+  EXPECT_FALSE(smallWindow.PromptForFilename());
+  EXPECT_EQ(smallDocument.Filename(), previous);
+  EXPECT_EQ(small.Title, title);
+  EXPECT_EQ(small.Pops, 1);
+  EXPECT_TRUE(smallWindow.SaveChanges()) << "nothing to save: Exit does not ask";
+  InstallMessageBoxes(&window);
+}
+
+// The title bar marks unsaved changes: an edit sets the mark, saving clears it.
+TEST_F(MainWindowTest, TheTitleBarMarksUnsavedChanges) {
+  const std::string path = CopyExample("single_population.mp");
+  ASSERT_EQ(window.LoadFile(path), kReadOk);
+  EXPECT_FALSE(window.isWindowModified());
+  window.SetDirty(true);
+  EXPECT_TRUE(window.isWindowModified());
+  ASSERT_EQ(window.SaveFile(path), kWriteOk);
+  EXPECT_FALSE(window.isWindowModified());
+  window.SetDirty(true);
+  window.InitializeNewDocument();
+  EXPECT_FALSE(window.isWindowModified()) << "a new model is unchanged";
+}
+
+// A menu item's hint leaves the status bar when its menu closes, for every menu and submenu.
+TEST_F(MainWindowTest, AMenuHintLeavesTheStatusBarWhenTheMenuCloses) {
+  int menus = 0;
+  for (QAction* top : window.menuBar()->actions()) {
+    QMenu* menu = top->menu();
+    if (!menu) continue;
+    for (QMenu* each : QList<QMenu*>{menu} + menu->findChildren<QMenu*>()) {
+      SCOPED_TRACE(each->title().toStdString());
+      window.SetStatusText("Open a file");  // what hovering an item leaves
+      emit each->aboutToHide();
+      EXPECT_EQ(window.StatusText(), "");
+      EXPECT_EQ(window.statusBar()->currentMessage(), "");
+      ++menus;
+    }
+  }
+  EXPECT_GE(menus, 7) << "File, its Reopen, View, Model, Simulation, Results, Help";
+  // A hint shown by hovering is what is cleared.
+  window.Action("File/Open...")->hover();
+  EXPECT_EQ(window.StatusText(), "Open a file");
 }
 
 TEST_F(MainWindowTest, SaveChangesQuestionAndItsThreeAnswers) {
@@ -132,7 +210,7 @@ TEST_F(MainWindowTest, SaveAsIntoAnotherFolderAsksAboutDataFiles) {
   window.Action("File/Save As...")->trigger();
   EXPECT_TRUE(QFileInfo::exists(target)) << text.toStdString();
   EXPECT_FALSE(window.Dirty());
-  EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - moved.mp");
+  EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - moved.mp[*]");
 }
 
 TEST_F(MainWindowTest, RecentFilesKeepTheNewestFirstAndReopen) {
@@ -141,7 +219,7 @@ TEST_F(MainWindowTest, RecentFilesKeepTheNewestFirstAndReopen) {
   window.Action("File/Open...")->trigger();
   window.SetFileChooser([&](const QString&, const QString&, const QString&, bool) { return QString::fromStdString(b); });
   window.Action("File/Open...")->trigger();
-  EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - two_sexes.mp");
+  EXPECT_EQ(window.windowTitle(), "QUARN Vostrel - two_sexes.mp[*]");
 
   TRecentFiles recent;
   ASSERT_GE(recent.Items().size(), 2);

@@ -1,5 +1,6 @@
 // Keyboard mnemonics (the letter after "&" that Alt selects) are unique where they act at the same
-// time: among the titles of the menu bar, among the items of each menu, and among the widgets a
+// time: among the titles of the menu bar, among the items of each menu (each of which has one),
+// and among the widgets a
 // window shows at once (each page of its tabs in turn). A shared letter sends a typed Alt+letter
 // to the wrong control. The menus are walked from the main window's menu bar and the dialogs are
 // those its menus open, and the dialogs those open with their "..." buttons, so that a new menu
@@ -10,6 +11,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -26,7 +30,11 @@
 
 #include "gui/gui_test_support.h"
 #include "gui/main/main_window.h"
+#include "engine/run/simulation.h"
+#include "model/vostrel.h"
 #include "modelfile/document.h"
+#include "support/message_capture.h"
+#include "support/test_env.h"
 
 namespace vostrel::test {
 namespace {
@@ -66,6 +74,10 @@ std::vector<std::string> MenuFaults(QMenu* menu, const std::string& where) {
   for (QAction* action : menu->actions()) {
     if (action->isSeparator() || !action->isVisible()) continue;
     texts.push_back(action->text());
+    // An item without a letter of its own is reached by none (and by the keyboard search of some
+    // styles, by its first letter, which another item's mnemonic may hold).
+    if (action->isEnabled() && Mnemonic(action->text()).isNull())
+      faults.push_back(where + ": no letter: \"" + action->text().toStdString() + "\"");
     if (QMenu* sub = action->menu()) {
       const std::vector<std::string> more = MenuFaults(sub, where + "/" + action->text().toStdString());
       faults.insert(faults.end(), more.begin(), more.end());
@@ -149,13 +161,8 @@ void InspectWindow(QWidget* window, TWalk& walk) {
   --walk.depth;
 }
 
-TEST(Mnemonics, NoLetterIsSharedInAMenuOrAWindow) {
-  QSettings().clear();
-  auto model = ProgramModel();
-  TDocument document{*model};
-  TMainForm window{document};
-  window.show();
-  TWalk walk;
+// The menus and every window they reach, for the model the window holds.
+void WalkProgram(TMainForm& window, TWalk& walk) {
   std::vector<QString> titles;
   for (QAction* action : window.menuBar()->actions()) {
     if (!action->menu()) continue;
@@ -169,7 +176,7 @@ TEST(Mnemonics, NoLetterIsSharedInAMenuOrAWindow) {
 
   // The dialogs of the menus: those that would leave the program, or only open a file, are
   // passed by (the file dialogs are Qt's).
-  const std::set<QString> passed{"File/Exit", "File/Open...", "File/New", "Simulation/Run"};
+  const std::set<QString> passed{"File/Exit", "File/Open...", "File/New", "File/Save", "Simulation/Run"};
   for (QAction* top : window.menuBar()->actions()) {
     if (!top->menu()) continue;
     for (QAction* action : top->menu()->actions()) {
@@ -184,10 +191,55 @@ TEST(Mnemonics, NoLetterIsSharedInAMenuOrAWindow) {
         }
     }
   }
-  EXPECT_GE(walk.seen.size(), 10u) << "the walk reached too few windows to tell";
+}
+
+// The menus' items and the windows' controls hold different letters with a new model and with
+// each example: a model with results enables the Results menu and its windows, and a model's
+// density dependence, catastrophes or sex structure show controls a new model hides.
+TEST(Mnemonics, NoLetterIsSharedInAMenuOrAWindow) {
+  QSettings().clear();
+  // Copies of the examples: the walk's dialogs may write beside their model.
+  TempDir dir;
+  std::vector<std::string> models{""};
+  for (const QFileInfo& f : QDir(VOSTREL_EXAMPLES).entryInfoList(QDir::Files, QDir::Name)) {
+    const std::string copy = dir.file(f.fileName().toStdString());
+    ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), QString::fromStdString(copy)));
+    if (f.suffix() == "mp") models.push_back(copy);
+  }
+  ASSERT_GE(models.size(), 5u);
+  std::set<std::string> faults;
+  std::size_t windows = 0;
+  bool results = false;
+  for (const std::string& path : models) {
+    SCOPED_TRACE(path);
+    auto model = ProgramModel();
+    TDocument document{*model};
+    TMainForm window{document};
+    if (!path.empty()) {
+      TModalCloser closer;  // a load's messages
+      window.LoadFile(path);
+      // With results, so that the Results menu and its windows are walked.
+      model->MaxRep = 10;
+      TRunOptions options;
+      options.RandSeed = "12345";
+      Vec1<float> popSums(std::size_t(model->MaxDur) + 1);
+      MessageCapture quiet;  // the examples' run warnings
+      Execute(*model, options, popSums, nullptr);
+      window.UpdateMenus();
+    }
+    results = results || model->State == StateType::SimResult;
+    window.show();
+    TWalk walk;
+    WalkProgram(window, walk);
+    windows = std::max(windows, walk.seen.size());
+    const std::string name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+    for (const std::string& f : walk.faults) faults.insert(f + (path.empty() ? "" : " (" + name + ")"));
+  }
+  EXPECT_GE(windows, 10u) << "the walk reached too few windows to tell";
+  EXPECT_TRUE(results) << "some example holds results, so that the Results menu's windows are walked";
   std::string all;
-  for (const std::string& f : walk.faults) all += f + "\n";
-  EXPECT_TRUE(walk.faults.empty()) << all;
+  for (const std::string& f : faults) all += f + "\n";
+  EXPECT_TRUE(faults.empty()) << all;
 }
 
 }  // namespace

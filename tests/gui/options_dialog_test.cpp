@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
 
+#include "config/capacity.h"
 #include "gui/main/options_dialog.h"
+#include "util/settings.h"
 #include "util/strutil.h"
 #include "gui/dialogs/dialog_test_support.h"
 
@@ -74,6 +77,27 @@ TEST_F(OptionsDialogTest, OkWritesTheSettingsAndAppliesTheNumberFormat) {
   EXPECT_EQ(again.PrecisionField()->value(), 9);
   EXPECT_TRUE(again.ZeroKChoice(1)->isChecked());
   EXPECT_FALSE(again.BeepBox()->isChecked());
+}
+
+TEST_F(OptionsDialogTest, PopulationCapacityIsStoredOnlyWhenChangedAndSaysWhenItApplies) {
+  {
+    TOptionsForm form;
+    EXPECT_EQ(form.CapacityField()->value(), CurrentCapacity().MaxPops) << "starts at the capacity the program holds";
+    bool noted = false;
+    for (QLabel* label : form.findChildren<QLabel*>())
+      noted = noted || (label->text().contains("starts next") && label->text().contains("-POP=n"));
+    EXPECT_TRUE(noted) << "the dialog says that a new capacity applies at the next start";
+    form.accept();
+    EXPECT_FALSE(QSettings().contains(kPopulationCapacitySetting)) << "an unchanged capacity is not stored";
+  }
+  TOptionsForm form;
+  form.CapacityField()->setValue(2500);
+  form.accept();
+  EXPECT_EQ(QSettings().value(kPopulationCapacitySetting).toInt(), 2500);
+  TOptionsForm again;
+  EXPECT_EQ(again.CapacityField()->value(), 2500) << "the setting waiting for the next start";
+  again.CapacityField()->setValue(9000);
+  EXPECT_EQ(again.CapacityField()->value(), MaxMaxPops);
 }
 
 }  // namespace

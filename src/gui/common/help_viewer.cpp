@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -28,7 +29,17 @@ class TGuideBrowser : public QTextBrowser {
     if (!name.isLocalFile()) return QTextBrowser::loadResource(type, name);
     std::string bytes, problem;
     if (!ReadRegularFile(name.toLocalFile().toStdString(), bytes, problem, kMaxGuidePageBytes)) return {};
+    if (type == QTextDocument::HtmlResource) return WithoutHeaderLinks(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
     return QByteArray::fromStdString(bytes);
+  }
+
+ private:
+  // The guide's pages put a "¶" link after every heading, which a web browser shows only under
+  // the pointer; this viewer would show them all, always.
+  static QString WithoutHeaderLinks(QString html) {
+    static const QRegularExpression link(R"(<a\s+class="headerlink"[^>]*>.*?</a>)",
+                                         QRegularExpression::DotMatchesEverythingOption);
+    return html.remove(link);
   }
 };
 

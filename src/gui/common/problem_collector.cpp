@@ -15,6 +15,12 @@ TProblemCollector::~TProblemCollector() {
   if (!FFinished) Finish(nullptr, nullptr);
 }
 
+void TProblemCollector::Amend(const std::string& containing, const std::string& extra) {
+  std::lock_guard lock(FMutex);
+  for (TMessage& m : FMessages)
+    if (m.text.find(containing) != std::string::npos) m.text += extra;
+}
+
 std::optional<TProblem> TProblemCollector::Finish(QWidget* parent, TVostrel* model, const TReachablePlaces& reachable) {
   FFinished = true;
   SetMessagePresenter(FSaved);

@@ -29,6 +29,8 @@ class TProblemCollector {
 
   // Restores the presenter and shows what was collected; `model` (not owned, may be null)
   // names the places. Only a problem at one of `reachable` can be chosen.
+  // Adds `extra` to each message collected so far that contains `containing`.
+  void Amend(const std::string& containing, const std::string& extra);
   std::optional<TProblem> Finish(QWidget* parent, TVostrel* model, const TReachablePlaces& reachable = kEveryPlace);
 
  private:

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -26,6 +27,24 @@ QString PlaceText(const TProblem& problem, TVostrel* model) {
   return name.empty() ? text : text + ": " + QString::fromStdString(name);
 }
 
+// A row as tall as its problem text needs, wrapped at the width its column has now.
+class TWrappingDelegate : public QStyledItemDelegate {
+ public:
+  explicit TWrappingDelegate(QTreeWidget* list) : QStyledItemDelegate(list), FList(list) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const int width = FList->columnWidth(index.column()) - 12;  // the item's margins and padding
+    if (width <= 0) return size;
+    const QRect text = option.fontMetrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap,
+                                                       index.data(Qt::DisplayRole).toString());
+    size.setHeight(std::max(size.height(), text.height() + 8));
+    return size;
+  }
+
+ private:
+  QTreeWidget* FList;
+};
+
 }  // namespace
 
 TProblemsDialog::TProblemsDialog(QWidget* parent, std::vector<TProblem> problems, TVostrel* model,
@@ -43,9 +62,12 @@ TProblemsDialog::TProblemsDialog(QWidget* parent, std::vector<TProblem> problems
   FList->setColumnCount(2);
   FList->setHeaderLabels({"Where", "Problem"});
   FList->setRootIsDecorated(false);
-  FList->setUniformRowHeights(true);
+  // A message is shown whole, over as many lines as the column needs.
+  FList->setUniformRowHeights(false);
   FList->setAlternatingRowColors(true);
-  FList->setWordWrap(false);
+  FList->setWordWrap(true);
+  FList->setTextElideMode(Qt::ElideNone);
+  FList->setItemDelegate(new TWrappingDelegate(FList));
   FList->setStyleSheet("QTreeView::item { padding: 3px 2px; }");
   QList<QTreeWidgetItem*> items;
   for (const TProblem& problem : FProblems) {
@@ -57,6 +79,10 @@ TProblemsDialog::TProblemsDialog(QWidget* parent, std::vector<TProblem> problems
   FList->header()->setStretchLastSection(true);
   FList->resizeColumnToContents(0);
   FList->setColumnWidth(0, FList->columnWidth(0) + 16);
+  // The rows take their new heights when the column's width changes with the window. The
+  // scroll bar stays, so that the rows' heights never change the width they wrap at.
+  FList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  connect(FList->header(), &QHeaderView::sectionResized, FList, [this] { FList->doItemsLayout(); });
   layout->addWidget(FList, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

@@ -1,6 +1,7 @@
 #pragma once
 // TProblemsDialog: many messages of one check in one list instead of a box each: where each
-// problem is (its population, stage, stage matrix or management action) and its text. A
+// problem is (its population, stage, stage matrix or management action) and its text, whole,
+// wrapped over lines. A
 // double-click (or Enter, or Go To) closes the list and names the problem chosen, so that
 // the caller can take the user there; where the caller can take the user nowhere, the list
 // only informs.

@@ -81,7 +81,7 @@ bool OpenModelEditor(QWidget* parent, TDocument& document, TModelEditor editor, 
 bool OpenProblemPlace(QWidget* parent, TDocument& document, const TProblem& problem) {
   switch (problem.place) {
     case TProblemPlace::Population:
-      return OpenModelEditor(parent, document, TModelEditor::Populations, 0, problem.index);
+      return OpenModelEditor(parent, document, TModelEditor::Populations, problem.page, problem.index);
     case TProblemPlace::Stage:
       return OpenModelEditor(parent, document, TModelEditor::Stages, 0, problem.index);
     case TProblemPlace::StageMatrix:

@@ -1,6 +1,7 @@
 #include "gui/dialogs/population_editors.h"
 
 #include <QListWidget>
+#include <QTabWidget>
 
 #include "gui/dialogs/catastrophes_dialog.h"
 #include "gui/dialogs/initial_abundances_dialog.h"
@@ -27,10 +28,13 @@ bool OpenPopulationEditor(QWidget* parent, TDocument& document, TModelEditor edi
                           bool& changed) {
   TVostrel& model = document.Model();
   switch (editor) {
-    case TModelEditor::Populations:
+    case TModelEditor::Populations: {
       if (item > 0 && item <= model.Pops) model.PopIndex = item;  // the dialog opens on it
-      changed = Run<TPopulationsDialog>(parent, document);
+      TPopulationsDialog dialog(parent, document);
+      if (page > 0 && page < dialog.Pages()->count()) dialog.Pages()->setCurrentIndex(page);
+      changed = dialog.exec() == QDialog::Accepted && dialog.Changed();
       return true;
+    }
     case TModelEditor::InitialAbundances: changed = Run<TInitialAbundancesDialog>(parent, model); return true;
     case TModelEditor::Catastrophes: changed = Run<TCatastrophesDialog>(parent, document, page); return true;
     case TModelEditor::Dispersal: changed = Run<TPairMatrixDialog>(parent, document, TPairMatrixKind::Dispersal); return true;

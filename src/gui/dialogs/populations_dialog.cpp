@@ -336,6 +336,7 @@ bool TPopulationsDialog::Apply() {
   const std::optional<TProblem> chosen = problems.Finish(this, &FModel, {TProblemPlace::Population});
   if (chosen && chosen->place == TProblemPlace::Population && chosen->index <= FEdit.Count()) {
     Select(chosen->index);
+    FPages->setCurrentIndex(chosen->page);  // the page of the bad value
     return false;
   }
   return true;

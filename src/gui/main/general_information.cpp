@@ -84,6 +84,13 @@ std::string CorrelationKindText(const TVostrel& m) {
   return any ? "matrix" : "none";
 }
 
+// The initial abundances line says what they come to: the individuals of all populations.
+std::string InitialTotalText(const TVostrel& m) {
+  int64_t total = 0;
+  for (int p = 1; p <= m.Pops && p <= m.PopList.Count(); ++p) total += m.PopList.Item(p).InitN;
+  return "total " + std::to_string(total) + (total == 1 ? " individual" : " individuals");
+}
+
 std::array<std::string, kGeneralInformationLines> GeneralInformationValues(const TVostrel& m) {
   return {m.Title,
           m.Comment1,
@@ -99,7 +106,7 @@ std::array<std::string, kGeneralInformationLines> GeneralInformationValues(const
           std::to_string(m.SMats),
           std::to_string(m.SDMats),
           std::to_string(m.Pops),
-          std::string(),
+          InitialTotalText(m),
           m.Demog_Stoch ? "is used" : "is not used",
           m.Cat1().Name(),
           m.Cat2().Name(),

@@ -26,6 +26,7 @@
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "modelfile/local_files.h"
+#include "modelfile/model_file_lines.h"
 #include "modelfile/model_reader.h"
 #include "modelfile/model_writer.h"
 #include "modelfile/result_codes.h"
@@ -90,12 +91,15 @@ void TMainForm::InitializeNewDocument() {
   FDocument.SetFilename(kUntitledDocument);
   FDocument.PlotSettings().InitializeOut();
   FPromptForFilename = true;
-  FDirty = false;
+  SetDirty(false);
 }
 
 int TMainForm::LoadFile(const std::string& modelFilename) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   ODS("LoadFile " + modelFilename);
+  // The model to come back to when the file cannot be opened: the file it was read from or
+  // last saved to (the user was asked about unsaved changes before), else a new model.
+  const std::string previous = FPromptForFilename ? std::string() : FDocument.Filename();
   InitializeNewDocument();
   int code = kReadModelError;
   // A model with a problem in each of its populations says so in one list, not a box each.
@@ -111,27 +115,60 @@ int TMainForm::LoadFile(const std::string& modelFilename) {
     ErrorMsg(e.what());
   }
   notice.Close();
+  // "File not loaded": nothing of the file is kept.
+  const bool failed =
+      code != kReadOk && (code <= kReadNotModelFile || code == kReadTooManyPopulations || code == kReadModelError);
   if (code == kReadOk) {
     FPromptForFilename = false;
-    FDirty = false;
+    SetDirty(false);
     FDocument.PlotSettings().InitializeOut();
-  } else if (code > kReadNotModelFile) {
-    // Read in part: the user must save it under a new name.
+  } else if (!failed) {
+    // Read in part (results or surplus matrices left out): the user must save it under a new name.
     FDocument.SetFilename(kUntitledDocument);
     FPromptForFilename = true;
-    FDirty = true;
+    SetDirty(true);
   } else {
-    InitializeNewDocument();
+    RestoreDocument(previous);
   }
+  if (code == kReadTooManyPopulations) problems.Amend(kMsgTooManyPopulations, PopulationCapacityAdvice(FDocument.Model().MaxPops()));
   QApplication::restoreOverrideCursor();
   UpdateCaption();
   UpdateGeneralInformationDisplay();
   UpdateMenus();
   UpdateView();
-  const bool loaded = code == kReadOk || code > kReadNotModelFile;
-  const std::optional<TProblem> chosen = problems.Finish(this, &FDocument.Model(), loaded ? kEveryPlace : TReachablePlaces{});
+  const std::optional<TProblem> chosen = problems.Finish(this, &FDocument.Model(), failed ? TReachablePlaces{} : kEveryPlace);
   if (chosen) GoToProblem(*chosen);
   return code;
+}
+
+void TMainForm::RestoreDocument(const std::string& previous) {
+  InitializeNewDocument();
+  FDocument.SetMapFile(std::string());
+  if (previous.empty() || previous == kUntitledDocument) return;
+  // Read again quietly: its messages were shown when it was opened.
+  const MessagePresenter presenter = CurrentMessagePresenter();
+  SetMessagePresenter([](MessageKind, const std::string&) {});
+  int code = kReadModelError;
+  try {
+    code = Input_Data(FDocument, previous, false, std::string(), false);
+  } catch (const std::exception&) {
+  }
+  SetMessagePresenter(presenter);
+  if (code == kReadOk) {
+    FPromptForFilename = false;
+    SetDirty(false);
+  } else {
+    InitializeNewDocument();
+    FDocument.SetMapFile(std::string());
+  }
+}
+
+std::string TMainForm::PopulationCapacityAdvice(int capacity) {
+  return QString("\n\nTo open it, raise the population capacity: in View > Options, General page, set \"Population "
+                 "capacity\" above %1 and start the program again (or start it with the option -POP=n, n "
+                 "populations at most).")
+      .arg(capacity)
+      .toStdString();
 }
 
 bool TMainForm::SaveChanges() {
@@ -185,7 +222,7 @@ bool TMainForm::SaveDocument() {
 int TMainForm::SaveFile(const std::string& filename) {
   FDocument.SetFilename(filename);
   FPromptForFilename = false;
-  FDirty = false;
+  SetDirty(false);
   int code = kWriteError;
   try {
     code = Output_Data(FDocument, filename);
@@ -197,7 +234,8 @@ int TMainForm::SaveFile(const std::string& filename) {
 }
 
 void TMainForm::UpdateCaption() {
-  setWindowTitle(QString(kApplicationTitle) + " - " + QFileInfo(FromStd(FDocument.Filename())).fileName());
+  // "[*]" marks unsaved changes (setWindowModified).
+  setWindowTitle(QString(kApplicationTitle) + " - " + QFileInfo(FromStd(FDocument.Filename())).fileName() + "[*]");
 }
 
 void TMainForm::UpdateGeneralInformationDisplay() {
@@ -272,7 +310,7 @@ void TMainForm::FileLoadStageStructure() {
   } catch (const std::exception& e) {
     ErrorMsg(e.what());
   }
-  if (code == kReadOk || code > kReadNotModelFile) FDirty = true;
+  if (code == kReadOk || code > kReadNotModelFile) SetDirty(true);
   UpdateGeneralInformationDisplay();
   UpdateMenus();
 }

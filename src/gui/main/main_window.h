@@ -38,7 +38,11 @@ class TMainForm : public QMainWindow {
   ~TMainForm() override;
 
   void InitializeNewDocument();
+  // Opens a model file. When the file cannot be opened ("File not loaded"), the previous
+  // model is read again from its file (or a new model takes its place), unchanged.
   int LoadFile(const std::string& modelFilename);
+  // What the desktop program adds to "Too many populations": how to raise the capacity.
+  static std::string PopulationCapacityAdvice(int capacity);
   bool SaveChanges();
   bool SaveDocument();
   int SaveFile(const std::string& filename);
@@ -46,7 +50,11 @@ class TMainForm : public QMainWindow {
 
   bool Dirty() const { return FDirty; }
   bool PromptForFilename() const { return FPromptForFilename; }
-  void SetDirty(bool dirty) { FDirty = dirty; }
+  // The changed flag, shown in the title bar ("[*]" of the caption).
+  void SetDirty(bool dirty) {
+    FDirty = dirty;
+    setWindowModified(dirty);
+  }
   TDocument& Document() { return FDocument; }
   TInformationListView* InformationList() const { return FInfoList; }
   TPopulationMapView* Map() const { return FMap; }
@@ -76,6 +84,8 @@ class TMainForm : public QMainWindow {
   QAction* AddAction(QMenu* menu, const QString& text, const QString& hint, const QKeySequence& key,
                      std::function<void()> slot);
   void RebuildRecentMenu();
+  // After a failed open: `previous` (a model file's name, or empty) read again, else a new model.
+  void RestoreDocument(const std::string& previous);
 
   void FileNew();
   void FileOpen();

@@ -91,9 +91,14 @@ void TMainForm::CreateActions() {
   menuBar()->addMenu(simulation);
   menuBar()->addMenu(CreateResultsMenu());
   menuBar()->addMenu(CreateHelpMenu());
-  // A menu's hint would otherwise stay in the status bar after the menu closed.
-  for (QMenu* menu : menuBar()->findChildren<QMenu*>())
-    connect(menu, &QMenu::aboutToHide, statusBar(), &QStatusBar::clearMessage);
+  // A menu's hint would otherwise stay in the status bar after the menu closed. The menus are
+  // the window's children (the menu bar does not own them), submenus theirs. A command chosen
+  // in the menu runs after this and may leave its own text.
+  for (QMenu* menu : findChildren<QMenu*>())
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+      statusBar()->clearMessage();
+      SetStatusText(QString());
+    });
 
   QToolBar* bar = addToolBar("Toolbar");
   bar->setObjectName("MainToolbar");
@@ -273,7 +278,7 @@ void TMainForm::GoToProblem(const TProblem& problem) {
 }
 
 void TMainForm::ModelEdited() {
-  FDirty = true;
+  SetDirty(true);
   UpdateMenus();
   UpdateGeneralInformationDisplay();
 }

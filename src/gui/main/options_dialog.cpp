@@ -14,7 +14,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "config/capacity.h"
 #include "gui/app/appearance.h"
+#include "util/settings.h"
 #include "util/strutil.h"
 
 namespace vostrel {
@@ -45,6 +47,10 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
   FZeroKText->setText(s.value("ZeroKPopulationString", ".").toString());
   FZeroKText->setEnabled(style == 0);
   FColourScheme->setCurrentIndex(int(StoredColourScheme()));
+  // The capacity the program runs with, unless a setting of its own waits for the next start.
+  FCapacityShown = s.value(kPopulationCapacitySetting, CurrentCapacity().MaxPops).toInt();
+  FCapacity->setValue(FCapacityShown);
+  FCapacityShown = FCapacity->value();
 }
 
 QWidget* TOptionsForm::BuildGeneralPage() {
@@ -68,6 +74,19 @@ QWidget* TOptionsForm::BuildGeneralPage() {
   form->addRow(FShowDigits);
   form->addRow(FShowPoint);
   form->addRow(FBeep);
+  FCapacity = new QSpinBox(page);
+  FCapacity->setRange(1, MaxMaxPops);
+  FCapacity->setMaximumWidth(fontMetrics().horizontalAdvance("000000000"));
+  auto* capacityLabel = new QLabel("Population &capacity:", page);
+  capacityLabel->setBuddy(FCapacity);
+  form->addRow(capacityLabel, FCapacity);
+  FCapacityNote = new QLabel(QString("The most populations a model can have. A new capacity applies when the program "
+                                     "starts next (it now holds at most %1); the command-line option -POP=n, "
+                                     "or POP=n in a configuration file, takes precedence.")
+                                 .arg(CurrentCapacity().MaxPops),
+                             page);
+  FCapacityNote->setWordWrap(true);
+  form->addRow(FCapacityNote);
   return page;
 }
 
@@ -120,6 +139,8 @@ void TOptionsForm::accept() {
     if (FZeroK[k]->isChecked()) style = k;
   s.setValue("DisplayZeroKPopulationStyle", style);
   s.setValue("ZeroKPopulationString", FZeroKText->text());
+  // Stored only when changed, so that a capacity given with -POP does not become the setting.
+  if (FCapacity->value() != FCapacityShown) s.setValue(kPopulationCapacitySetting, FCapacity->value());
   // The number format applies at once.
   Precision = unsigned(FPrecision->value());
   Decimals = unsigned(FDecimals->value());

@@ -1,7 +1,8 @@
 #pragma once
 // TOptionsForm: the program options. The number format (precision, decimals and whether
 // unnecessary decimal digits and points are shown), the beep at the end of a simulation, and
-// how the population map labels a population whose carrying capacity is 0, and the colour
+// how the population map labels a population whose carrying capacity is 0, the population
+// capacity the program takes when it starts next (setting PopulationCapacity), and the colour
 // scheme of the windows. It reads the
 // program settings when created; Accept (OK) writes them and applies the number format to the
 // program's number formatting at once.
@@ -10,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
@@ -32,6 +34,7 @@ class TOptionsForm : public QDialog {
   QRadioButton* ZeroKChoice(int style) const { return FZeroK[style]; }
   QLineEdit* ZeroKTextField() const { return FZeroKText; }
   QComboBox* ColourSchemeField() const { return FColourScheme; }
+  QSpinBox* CapacityField() const { return FCapacity; }
 
  private:
   QWidget* BuildGeneralPage();
@@ -46,6 +49,9 @@ class TOptionsForm : public QDialog {
   QRadioButton* FZeroK[3] = {};
   QLineEdit* FZeroKText = nullptr;
   QComboBox* FColourScheme = nullptr;
+  QSpinBox* FCapacity = nullptr;
+  QLabel* FCapacityNote = nullptr;
+  int FCapacityShown = 0;
 };
 
 }  // namespace vostrel

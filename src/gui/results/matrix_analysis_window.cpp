@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "engine/analysis/population_matrix.h"
+#include "gui/common/model_folder.h"
 #include "gui/common/help_viewer.h"
 #include "gui/results/result_chart_view.h"
 #include "model/vostrel.h"
@@ -181,7 +182,7 @@ bool TMatrixAnalysisWindow::SaveReport(const QString& path) {
 }
 
 void TMatrixAnalysisWindow::SaveAs() {
-  const QString path = QFileDialog::getSaveFileName(this, "Save Matrix Analysis", QString(),
+  const QString path = QFileDialog::getSaveFileName(this, "Save Matrix Analysis", ModelFolder(FDocument),
                                                     "Text files (*.txt);;CSV files (*.csv);;All Files (*)");
   if (!path.isEmpty()) SaveReport(path);
 }

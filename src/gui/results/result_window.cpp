@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "gui/chart/chart_export.h"
+#include "gui/common/model_folder.h"
 #include "gui/common/user_guide.h"
 #include "gui/common/chart_properties_dialog.h"
 #include "gui/results/message_tap.h"
@@ -371,12 +372,14 @@ void TResultShellForm::Recompute(bool warn) {
   if (!ResultsAvailable()) {
     FUnavailable = "Results not available - please run simulation";
   } else {
-    // Every computation keeps its reason for refusing; only a warned one shows it.
-    TMessageTap tap(warn);
+    // Every computation keeps its reason for refusing; only a warned one shows its messages,
+    // all but the reason, which the page says.
+    TMessageTap tap(warn ? TMessageTap::Hold : TMessageTap::Keep);
     std::vector<std::string> lines;
     FAvailable = Compute(lines, OutputKind::DisplayNumbers, true);
     if (FAvailable) FLines = ToQt(lines);
     else FUnavailable = tap.Last().empty() ? QString("Graph not available") : QString::fromStdString(tap.Last());
+    if (warn) tap.ShowHeld(!FAvailable);
     // The compared runs' numbers follow this run's, each under its file's name.
     for (const TComparison& c : FComparisons) {
       if (!FAvailable) break;
@@ -489,14 +492,14 @@ void TResultShellForm::Save() {
   const QString base = QString::fromUtf8(FEntry ? FEntry->Caption : "chart");
   if (TextMode()) {
     const QString path = QFileDialog::getSaveFileName(
-        this, "Save Text", base + ".txt", "Text files (*.txt);;Comma-separated values (*.csv);;All files (*)", &filter);
+        this, "Save Text", BesideModel(FDocument, base + ".txt"), "Text files (*.txt);;Comma-separated values (*.csv);;All files (*)", &filter);
     if (path.isEmpty()) return;
     const bool csv = filter.startsWith("Comma") || path.endsWith(".csv", Qt::CaseInsensitive);
     SaveTextFile(WithSuffix(path, filter), csv);
     return;
   }
   const QString path = QFileDialog::getSaveFileName(
-      this, "Save Chart", base + ".png", "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)", &filter);
+      this, "Save Chart", BesideModel(FDocument, base + ".png"), "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)", &filter);
   if (!path.isEmpty()) SaveChartFile(WithSuffix(path, filter));
 }
 
@@ -518,7 +521,7 @@ bool TResultShellForm::SaveChartFile(const QString& path) {
     auto draw = [this](TCanvas& canvas, const TRectD& rect) { DrawChart(canvas, rect, false); };
     const QSize size = ChartSize();
     ok = suffix == "png" ? SaveChartPng(path.toStdString(), size.width(), size.height(), draw)
-                         : SaveChartPdf(path.toStdString(), draw);
+                         : SaveChartPdf(path.toStdString(), draw, QSizeF(size));
   } else {
     ErrorMsg("Unsupported output type");
     return false;
@@ -549,9 +552,13 @@ bool TResultShellForm::PrintTo(QPrinter& printer) {
   printer.setDocName(QString::fromStdString(FScaleInfo.Title.empty() ? std::string(FEntry ? FEntry->Caption : "")
                                                                       : FScaleInfo.Title));
   if (TextMode()) return PrintLines(printer, FLines);
-  return PrintChart(printer, [this, &printer](TCanvas& canvas, const TRectD& rect) {
-    DrawChart(canvas, rect, printer.colorMode() == QPrinter::GrayScale);
-  });
+  // The page keeps the chart's proportions as the window shows them.
+  return PrintChart(
+      printer,
+      [this, &printer](TCanvas& canvas, const TRectD& rect) {
+        DrawChart(canvas, rect, printer.colorMode() == QPrinter::GrayScale);
+      },
+      QSizeF(ChartSize()));
 }
 
 void TResultShellForm::Copy() {

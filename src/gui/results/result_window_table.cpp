@@ -22,10 +22,10 @@ constexpr std::array<TResultWindowEntry, 17> kResults{{
     {pTerExt, "Terminal Extinction Risk", 30800, "Termi&nal extinction risk"},
     {pIntExp, "Interval Explosion Risk", 30900, "Interval &explosion risk"},
     {pTerExp, "Terminal Explosion Risk", 31000, "Terminal e&xplosion risk"},
-    {pIntDec, "Interval Percent Decline", 31100, "Interval percent decline"},
-    {pTerDec, "Terminal Percent Decline", 31200, "Terminal percent decline"},
-    {pTimExt, "Time To Quasi-Extinction", 31300, "Time to quasi-extinction"},
-    {pTimExp, "Time To Quasi-Explosion", 31400, "Time to quasi-explosion"},
+    {pIntDec, "Interval Percent Decline", 31100, "Interval percent &decline"},
+    {pTerDec, "Terminal Percent Decline", 31200, "Ter&minal percent decline"},
+    {pTimExt, "Time To Quasi-Extinction", 31300, "Time to &quasi-extinction"},
+    {pTimExp, "Time To Quasi-Explosion", 31400, "Time to quasi-explo&sion"},
 }};
 
 constexpr std::array<TResultWindowEntry, 13> kDisplays{{

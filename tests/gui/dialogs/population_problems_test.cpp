@@ -4,16 +4,19 @@
 // model file with many problems opens with that list, whose Go To opens the dialog there.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 
 #include "gui/common/problem_collector.h"
 #include "gui/common/problems_dialog.h"
 #include "gui/dialogs/dialog_test_support.h"
+#include "gui/dialogs/model_editors.h"
 #include "gui/dialogs/populations_dialog.h"
 #include "gui/dialogs/stages_dialog.h"
 #include "gui/gui_test_support.h"
@@ -90,6 +93,44 @@ TEST_F(PopulationProblemsTest, ManyProblemsComeInOneListAndADoubleClickGoesToThe
   EXPECT_EQ(where, "Population 2: Same");
   EXPECT_EQ(dialog.result(), QDialog::Rejected) << "the dialog stays open at the problem";
   EXPECT_EQ(dialog.List()->currentRow(), 1);
+}
+
+// Go To opens the Populations dialog on the population and on the page that holds the value.
+TEST_F(PopulationProblemsTest, GoToOpensThePageOfTheBadValue) {
+  ASSERT_GE(model->Pops, 2);
+  const struct {
+    const char* text;
+    const char* page;
+  } cases[] = {{"Invalid input: Relative fecundity variability < 0 (2)", "Std Dev"},
+               {"Invalid input: Catastrophe 1 effect (2)", "Catastrophes"},
+               {"Invalid input: Allee must be > 0 (2)", "Density Dep."},
+               {"Invalid input: Initial abundance (2)", "General"}};
+  for (const auto& c : cases) {
+    QString page;
+    int row = -1;
+    WithNextModal<TPopulationsDialog>([&](TPopulationsDialog* dialog) {
+      page = dialog->Pages()->tabText(dialog->Pages()->currentIndex());
+      row = dialog->List()->currentRow();
+      dialog->reject();
+    });
+    OpenProblemPlace(nullptr, document, LocateProblem(c.text));
+    EXPECT_EQ(page, c.page) << c.text;
+    EXPECT_EQ(row, 1) << c.text;
+  }
+}
+
+// A long message is shown whole in the list, over as many lines as it needs.
+TEST_F(PopulationProblemsTest, TheListShowsLongTextsWhole) {
+  const std::string longText = "Invalid input: Rmax (1): Rmax of population 1 (Source) is \"0.5\", below 1, the least it "
+                               "may be; a growth rate below 1 lets the population only shrink, whatever its density";
+  TProblemsDialog dialog(nullptr, {LocateProblem(longText), LocateProblem("Invalid input: K=-5 (2)")}, model.get());
+  dialog.show();
+  QApplication::processEvents();
+  QTreeWidget* list = dialog.List();
+  EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), longText);
+  const int longRow = list->visualItemRect(list->topLevelItem(0)).height();
+  const int shortRow = list->visualItemRect(list->topLevelItem(1)).height();
+  EXPECT_GT(longRow, shortRow) << "the long text wraps onto more lines";
 }
 
 TEST_F(PopulationProblemsTest, ASingleProblemStaysABox) {

@@ -12,12 +12,15 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPageLayout>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <optional>
 
+#include "gui/chart/chart_export.h"
 #include "gui/common/chart_properties_dialog.h"
 #include "gui/results/result_chart_view.h"
 #include "gui/results/result_output.h"
@@ -109,6 +112,49 @@ TEST_F(ResultOutputTest, SaveTakesTheTypeOfTheChosenFilter) {
                 : suffix == "pdf"                       ? ValidPdf(written)
                                                         : written == (form.TextLines().join('\n') + '\n').toUtf8());
   }
+}
+
+// Save starts beside the model, whatever folder the program was started in.
+TEST_F(ResultOutputTest, SaveStartsInTheModelsFolder) {
+  const QString modelFolder = QFileInfo(QString::fromStdString(document.Filename())).absolutePath();
+  ASSERT_NE(QFileInfo(modelFolder).canonicalFilePath(), QDir::current().canonicalPath());
+  TResultShellForm form(document, {}, pTerExp);
+  for (bool text : {false, true}) {
+    SCOPED_TRACE(text);
+    form.SetTextMode(text);
+    QString offered;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      offered = dialog->directory().absolutePath();
+      static_cast<QDialog*>(dialog)->reject();
+    });
+    form.Save();
+    EXPECT_EQ(QFileInfo(offered).canonicalFilePath(), QFileInfo(modelFolder).canonicalFilePath());
+  }
+}
+
+// The printed (and PDF) chart keeps the proportions the window shows it in.
+TEST_F(ResultOutputTest, APrintedChartKeepsItsProportions) {
+  const struct {
+    QRectF page;
+    QSizeF shape;
+    QRectF fitted;
+  } cases[] = {{{0, 0, 1400, 1000}, {700, 350}, {0, 150, 1400, 700}},
+               {{0, 0, 1400, 1000}, {300, 400}, {325, 0, 750, 1000}},
+               {{0, 0, 1400, 1000}, {}, {0, 0, 1400, 1000}}};
+  for (const auto& c : cases) EXPECT_EQ(FittedChartRect(c.page, c.shape), c.fitted);
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setOutputFileName(Path("wide.pdf"));
+  TRectD drawn{};
+  ASSERT_TRUE(PrintChart(printer, [&](TCanvas&, const TRectD& rect) { drawn = rect; }, QSizeF(800, 200)));
+  EXPECT_NEAR((drawn.right - drawn.left) / (drawn.bottom - drawn.top), 4.0, 0.01);
+  TRectD saved{};
+  ASSERT_TRUE(SaveChartPdf(Path("wide2.pdf").toStdString(), [&](TCanvas&, const TRectD& rect) { saved = rect; },
+                           QSizeF(300, 300)));
+  EXPECT_NEAR((saved.right - saved.left) / (saved.bottom - saved.top), 1.0, 0.01);
 }
 
 TEST_F(ResultOutputTest, SavesTheTextPageAsTextAndCommaSeparatedValues) {

@@ -148,24 +148,28 @@ TEST_F(ResultWindowTest, PoolingBoundFollowsTheReplications) {
   }
 }
 
-TEST_F(ResultWindowTest, TooFewReplicationsIsSaidOncePerShowing) {
+// The reason a window cannot draw is said once: on its page, not in a box as well.
+TEST_F(ResultWindowTest, TooFewReplicationsIsSaidOnTheWindowsPageOnly) {
   Load("single_population.mp");
   Run(3);
   MessageCapture messages;
   TResultShellForm form(document, KindsOf(ResultWindowList()), pIntExt);
   const std::string text = "Too few replications (at least 4 are needed).";
-  EXPECT_EQ(messages.Count(text), 1);
   EXPECT_FALSE(form.Available());
   EXPECT_EQ(form.UnavailableText().toStdString(), text);
+  EXPECT_EQ(messages.Count(text), 0) << "not a box besides the page";
   form.SetTextMode(true);
   form.SetTextMode(false);
   EXPECT_FALSE(ChartDrawn(form));
-  EXPECT_EQ(messages.Count(text), 1);
-  // Every showing is new: the next risk window says it too, and so does this one shown again.
   form.Next();
-  EXPECT_EQ(messages.Count(text), 2);
+  EXPECT_EQ(form.UnavailableText().toStdString(), text) << "the next risk window says it too";
+  EXPECT_EQ(messages.Count(text), 0);
+  // A message that is not the reason still comes as a box.
+  model->InputChanged = true;
   form.Previous();
-  EXPECT_EQ(messages.Count(text), 3);
+  EXPECT_EQ(messages.Count("Warning: Input data have been changed; they may not be consistent with results."), 1)
+      << messages.All();
+  EXPECT_EQ(messages.Count(text), 0);
 }
 
 TEST_F(ResultWindowTest, ModelWithoutResultsSaysSo) {
