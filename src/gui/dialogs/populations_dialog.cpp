@@ -58,6 +58,8 @@ TPopulationsDialog::TPopulationsDialog(QWidget* parent, TDocument& document)
   row->addLayout(left);
 
   FPages = new QTabWidget(this);
+  // Every page's tab in view: the dialog is as wide as they need, rather than scrolling them.
+  FPages->setUsesScrollButtons(false);
   FPages->addTab(MakeGeneralPage(), "General");
   FPages->addTab(MakeDensityPage(), "Density Dep.");
   FPages->addTab(MakeStdDevPage(), "Std Dev");
