@@ -1,5 +1,5 @@
 // Habitat rasters: the patches of a 10,000 x 10,000 suitability raster (a Byte GeoTIFF of
-// 100 MB written once into a temporary folder, streamed by the patch finder, about 6,000
+// 100 MB written once into a temporary folder, streamed by the patch finder, about 7,600
 // patches), and the least-cost distances among about 1,000 patches over a random resistance
 // raster of 2,000 x 2,000 cells with a reach of a few patch spacings. Each reports the peak
 // memory of the process so far (ru_maxrss): run them one at a time for their own figures.

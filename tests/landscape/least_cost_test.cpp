@@ -40,6 +40,7 @@ const TCells kEnds = {{1, 0, 0, 0, 1}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}};
 
 struct THandCase {
   const char* name;
+  TCells suitability;
   double maxCost;
   TCells resistance;
   TPairs expected;
@@ -49,7 +50,7 @@ class LandscapeHandLeastCost : public ::testing::TestWithParam<THandCase> {};
 
 TEST_P(LandscapeHandLeastCost, IsTheCheapestPathByHand) {
   test::TempDir dir;
-  test::WriteAsciiGrid(dir.file("s.asc"), kEnds);
+  test::WriteAsciiGrid(dir.file("s.asc"), GetParam().suitability);
   test::WriteAsciiGrid(dir.file("r.asc"), GetParam().resistance, 1, 0, 0, N);
   const TPatches patches = Patches(dir.file("s.asc"), 1);
   ASSERT_EQ(patches.patches.size(), 2u);
@@ -68,12 +69,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The top row costs 3 + 5 + 5 + 3 = 16; down a diagonal, two steps along row 1 and up
         // again costs 2 + 2 sqrt 2.
-        THandCase{"DetourRoundACostlyRow", kUnlimitedDistance, kCostlyTop, {{{1, 2}, 2 + 2 * kRoot2}}},
-        THandCase{"ReachBelowTheCheapestPath", 4.8, kCostlyTop, {}},
-        THandCase{"ReachJustAboveIt", 4.83, kCostlyTop, {{{1, 2}, 2 + 2 * kRoot2}}},
+        THandCase{"DetourRoundACostlyRow", kEnds, kUnlimitedDistance, kCostlyTop, {{{1, 2}, 2 + 2 * kRoot2}}},
+        THandCase{"ReachBelowTheCheapestPath", kEnds, 4.8, kCostlyTop, {}},
+        THandCase{"ReachJustAboveIt", kEnds, 4.83, kCostlyTop, {{{1, 2}, 2 + 2 * kRoot2}}},
         // Through the one passable cell of the middle column, (2, 2): four diagonal steps.
-        THandCase{"ThroughTheGapOfANoDataWall", kUnlimitedDistance, kWallWithGap, {{{1, 2}, 4 * kRoot2}}},
-        THandCase{"NoDataWallWithoutAGap", kUnlimitedDistance, kWall, {}}),
+        THandCase{"ThroughTheGapOfANoDataWall", kEnds, kUnlimitedDistance, kWallWithGap, {{{1, 2}, 4 * kRoot2}}},
+        THandCase{"NoDataWallWithoutAGap", kEnds, kUnlimitedDistance, kWall, {}},
+        // The corner cell (0, 0) has no neighbour outside its patch but the diagonal one; leaving
+        // through it costs sqrt 2, through the costly cells beside it 50.5 or more.
+        THandCase{"OutOfAPatchByADiagonal",
+                  {{1, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+                  kUnlimitedDistance,
+                  {{1, 100, 1}, {100, 1, 1}, {1, 1, 1}},
+                  {{{1, 2}, 2 * kRoot2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A plain Dijkstra from every cell of patch `from` over the whole grid: the least cost to each
