@@ -73,6 +73,8 @@ const std::string& LargeSuitability() {
 
 void BM_Patches10000(benchmark::State& state) {
   const TRaster raster(LargeSuitability());
+  // Writing the raster has its own peak (GDAL's cache): the finder's is the rise beyond it.
+  const double before = PeakMegabytes();
   TPatchOptions options;
   options.threshold = 75;
   options.neighbourDistance = std::sqrt(2.0);
@@ -83,6 +85,7 @@ void BM_Patches10000(benchmark::State& state) {
     benchmark::DoNotOptimize(found.labels.data());
   }
   state.counters["patches"] = static_cast<double>(patches);
+  state.counters["peak_before_MB"] = before;
   state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_Patches10000)->Unit(benchmark::kSecond)->Iterations(1);
