@@ -125,19 +125,38 @@ TEST(LandscapePatches, GeometryOfAPatchInMapUnits) {
   EXPECT_EQ(cells, (std::vector<std::pair<int, int>>{{3, 2}, {4, 3}}));
 }
 
-TEST(LandscapePatches, AThresholdAboveEveryCellIsAnErrorNamingTheFile) {
+struct TBadOptions {
+  const char* name;
+  double threshold, distance;
+  const char* reason;
+};
+
+class LandscapePatchErrors : public ::testing::TestWithParam<TBadOptions> {};
+
+TEST_P(LandscapePatchErrors, NameTheFileAndTheReason) {
   test::TempDir dir;
   test::WriteAsciiGrid(dir.file("s.asc"), kHand, 10, 1000, 2000, 9);
   TPatchOptions options;
-  options.threshold = 1.5;  // above every value but the no-data one
+  options.threshold = GetParam().threshold;
+  options.neighbourDistance = GetParam().distance;
   try {
     FindPatches(TRaster(dir.file("s.asc")), options);
     FAIL() << "no error";
   } catch (const ELandscapeError& e) {
     EXPECT_NE(std::string(e.what()).find(dir.file("s.asc")), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("no habitat"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(GetParam().reason), std::string::npos) << e.what();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LandscapePatchErrors,
+    ::testing::Values(
+        // Above every value but the no-data one.
+        TBadOptions{"ThresholdLeavesNoHabitat", 1.5, kDiagonal, "no habitat"},
+        TBadOptions{"NegativeDistance", 0.5, -10, "neighbourhood distance"},
+        TBadOptions{"InfiniteDistance", 0.5, INFINITY, "neighbourhood distance"},
+        TBadOptions{"ThresholdNotANumber", NAN, kDiagonal, "not a number"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A plain flood fill over the whole neighbourhood, numbering patches as it meets their first
 // cells row by row.
