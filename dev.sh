@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake make pkg-config ccache python3
-          libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+          libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libgdal-dev
           qt6-base-dev
           libopenmpi-dev openmpi-bin
           dpkg-dev fakeroot desktop-file-utils xdg-utils shared-mime-info
