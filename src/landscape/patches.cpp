@@ -67,31 +67,39 @@ class TLabelSets {
   std::vector<int32_t> parent_;
 };
 
+// Calls visit(row, values of the row, labels of the row) for every row, top to bottom, reading
+// the raster band by band.
+template <class TVisit>
+void SweepRows(const TRaster& raster, std::vector<int32_t>& labels, TVisit&& visit) {
+  const int width = raster.Width();
+  TRowBands bands(raster);
+  while (bands.Next()) {
+    const double* values = bands.Values().data();
+    for (int row = bands.FirstRow(); row < bands.FirstRow() + bands.RowCount(); ++row, values += width)
+      visit(row, values, labels.data() + static_cast<size_t>(row) * width);
+  }
+}
+
 // The first sweep: provisional labels for the habitat cells, joined within reach.
 void LabelCells(const TRaster& raster, const TPatchOptions& options, const std::vector<TOffset>& offsets,
                 std::vector<int32_t>& labels, TLabelSets& sets) {
   const int width = raster.Width();
   const double threshold = raster.InStoredPrecision(options.threshold);
-  TRowBands bands(raster);
-  while (bands.Next()) {
-    const double* values = bands.Values().data();
-    for (int row = bands.FirstRow(); row < bands.FirstRow() + bands.RowCount(); ++row, values += width) {
-      int32_t* here = labels.data() + static_cast<size_t>(row) * width;
-      for (int col = 0; col < width; ++col) {
-        const double v = values[col];
-        if (!raster.HasValue(v) || !(v >= threshold)) continue;
-        int32_t label = 0;
-        for (const TOffset& o : offsets) {
-          const int r = row + o.dr, c = col + o.dc;
-          if (r < 0 || c < 0 || c >= width) continue;
-          const int32_t other = here[static_cast<ptrdiff_t>(o.dr) * width + col + o.dc];
-          if (other == 0) continue;
-          label = label == 0 ? sets.Find(other) : sets.Union(label, other);
-        }
-        here[col] = label != 0 ? label : sets.Make(raster.Path());
+  SweepRows(raster, labels, [&](int row, const double* values, int32_t* here) {
+    for (int col = 0; col < width; ++col) {
+      const double v = values[col];
+      if (!raster.HasValue(v) || !(v >= threshold)) continue;
+      int32_t label = 0;
+      for (const TOffset& o : offsets) {
+        const int r = row + o.dr, c = col + o.dc;
+        if (r < 0 || c < 0 || c >= width) continue;
+        const int32_t other = here[static_cast<ptrdiff_t>(o.dr) * width + col + o.dc];
+        if (other == 0) continue;
+        label = label == 0 ? sets.Find(other) : sets.Union(label, other);
       }
+      here[col] = label != 0 ? label : sets.Make(raster.Path());
     }
-  }
+  });
 }
 
 // The second sweep: final numbers in the label raster, and each patch's sums.
@@ -100,31 +108,26 @@ std::vector<TPatch> MeasurePatches(const TRaster& raster, std::vector<int32_t>& 
   const int width = grid.width;
   std::vector<TPatch> patches(static_cast<size_t>(sets.Number()));
   std::vector<double> sumRow(patches.size(), 0.0), sumCol(patches.size(), 0.0);
-  TRowBands bands(raster);
-  while (bands.Next()) {
-    const double* values = bands.Values().data();
-    for (int row = bands.FirstRow(); row < bands.FirstRow() + bands.RowCount(); ++row, values += width) {
-      int32_t* here = labels.data() + static_cast<size_t>(row) * width;
-      for (int col = 0; col < width; ++col) {
-        if (here[col] == 0) continue;
-        const int32_t id = sets[here[col]];
-        here[col] = id;
-        TPatch& p = patches[static_cast<size_t>(id) - 1];
-        if (p.cells == 0) {
-          p.id = id;
-          p.firstRow = p.minRow = p.maxRow = row;
-          p.firstCol = p.minCol = p.maxCol = col;
-        }
-        ++p.cells;
-        p.totalSuitability += values[col];
-        p.maxRow = row;
-        p.minCol = std::min(p.minCol, col);
-        p.maxCol = std::max(p.maxCol, col);
-        sumRow[static_cast<size_t>(id) - 1] += row;
-        sumCol[static_cast<size_t>(id) - 1] += col;
+  SweepRows(raster, labels, [&](int row, const double* values, int32_t* here) {
+    for (int col = 0; col < width; ++col) {
+      if (here[col] == 0) continue;
+      const int32_t id = sets[here[col]];
+      here[col] = id;
+      TPatch& p = patches[static_cast<size_t>(id) - 1];
+      if (p.cells == 0) {
+        p.id = id;
+        p.firstRow = p.minRow = p.maxRow = row;
+        p.firstCol = p.minCol = p.maxCol = col;
       }
+      ++p.cells;
+      p.totalSuitability += values[col];
+      p.maxRow = row;
+      p.minCol = std::min(p.minCol, col);
+      p.maxCol = std::max(p.maxCol, col);
+      sumRow[static_cast<size_t>(id) - 1] += row;
+      sumCol[static_cast<size_t>(id) - 1] += col;
     }
-  }
+  });
   const auto& gt = grid.geoTransform;
   for (size_t k = 0; k < patches.size(); ++k) {
     TPatch& p = patches[k];
