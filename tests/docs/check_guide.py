@@ -134,23 +134,27 @@ def check_help(folder, src):
     return faults
 
 
-def run_screenshots(program, work):
-    """Runs the screenshot program with settings of its own; (exit code, stderr)."""
+def run_screenshots(program, work, docs):
+    """Runs the screenshot program with settings of its own, as ./dev.sh screenshots does (with
+    the landscape of 500 populations); (exit code, stderr)."""
     env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=f"{work}/config", XDG_RUNTIME_DIR=work,
                QT_QPA_PLATFORM="offscreen")
     os.chmod(work, 0o700)  # Qt wants the runtime folder private
-    run = subprocess.run([program, f"{work}/images", f"{work}/model"], env=env, capture_output=True, text=True,
-                         timeout=300)
+    landscape = f"{work}/landscape.mp"
+    subprocess.run([sys.executable, str(docs / "screenshots" / "make_landscape.py"),
+                    str(docs.parent / "examples" / "fen_skink.mp"), "500", landscape], check=True)
+    run = subprocess.run([program, f"{work}/images", f"{work}/model", landscape], env=env, capture_output=True,
+                         text=True, timeout=300)
     return run.returncode, run.stderr.strip()
 
 
 def check_pictures(docs, program):
     shown = set()
     for source in docs.glob("*.rst"):
-        shown |= set(re.findall(r"^\.\. image:: images/(\S+)$", source.read_text(encoding="utf-8"), re.M))
+        shown |= set(re.findall(r"^\s*\.\. image:: images/(\S+)$", source.read_text(encoding="utf-8"), re.M))
     kept = {path.name for path in (docs / "images").glob("*.png")}
     with tempfile.TemporaryDirectory() as work:
-        code, errors = run_screenshots(program, work)
+        code, errors = run_screenshots(program, work, docs)
         taken = {path.name for path in pathlib.Path(work, "images").glob("*.png")}
     faults = [f"{program} failed ({code}): {errors}"] if code else []
     faults += [f"the guide shows images/{name}, which the program does not take" for name in sorted(shown - taken)]
@@ -162,7 +166,7 @@ def check_pictures(docs, program):
 def check_tutorial(docs, program):
     shipped = docs.parent / "examples" / "fen_skink.mp"
     with tempfile.TemporaryDirectory() as work:
-        code, errors = run_screenshots(program, work)
+        code, errors = run_screenshots(program, work, docs)
         built = pathlib.Path(work, "model", "fen_skink.mp")
         if not built.exists():
             return [f"{program} saved no model ({code}): {errors}"]
