@@ -10,6 +10,7 @@
 #include "landscape/patches.h"
 #include "landscape/raster_files.h"
 #include "landscape/ring_simplify.h"
+#include "landscape/rings.h"
 #include "support/test_env.h"
 
 namespace vostrel {
@@ -17,45 +18,10 @@ namespace {
 
 using test::TCells;
 
-// Cells 10 map units wide, the lower-left corner at (1000, 2000).
-constexpr double kCell = 10, kLeft = 1000, kBottom = 2000;
-
-TPatches Patches(const test::TempDir& dir, const TCells& cells, double distance) {
-  test::WriteAsciiGrid(dir.file("s.asc"), cells, kCell, kLeft, kBottom);
-  TPatchOptions options;
-  options.neighbourDistance = distance;
-  return FindPatches(TRaster(dir.file("s.asc")), options);
-}
-
-// A ring given by cell corners (column, row from the top) of a raster of `rows` rows.
-TRing Corners(int rows, const std::vector<std::pair<int, int>>& corners) {
-  TRing ring;
-  for (const auto& [col, row] : corners) ring.push_back({kLeft + col * kCell, kBottom + (rows - row) * kCell});
-  return ring;
-}
-
-// The same closed ring, from any point and in either direction.
-bool SameRing(const TRing& a, const TRing& b) {
-  const size_t n = a.size();
-  if (b.size() != n) return false;
-  for (size_t start = 0; start < n; ++start)
-    for (int step : {1, -1}) {
-      bool same = true;
-      for (size_t k = 0; k < n && same; ++k) same = a[k] == b[(start + n + step * static_cast<long>(k)) % n];
-      if (same) return true;
-    }
-  return false;
-}
-
-std::string Show(const std::vector<TRing>& rings) {
-  std::string text;
-  for (const TRing& ring : rings) {
-    text += "[";
-    for (const TMapPoint& p : ring) text += " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-    text += " ]\n";
-  }
-  return text;
-}
+using test::Corners;
+using test::kCell;
+using test::SameRing;
+using test::Show;
 
 struct TOutlineCase {
   const char* name;
@@ -68,7 +34,7 @@ class LandscapeHandOutlines : public ::testing::TestWithParam<TOutlineCase> {};
 
 TEST_P(LandscapeHandOutlines, AreTheRingsWorkedOutByHand) {
   test::TempDir dir;
-  const TPatches patches = Patches(dir, GetParam().cells, GetParam().distance);
+  const TPatches patches = test::HandPatches(dir, GetParam().cells, GetParam().distance);
   const int rows = static_cast<int>(GetParam().cells.size());
   ASSERT_EQ(patches.patches.size(), GetParam().rings.size());
   TOutlineTracer tracer(patches);
@@ -118,20 +84,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {{{{0, 0}, {5, 0}, {5, 5}, {0, 5}}, {{2, 2}, {3, 2}, {3, 3}, {2, 3}}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A blob with a wavy edge: its outline has far more corners than a map polygon may hold.
-TCells Blob(int size) {
-  TCells cells(static_cast<size_t>(size), std::vector<double>(static_cast<size_t>(size), 0));
-  const double centre = size / 2.0;
-  for (int r = 0; r < size; ++r)
-    for (int c = 0; c < size; ++c) {
-      const double dx = c + 0.5 - centre, dy = r + 0.5 - centre;
-      const double angle = std::atan2(dy, dx);
-      const double radius = size * (0.3 + 0.08 * std::sin(5 * angle) + 0.04 * std::sin(13 * angle));
-      cells[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::hypot(dx, dy) < radius ? 1 : 0;
-    }
-  return cells;
-}
-
 double DistanceToRing(const TMapPoint& p, const TRing& ring) {
   double best = INFINITY;
   for (size_t k = 0; k < ring.size(); ++k) {
@@ -146,7 +98,7 @@ double DistanceToRing(const TMapPoint& p, const TRing& ring) {
 
 TEST(LandscapeOutlineSimplification, ALargeIrregularRingFitsTheLimitWithinTheTolerance) {
   test::TempDir dir;
-  const TPatches patches = Patches(dir, Blob(90), kDiagonal);
+  const TPatches patches = test::HandPatches(dir, test::WavyBlob(90), kDiagonal);
   ASSERT_EQ(patches.patches.size(), 1u);
   const std::vector<TRing> rings = TOutlineTracer(patches).Rings(1);
   ASSERT_EQ(rings.size(), 1u);
