@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "landscape/gdal_messages.h"
 #include "landscape/landscape_error.h"
 #include "landscape/vsi_door.h"
 #include "util/file_safety.h"
@@ -15,23 +16,7 @@
 namespace vostrel {
 namespace {
 
-// GDAL's last error message, for the end of ours.
-std::string GdalReason() {
-  const char* message = CPLGetLastErrorMsg();
-  return (message != nullptr && *message != '\0') ? std::string(": ") + message : std::string();
-}
-
 bool Close(double a, double b, double scale) { return std::fabs(a - b) <= 1e-9 * scale; }
-
-// GDAL's messages go to the exception, not to standard error.
-class TQuietGdal {
- public:
-  TQuietGdal() {
-    CPLPushErrorHandler(CPLQuietErrorHandler);
-    CPLErrorReset();
-  }
-  ~TQuietGdal() { CPLPopErrorHandler(); }
-};
 
 bool SameCrs(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return a.empty() && b.empty();

@@ -3,6 +3,7 @@
 #include <gdal.h>
 #include <ogr_srs_api.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -57,6 +58,19 @@ TCells RandomCells(int rows, int cols, unsigned seed, double low, double high, d
   TCells cells(static_cast<size_t>(rows), std::vector<double>(static_cast<size_t>(cols)));
   for (auto& row : cells)
     for (double& v : row) v = share(random) < noDataShare ? noData : value(random);
+  return cells;
+}
+
+TCells WavyBlob(int size) {
+  TCells cells(static_cast<size_t>(size), std::vector<double>(static_cast<size_t>(size), 0));
+  const double centre = size / 2.0;
+  for (int r = 0; r < size; ++r)
+    for (int c = 0; c < size; ++c) {
+      const double dx = c + 0.5 - centre, dy = r + 0.5 - centre;
+      const double angle = std::atan2(dy, dx);
+      const double radius = size * (0.3 + 0.08 * std::sin(5 * angle) + 0.04 * std::sin(13 * angle));
+      cells[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::hypot(dx, dy) < radius ? 1 : 0;
+    }
   return cells;
 }
 

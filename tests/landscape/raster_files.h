@@ -27,6 +27,10 @@ void WriteGeoTiff(const std::string& path, const TCells& cells, const std::array
 TCells RandomCells(int rows, int cols, unsigned seed, double low, double high, double noDataShare = 0,
                    double noData = -9999);
 
+// A square grid of `size` cells: 1 inside a blob with a wavy edge, 0 outside. Its outline has
+// far more corners than a map polygon may hold.
+TCells WavyBlob(int size);
+
 // WGS 84 / UTM zone 33N in the ESRI form a .prj holds.
 extern const char* const kUtm33Prj;
 
