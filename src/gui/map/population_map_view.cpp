@@ -214,15 +214,17 @@ TMapStyle TPopulationMapView::Style() const {
   return style;
 }
 
-QImage TPopulationMapView::Render(QSize size) const {
-  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+QImage TPopulationMapView::Render(QSize size, qreal ratio) const {
+  const QSize page = size.expandedTo(QSize(1, 1));
+  QImage image(page * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   image.fill(Qt::white);  // the configured colours are chosen for white paper, in any palette
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  TQPainterCanvas canvas(painter, image.width(), image.height());
+  TQPainterCanvas canvas(painter, page.width(), page.height());
   // The zoom was set on the widget's size; another size (an exported image) shows the whole map.
   const TMapZoom zoom = size == this->size() ? FZoom : TMapZoom();
-  DrawPopulationMap(canvas, TRectD{0, 0, double(image.width()), double(image.height())}, FPopulations, FLinks, Style(),
+  DrawPopulationMap(canvas, TRectD{0, 0, double(page.width()), double(page.height())}, FPopulations, FLinks, Style(),
                     FHasLandscape ? &FLandscape : nullptr, zoom);
   return image;
 }
@@ -233,7 +235,7 @@ void TPopulationMapView::Recompose() {
     FImage = QImage();
     return;
   }
-  FImage = Render(size());
+  FImage = Render(size(), devicePixelRatioF());
   update();
 }
 
@@ -244,7 +246,8 @@ void TPopulationMapView::resizeEvent(QResizeEvent* event) {
 }
 
 void TPopulationMapView::paintEvent(QPaintEvent*) {
-  if (FImage.size() != size()) FImage = Render(size());
+  if (FImage.deviceIndependentSize() != QSizeF(size()) || FImage.devicePixelRatio() != devicePixelRatioF())
+    FImage = Render(size(), devicePixelRatioF());
   QPainter painter(this);
   painter.drawImage(0, 0, FImage);
 }

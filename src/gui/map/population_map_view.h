@@ -34,8 +34,9 @@ class TPopulationMapView : public QWidget {
   void ModelChanged();
   // A running simulation's current values (index 0 is population 1).
   void ShowRunValues(const std::vector<float>& abundance, const std::vector<float>& capacity);
-  // The map as it would be drawn at `size` (also what the screen shows).
-  QImage Render(QSize size) const;
+  // The map as it would be drawn at `size`, in pixels of `ratio` device pixels a side (the
+  // screen's, for what it shows: sharp on a high-density screen).
+  QImage Render(QSize size, qreal ratio = 1) const;
 
   const std::vector<TMapPopulation>& Populations() const { return FPopulations; }
   bool HasLandscape() const { return FHasLandscape; }
