@@ -23,6 +23,7 @@
 #include "app/tool_analyse.h"
 #include "app/tool_eigen.h"
 #include "app/tool_ensemble.h"
+#include "app/tool_landscape.h"
 #include "app/tool_report.h"
 #include "app/tool_save_as.h"
 #include "app/tool_stochastic_growth.h"
@@ -123,6 +124,8 @@ int RunTool(const ToolOptions& tools, TConfig& config, int& argc, char** argv) {
     }
     case Tool::Ensemble:
       return EnsembleTool(tools.study, tools.out, std::cout, std::cerr);
+    case Tool::Landscape:
+      return LandscapeTool(tools.landscape, tools.out, std::cout);
     case Tool::StochasticGrowth: {
       TStochasticGrowthOptions options;
       options.Pop = tools.pop;
