@@ -123,6 +123,28 @@ TEST_F(LandscapeTool, EdgeDistancesGiveThePopulationsAndDispersalWorkedOutByHand
   EXPECT_NE(table[2].find(",1055,2030,120,60"), std::string::npos) << table[2];
 }
 
+TEST_F(LandscapeTool, LeastCostDistancesGiveTheMatricesWithinTheReach) {
+  // A resistance of 2 everywhere doubles every path: patches 3 and 4 are 40 apart (beyond the
+  // dispersal's Dmax of 30), patches 1 and 3 two diagonal steps, 4 sqrt(200); with a reach of 45
+  // the pairs beyond it get no correlation either.
+  WriteAsciiGrid(home_.Model("r.asc"), TCells(4, std::vector<double>(6, 2.0)), 10, 1000, 2000);
+  const ProgramResult r = home_.Run({"--landscape", Describe(R"("carrying_capacity": {"density": 100},
+      "initial_abundance": {"fraction_of_K": 0.5}, "distance": "least_cost", "resistance": "r.asc", "reach": 45)")});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("least-cost distances over " + home_.Model("r.asc") + " (searched up to 45)"),
+            std::string::npos)
+      << r.output;
+  TVostrel model;
+  ASSERT_EQ(ReadModelFile(model, home_.Model("land.mp")), 0);
+  ASSERT_EQ(model.Pops, 4);
+  EXPECT_EQ(model.RMig(4, 3), 0.0f);
+  EXPECT_EQ(model.RMig(3, 1), 0.0f);
+  EXPECT_NEAR(model.Corr(4, 3), 0.5 * std::exp(-40.0 / 50), 1e-6);
+  EXPECT_NEAR(model.Corr(4, 2), 0.5 * std::exp(-40.0 / 50), 1e-6);
+  EXPECT_EQ(model.Corr(3, 1), 0.0f) << "4 sqrt(200) = 56.6, beyond the reach";
+  EXPECT_EQ(model.Corr(2, 1), 0.0f) << "80, beyond the reach";
+}
+
 TEST_F(LandscapeTool, CentresFormulasAndDroppedPatchesMakeAModelThatRunsAndIsWrittenTheSameTwice) {
   // K = 100 total - 80: 180, 40, 20 and -10; below 25 patches 3 and 4 are dropped.
   const std::string description = Describe(R"("name": "heath", "carrying_capacity": {"formula": "100 * total - 80"},
