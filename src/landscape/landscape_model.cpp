@@ -159,6 +159,11 @@ void ApplyLandscapePopulations(TVostrel& model, const TLandscapeDescription& d, 
   }
   const TPlanner planner(d);
   const TPopulation first = model.PopList.Items(1);
+  // A carrying-capacity file gives K at every step, the first included: the formula's K is
+  // then only the file's stand-in.
+  if (const std::string trend = Trim(first.KChangeSt); !trend.empty() && !IsInternalNumber(trend))
+    build.Notes.push_back("the template's first population takes its K from the file " + trend +
+                          ", which then sets every population's K in place of the formula's");
   std::vector<TPopulation> list;
   list.reserve(std::size_t(build.Populations));
   std::vector<int> populationOf(build.Rows.size() + 1, 0);
@@ -175,7 +180,7 @@ void ApplyLandscapePopulations(TVostrel& model, const TLandscapeDescription& d, 
     for (std::size_t f = 1; f < d.Formulas.size(); ++f) {
       const TLandscapeFormula& formula = d.Formulas[f];
       // The model holds rates in single precision: the shortest text of that value.
-      const std::string text = InternalFullFloatToStr(SingleDecimal(planner.Value(formula, *row.Patch)));
+      const std::string text = InternalFullFloatToStr(SingleDecimal(float(planner.Value(formula, *row.Patch))));
       if (formula.Key == "max_growth_rate") p.MaxR = text;
       else if (formula.Key == "relative_fecundity") p.RelFecStr = text;
       else p.RelSurStr = text;

@@ -169,7 +169,7 @@ TEST_F(LandscapeTool, CentresFormulasAndDroppedPatchesMakeAModelThatRunsAndIsWri
   EXPECT_EQ(model.PopList.Item(1).K, "180");
   EXPECT_EQ(model.PopList.Item(2).K, "40");
   EXPECT_EQ(model.PopList.Item(1).InitAbund, "90");
-  EXPECT_NEAR(std::stod(model.PopList.Item(1).MaxR), 1 + 2.6 / 3, 1e-6);
+  EXPECT_EQ(model.PopList.Item(1).MaxR, "1.8666667") << "as the model holds it, in single precision";
   EXPECT_NEAR(std::stod(model.PopList.Item(2).MaxR), 1.6, 1e-6);
   EXPECT_TRUE(model.Map_Migr);  // the function at the centres, 46.5 apart: beyond Dmax
   EXPECT_EQ(model.RMig(2, 1), 0.0f);
@@ -194,6 +194,22 @@ TEST_F(LandscapeTool, CentresFormulasAndDroppedPatchesMakeAModelThatRunsAndIsWri
   const ProgramResult run = home_.Run({modelFile, "-RUN=YES"});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(HasStoredResults(ReadFileBytes(modelFile)));
+}
+
+TEST_F(LandscapeTool, SaysWhenTheTemplatesCarryingCapacityFileOverridesTheFormula) {
+  WriteFileBytes(home_.Model("ISLAND.KCH"), ReadFileBytes(ExamplePath("ISLAND.KCH")));
+  std::string text = ReadFileBytes(home_.Model("template.mp"));
+  const std::string meadow = "Meadow,10.000,20.000,500,LO,1.2,800,40,,,";
+  ASSERT_NE(text.find(meadow), std::string::npos);
+  text.replace(text.find(meadow), meadow.size(), "Meadow,10.000,20.000,500,LO,1.2,800,40,,ISLAND.KCH,");
+  SafeWriteFile(home_.Model("template.mp"), text);
+  const ProgramResult r = home_.Run({"--landscape", Describe(R"("carrying_capacity": {"density": 100},
+      "initial_abundance": {"fraction_of_K": 0.5})")});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("note: the template's first population takes its K from the file ISLAND.KCH, which then "
+                          "sets every population's K in place of the formula's"),
+            std::string::npos)
+      << r.output;
 }
 
 TEST_F(LandscapeTool, RefusesWhatCannotBeMadeNamingWhy) {
