@@ -91,7 +91,7 @@ void Report(const TLandscapeDescription& d, const TVostrel& model, const TLandsc
   const TLandscapeBuild& b = work.Build;
   out << "Landscape " << d.File << '\n';
   out << "  patches found: " << work.Patches.patches.size() << " in " << d.Suitability << " (threshold "
-      << TableNumberText(d.Threshold) << ", neighbourhood " << TableNumberText(work.Neighbourhood) << " map units)\n";
+      << TableNumberText(d.Threshold) << ", neighbourhood " << ReadingNumberText(work.Neighbourhood) << " map units)\n";
   if (!work.Patches.dropped.empty())
     out << "  dropped while finding them: " << work.Patches.dropped.size() << " (fewer than " << d.MinimumCells
         << " cells or a total suitability below " << TableNumberText(d.MinimumSuitability) << ")\n";
