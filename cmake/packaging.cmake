@@ -98,7 +98,7 @@ install(FILES NEWS.rst DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME NEWS COMPONENT
 # test or benchmark.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 add_custom_target(packaged)
-foreach(target vostrel vostrel-desktop vostrel-mpi vostrel_python vostrel_r_deb ricker_dd docs)
+foreach(target vostrel vostrel-landscape vostrel-desktop vostrel-mpi vostrel_python vostrel_r_deb ricker_dd docs)
   if(TARGET ${target})
     add_dependencies(packaged ${target})
   endif()

@@ -71,6 +71,9 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
     } else if (a == "--ensemble") {
       setTool(Tool::Ensemble, a);
       t.study = value("--ensemble");
+    } else if (a == "--landscape") {
+      setTool(Tool::Landscape, a);
+      t.landscape = value("--landscape");
     } else if (a == "--fecundity") {
       t.fecundityFile = value("--fecundity");
     } else if (a == "--ltre") {
@@ -154,8 +157,8 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
   if (t.error.empty() && t.tool == Tool::Chart && t.out.empty()) t.error = "--chart needs --out FILE.svg";
   const bool study = t.tool == Tool::Sweep || t.tool == Tool::Sensitivity;
   if (t.error.empty() && !t.out.empty() && t.tool != Tool::Chart && t.tool != Tool::Summary && !study &&
-      t.tool != Tool::Ensemble)
-    t.error = "--out goes with --chart, --summary, --sweep, --sensitivity or --ensemble";
+      t.tool != Tool::Ensemble && t.tool != Tool::Landscape)
+    t.error = "--out goes with --chart, --summary, --sweep, --sensitivity, --ensemble or --landscape";
   for (const char* option : {"--workers", "--keep-models"})
     if (t.error.empty() && std::find(args.begin(), args.end(), option) != args.end() && !study)
       t.error = std::string(option) + " goes with --sweep or --sensitivity";
@@ -233,6 +236,13 @@ Stage-structured metapopulation viability analysis.
                                               distributions (Latin hypercube or Saltelli),
                                               each run, global sensitivity and calibration
                                               against observations; stopped, it resumes
+  vostrel --landscape LANDSCAPE.json [--out FOLDER]
+                                              a model from a habitat suitability raster: one
+                                              population per patch, K and the initial
+                                              abundance from the description's formulas, the
+                                              rest from its template model; writes NAME.mp
+                                              and NAME-patches.csv (default: beside the
+                                              description)
     study options: --out FILE.csv (default MODEL-Sweep.csv or MODEL-Sensitivity.csv),
       --csv (print the CSV), --keep-models (save each scenario with its results),
       --workers N (default 0: one per core), RAN=seed (default 1), CHARTS=svg (charts beside

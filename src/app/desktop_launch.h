@@ -1,7 +1,9 @@
 #pragma once
 
 // The headless vostrel hands a window request to the desktop program, vostrel-desktop, which
-// lies beside it (the Debian package vostrel-desktop), so that batch runs and tools never load Qt.
+// lies beside it (the Debian package vostrel-desktop), so that batch runs and tools never load Qt;
+// and a landscape to vostrel-landscape beside it, so that they never load GDAL and the many
+// libraries it brings.
 
 namespace vostrel {
 
@@ -9,5 +11,8 @@ namespace vostrel {
 // arguments. Returns only when that fails: it then says what to install and returns the exit
 // code (2).
 int StartDesktopBesideProgram(char** argv);
+
+// The same with vostrel-landscape, for --landscape.
+int StartLandscapeBesideProgram(char** argv);
 
 }  // namespace vostrel

@@ -23,6 +23,9 @@
 #include "app/tool_analyse.h"
 #include "app/tool_eigen.h"
 #include "app/tool_ensemble.h"
+#ifdef VOSTREL_WITH_LANDSCAPE
+#include "app/tool_landscape.h"
+#endif
 #include "app/tool_report.h"
 #include "app/tool_save_as.h"
 #include "app/tool_stochastic_growth.h"
@@ -123,6 +126,12 @@ int RunTool(const ToolOptions& tools, TConfig& config, int& argc, char** argv) {
     }
     case Tool::Ensemble:
       return EnsembleTool(tools.study, tools.out, std::cout, std::cerr);
+    case Tool::Landscape:
+#ifdef VOSTREL_WITH_LANDSCAPE
+      return LandscapeTool(tools.landscape, tools.out, std::cout);
+#else
+      return StartLandscapeBesideProgram(argv);
+#endif
     case Tool::StochasticGrowth: {
       TStochasticGrowthOptions options;
       options.Pop = tools.pop;
@@ -207,6 +216,11 @@ int main(int argc, char** argv) {
     std::cout << "vostrel " << kVersion << '\n';
     return 0;
   }
+#ifndef VOSTREL_WITH_LANDSCAPE
+  // The landscape tool is a program of its own: it is handed the whole command line before this
+  // one reads any configuration.
+  if (tools.tool == Tool::Landscape) return StartLandscapeBesideProgram(argv);
+#endif
 
   // Message services first, so that everything later can report.
   StartDebugLog(DebugSettingsFolder(ProgramDir()));

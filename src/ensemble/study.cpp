@@ -4,57 +4,14 @@
 #include <cmath>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
+#include "ensemble/description_json.h"
 #include "scenario/scenario_measures.h"
-#include "util/file_safety.h"
 
 namespace vostrel {
 
 namespace {
 
-using json = nlohmann::json;
-
-class TStudyError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Refuse(const std::string& where, const std::string& what) { throw TStudyError(where + ": " + what); }
-
-const json& Need(const json& object, const char* key, const std::string& where) {
-  if (!object.contains(key)) Refuse(where, std::string("\"") + key + "\" is missing");
-  return object.at(key);
-}
-
-double Number(const json& value, const std::string& where) {
-  if (!value.is_number()) Refuse(where, "a number is needed");
-  const double x = value.get<double>();
-  if (!std::isfinite(x)) Refuse(where, "a finite number is needed");
-  return x;
-}
-
-long long Whole(const json& value, const std::string& where, long long min, long long max) {
-  if (!value.is_number_integer() && !value.is_number_unsigned()) Refuse(where, "a whole number is needed");
-  // Compared before it is narrowed: a number beyond long long must not wrap into the range.
-  const bool outside = value.is_number_unsigned()
-                           ? value.get<uint64_t>() > uint64_t(max) || (min > 0 && value.get<uint64_t>() < uint64_t(min))
-                           : value.get<long long>() > max || value.get<long long>() < min;
-  if (outside)
-    Refuse(where, value.dump() + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
-  return value.get<long long>();
-}
-
-std::string Text(const json& value, const std::string& where) {
-  if (!value.is_string()) Refuse(where, "a text is needed");
-  return value.get<std::string>();
-}
-
-std::string Beside(const std::string& file, const std::string& name) {
-  const std::filesystem::path path(name);
-  if (path.is_absolute()) return path.lexically_normal().string();
-  return (std::filesystem::absolute(file).parent_path() / path).lexically_normal().string();
-}
+using namespace description;
 
 TDistribution ReadDistribution(const json& p, const std::string& where) {
   TDistribution d;
@@ -100,20 +57,11 @@ constexpr uint64_t kMaxStudyBytes = 4 << 20;
 constexpr long long kMaxRuns = 10000000;
 
 void Read(const std::string& file, TStudy& study) {
-  std::string text, problem;
-  if (!ReadRegularFile(file, text, problem, kMaxStudyBytes)) throw TStudyError("cannot read " + file + ": " + problem);
-  json j;
-  try {
-    j = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw TStudyError(file + ": not a valid JSON file (" + e.what() + ")");
-  }
+  const json j = ReadObject(file, kMaxStudyBytes, "the study");
   const std::string name = std::filesystem::path(file).filename().string();
-  if (!j.is_object()) Refuse(name, "the study must be a JSON object");
-  static const char* known[] = {"model", "design", "samples", "replications", "seed", "workers", "parameters",
-                                "measures", "observed"};
-  for (const auto& [key, value] : j.items())
-    if (std::find(std::begin(known), std::end(known), key) == std::end(known)) Refuse(name, "unknown key \"" + key + "\"");
+  RefuseUnknownKeys(j, {"model", "design", "samples", "replications", "seed", "workers", "parameters", "measures",
+                        "observed"},
+                    name);
   study.File = std::filesystem::absolute(file).lexically_normal().string();
   study.Model = Beside(file, Text(Need(j, "model", name), name + ".model"));
   if (j.contains("design")) {
@@ -191,7 +139,7 @@ bool ReadStudy(const std::string& file, TStudy& study, std::string& error) {
   study = TStudy{};
   try {
     Read(file, study);
-  } catch (const TStudyError& e) {
+  } catch (const EDescriptionError& e) {
     error = e.what();
     return false;
   }

@@ -30,6 +30,20 @@ std::string SaveTriFunctionTypeToTextLine(const TriFunctionType& f);
 // Dmax 0.
 TriFunctionType LoadTriFunctionTypeFromTextLine(const std::string& line);
 
+// The correlation function has no cut-off distance: its Dmax stands for this.
+inline constexpr double kCorrelationNoCutOff = 1.7e38;
+
+// Out-of-range parameters corrected as the model uses them: a, c and Dmax at least 0, b at
+// least 0.1.
+void CorrectDistanceFunction(TriFunctionType& f);
+// The value at distance d: a * exp(-d^c / b), 0 beyond dmax (the function's Dmax, or
+// kCorrelationNoCutOff); exponents are bounded so that exp never overflows.
+double DistanceFunctionValue(const TriFunctionType& f, double dmax, double d);
+// A distance beyond which DistanceFunctionValue is surely 0: dmax, or where d^c / b reaches 24
+// (a little wider, so that no rounding leaves a pair out). Infinite when the function reaches
+// every distance.
+double DistanceFunctionReach(const TriFunctionType& f, double dmax);
+
 // The names the model file reader and writer know these routines by; here they work on
 // one line of text instead of an open file.
 inline std::string SaveTriFunctionTypeToTextFile(const TriFunctionType& f) {

@@ -5,38 +5,13 @@
 #include <numeric>
 #include <vector>
 
+#include "model/distance_function.h"
 #include "model/vostrel.h"
 #include "util/errors.h"
 
 namespace vostrel {
 
 namespace {
-
-// The correlation function reaches every distance.
-constexpr double kNoCutOff = 1.7e38;
-
-// The value of the function at distance d; exponents are bounded so that exp never overflows.
-double FunctionValue(const TriFunctionType& f, double dmax, double d) {
-  if (d > dmax) return 0.0;
-  double power;
-  if (d == 0.0) {
-    power = f.c == 0.0f ? 1.0 : 0.0;
-  } else {
-    double exponent = double(f.c) * std::log(d);
-    power = exponent >= 60.0 ? 2.6e30 : exponent <= -60.0 ? 0.0 : std::exp(exponent);
-  }
-  double t = power / double(f.b);
-  return t >= 24.0 ? 0.0 : double(f.a) * std::exp(-t);
-}
-
-// A distance beyond which FunctionValue is surely 0: Dmax, or where d^c / b reaches 24 (a little
-// wider, so that no rounding leaves a pair out; a pair too many is only computed). Infinite when
-// the function reaches every distance.
-double Reach(const TriFunctionType& f, double dmax) {
-  double reach = dmax;
-  if (f.c > 0.0f) reach = std::min(reach, std::pow(24.0 * double(f.b), 1.0 / double(f.c)));
-  return std::isfinite(reach) ? reach * 1.01 + 1e-6 : INFINITY;
-}
 
 // Calls visit(i, j) for every pair j < i of populations 1..n closer than `reach` along x, and
 // perhaps a few more: all pairs when a coordinate or the reach is not finite. Each i's j come in
@@ -79,11 +54,8 @@ bool Calc_Matr(TVostrel& model, const std::string& name) {
   const bool correlation = name == "C" || name == "c";
   if (!dispersal && !correlation) throw Exception("Calc_Matr: unknown matrix (name=\"" + name + "\")");
   TriFunctionType& f = dispersal ? model.Mig : model.Cor;
-  if (f.a < 0.0f) f.a = 0.0f;
-  if (f.b < 0.1f) f.b = 0.1f;
-  if (f.c < 0.0f) f.c = 0.0f;
-  if (f.Dmax < 0.0f) f.Dmax = 0.0f;
-  const double dmax = correlation ? kNoCutOff : double(f.Dmax);
+  CorrectDistanceFunction(f);
+  const double dmax = correlation ? kCorrelationNoCutOff : double(f.Dmax);
   const bool zero = f.a == 0.0f || dmax == 0.0;
   const int n = model.Pops;
   // Every cell among the populations starts at 0 (the diagonal of dispersal stays so); only the
@@ -95,11 +67,11 @@ bool Calc_Matr(TVostrel& model, const std::string& name) {
       model.Corr.UpdateRow(std::size_t(i), [](std::size_t, float) { return 0.0f; });
   }
   if (!zero)
-    ForEachPairWithinReach(model, n, Reach(f, dmax), [&](int i, int j) {
+    ForEachPairWithinReach(model, n, DistanceFunctionReach(f, dmax), [&](int i, int j) {
       const TPopulation& pi = model.PopList.Items(i);
       const TPopulation& pj = model.PopList.Items(j);
       double dx = double(pi.X_coord) - double(pj.X_coord), dy = double(pi.Y_coord) - double(pj.Y_coord);
-      const float value = float(FunctionValue(f, dmax, std::sqrt(dx * dx + dy * dy)));
+      const float value = float(DistanceFunctionValue(f, dmax, std::sqrt(dx * dx + dy * dy)));
       if (dispersal) {
         model.RMig.Set(std::size_t(i), std::size_t(j), value);
         model.RMig.Set(std::size_t(j), std::size_t(i), value);

@@ -1,0 +1,147 @@
+#include "landscape/landscape_description.h"
+
+#include <filesystem>
+
+#include "ensemble/description_json.h"
+#include "util/strutil.h"
+
+namespace vostrel {
+
+namespace {
+
+using namespace description;
+
+// A description is a few lines; anything much larger is not one.
+constexpr uint64_t kMaxDescriptionBytes = 1 << 20;
+
+// A formula's text: a text, or a number written as one.
+std::string FormulaText(const json& value, const std::string& where) {
+  if (value.is_number()) return TableNumberText(Number(value, where));
+  return Text(value, where);
+}
+
+void AddFormula(TLandscapeDescription& d, const std::string& name, const std::string& key, const std::string& text,
+                const std::string& written) {
+  try {
+    d.Formulas.push_back({key, written, TFormula(text, LandscapeFormulaVariables())});
+  } catch (const EFormulaError& e) {
+    Refuse(name + "." + key, e.what());
+  }
+}
+
+double NotBelow(double value, double min, const std::string& where) {
+  if (value < min) Refuse(where, "must be at least " + TableNumberText(min));
+  return value;
+}
+
+void ReadCarryingCapacity(const json& j, const std::string& name, TLandscapeDescription& d) {
+  const std::string where = name + ".carrying_capacity";
+  const json& k = Need(j, "carrying_capacity", name);
+  if (!k.is_object() || k.size() != 1 || !(k.contains("density") || k.contains("formula")))
+    Refuse(where, "{\"density\": D} (K = total suitability x D) or {\"formula\": \"...\"} is needed");
+  if (k.contains("density")) {
+    const double density = NotBelow(Number(k.at("density"), where + ".density"), 0, where + ".density");
+    AddFormula(d, name, "carrying_capacity.density", "total * " + TableNumberText(density),
+               "total suitability x " + TableNumberText(density));
+  } else {
+    const std::string text = Text(k.at("formula"), where + ".formula");
+    AddFormula(d, name, "carrying_capacity.formula", text, text);
+  }
+}
+
+void ReadInitialAbundance(const json& j, const std::string& name, TLandscapeDescription& d) {
+  const std::string where = name + ".initial_abundance";
+  const json& a = Need(j, "initial_abundance", name);
+  if (!a.is_object()) Refuse(where, "{\"fraction_of_K\": F} is needed");
+  RefuseUnknownKeys(a, {"fraction_of_K", "stages"}, where);
+  d.FractionOfK = NotBelow(Number(Need(a, "fraction_of_K", where), where + ".fraction_of_K"), 0, where + ".fraction_of_K");
+  if (a.contains("stages")) {
+    const std::string stages = Text(a.at("stages"), where + ".stages");
+    if (stages != "template" && stages != "stable")
+      Refuse(where + ".stages", "\"" + stages + "\" is not one of template, stable");
+    d.StableStages = stages == "stable";
+  }
+}
+
+void ReadDistance(const json& j, const std::string& name, const std::string& file, TLandscapeDescription& d) {
+  if (j.contains("distance")) {
+    const std::string distance = Text(j.at("distance"), name + ".distance");
+    if (distance == "centre") d.Distance = TLandscapeDistance::Centre;
+    else if (distance == "edge") d.Distance = TLandscapeDistance::Edge;
+    else if (distance == "least_cost") d.Distance = TLandscapeDistance::LeastCost;
+    else Refuse(name + ".distance", "\"" + distance + "\" is not one of centre, edge, least_cost");
+  }
+  const bool leastCost = d.Distance == TLandscapeDistance::LeastCost;
+  for (const char* key : {"resistance", "reach"})
+    if (j.contains(key) && !leastCost) Refuse(name + "." + key, "goes with \"distance\": \"least_cost\"");
+  if (!leastCost) return;
+  d.Resistance = Beside(file, Text(Need(j, "resistance", name), name + ".resistance"));
+  if (j.contains("reach")) {
+    d.Reach = Number(j.at("reach"), name + ".reach");
+    if (!(d.Reach > 0)) Refuse(name + ".reach", "must be above 0");
+  }
+}
+
+void Read(const std::string& file, TLandscapeDescription& d) {
+  const json j = ReadObject(file, kMaxDescriptionBytes, "the landscape");
+  const std::string name = std::filesystem::path(file).filename().string();
+  RefuseUnknownKeys(j,
+                    {"name", "template", "suitability", "threshold", "neighbourhood", "minimum_cells",
+                     "minimum_suitability", "carrying_capacity", "minimum_carrying_capacity", "initial_abundance",
+                     "max_growth_rate", "relative_fecundity", "relative_survival", "distance", "resistance", "reach"},
+                    name);
+  d.File = std::filesystem::absolute(file).lexically_normal().string();
+  d.Name = std::filesystem::path(file).stem().string();
+  if (j.contains("name")) {
+    d.Name = Text(j.at("name"), name + ".name");
+    if (d.Name.empty() || d.Name == "." || d.Name == ".." || d.Name.find_first_of("/\\") != std::string::npos)
+      Refuse(name + ".name", "a file name without a folder is needed");
+  }
+  d.Template = Beside(file, Text(Need(j, "template", name), name + ".template"));
+  d.Suitability = Beside(file, Text(Need(j, "suitability", name), name + ".suitability"));
+  d.Threshold = Number(Need(j, "threshold", name), name + ".threshold");
+  if (j.contains("neighbourhood"))
+    d.Neighbourhood = NotBelow(Number(j.at("neighbourhood"), name + ".neighbourhood"), 0, name + ".neighbourhood");
+  if (j.contains("minimum_cells"))
+    d.MinimumCells = Whole(j.at("minimum_cells"), name + ".minimum_cells", 1, 1LL << 40);
+  if (j.contains("minimum_suitability"))
+    d.MinimumSuitability =
+        NotBelow(Number(j.at("minimum_suitability"), name + ".minimum_suitability"), 0, name + ".minimum_suitability");
+  ReadCarryingCapacity(j, name, d);
+  if (j.contains("minimum_carrying_capacity"))
+    d.MinimumK = NotBelow(Number(j.at("minimum_carrying_capacity"), name + ".minimum_carrying_capacity"), 0,
+                          name + ".minimum_carrying_capacity");
+  ReadInitialAbundance(j, name, d);
+  for (const char* key : {"max_growth_rate", "relative_fecundity", "relative_survival"})
+    if (j.contains(key)) {
+      const std::string text = FormulaText(j.at(key), name + "." + key);
+      AddFormula(d, name, key, text, text);
+    }
+  ReadDistance(j, name, file, d);
+}
+
+}  // namespace
+
+const TLandscapeFormula* TLandscapeDescription::FormulaOf(const std::string& key) const {
+  for (const TLandscapeFormula& f : Formulas)
+    if (f.Key == key || f.Key.rfind(key + ".", 0) == 0) return &f;
+  return nullptr;
+}
+
+const std::vector<std::string>& LandscapeFormulaVariables() {
+  static const std::vector<std::string> names{"area", "cells", "total", "mean"};
+  return names;
+}
+
+bool ReadLandscapeDescription(const std::string& file, TLandscapeDescription& description, std::string& error) {
+  description = TLandscapeDescription{};
+  try {
+    Read(file, description);
+  } catch (const EDescriptionError& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vostrel

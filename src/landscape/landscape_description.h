@@ -1,0 +1,76 @@
+#pragma once
+// The description of a landscape to turn into a model, a small JSON file:
+//   {
+//     "name": "heath",                       the outputs' name (default: this file's name)
+//     "template": "heath_template.mp",       a model giving stages, matrices, density
+//                                            dependence, catastrophes; its first population
+//                                            gives every population's other settings
+//     "suitability": "suitability.tif",      a habitat suitability raster
+//     "threshold": 0.4,                      suitability at or above it is habitat
+//     "neighbourhood": 150,                  map units between cell centres of one patch
+//                                            (default: the cell diagonal, 8 neighbours)
+//     "minimum_cells": 4, "minimum_suitability": 2.5,   smaller patches are dropped
+//     "carrying_capacity": {"density": 12.5}            K = total suitability x density,
+//                       or {"formula": "25 * sqrt(area / 10000) * mean"},
+//     "minimum_carrying_capacity": 1,        patches whose K is below it are dropped (default 1)
+//     "initial_abundance": {"fraction_of_K": 0.5, "stages": "template"},
+//                                            "stages": "template" (the template's first
+//                                            population's proportions) or "stable" (the
+//                                            stable distribution of each population's matrix)
+//     "max_growth_rate": "1.1 + 0.2 * mean",             optional formulas
+//     "relative_fecundity": "mean", "relative_survival": "min(1, 0.5 + mean)",
+//     "distance": "centre",                  "centre", "edge" or "least_cost"
+//     "resistance": "resistance.tif",        with "least_cost": on the suitability's grid
+//     "reach": 5000                          with "least_cost": the largest cost searched
+//   }
+// Formulas know the variables area (map units squared), cells, total and mean (suitability).
+// Paths are relative to the description's folder. Every mistake is refused naming the file and
+// the key ("heath.json: carrying_capacity.formula: formula "...", position 7: ..."); unknown
+// keys are refused.
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "landscape/formula.h"
+
+namespace vostrel {
+
+enum class TLandscapeDistance { Centre, Edge, LeastCost };
+
+// A formula with the key that holds it, for messages.
+struct TLandscapeFormula {
+  std::string Key;      // "carrying_capacity.formula"
+  std::string Written;  // as the description wrote it ("density 12.5" for a density)
+  TFormula Formula;
+};
+
+struct TLandscapeDescription {
+  std::string File;         // the description, absolute
+  std::string Name;         // of the outputs: NAME.mp, NAME-patches.csv
+  std::string Template;     // absolute
+  std::string Suitability;  // absolute
+  double Threshold = 0;
+  std::optional<double> Neighbourhood;  // none: the cell diagonal
+  long long MinimumCells = 1;
+  double MinimumSuitability = 0;
+  std::vector<TLandscapeFormula> Formulas;  // carrying capacity first, then the optional ones
+  double MinimumK = 1;
+  double FractionOfK = 0;
+  bool StableStages = false;  // else the template's first population's proportions
+  TLandscapeDistance Distance = TLandscapeDistance::Centre;
+  std::string Resistance;  // absolute, with least_cost
+  double Reach = std::numeric_limits<double>::infinity();
+
+  // The formula of `key` ("carrying_capacity", "max_growth_rate", ...), null when not given.
+  const TLandscapeFormula* FormulaOf(const std::string& key) const;
+};
+
+// The variables of the formulas, in the order their values are given.
+const std::vector<std::string>& LandscapeFormulaVariables();
+
+// False with the message in `error`.
+bool ReadLandscapeDescription(const std::string& file, TLandscapeDescription& description, std::string& error);
+
+}  // namespace vostrel

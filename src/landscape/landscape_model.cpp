@@ -1,0 +1,204 @@
+#include "landscape/landscape_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "config/capacity.h"
+#include "landscape/landscape_error.h"
+#include "model/distance_function.h"
+#include "model/population_list_edit.h"
+#include "model/vostrel.h"
+#include "modelfile/calc_matr.h"
+#include "util/strutil.h"
+
+namespace vostrel {
+
+namespace {
+
+// The largest K and initial abundance a population holds.
+constexpr double kMaxWhole = 2147483647.0;
+
+std::string PatchName(int id) { return "Patch " + std::to_string(id); }
+
+struct TPatchValues {
+  double values[4];
+  explicit TPatchValues(const TPatch& p)
+      : values{p.area, double(p.cells), p.totalSuitability, p.meanSuitability} {}
+};
+
+class TPlanner {
+ public:
+  TPlanner(const TLandscapeDescription& d) : d_(d), file_(std::filesystem::path(d.File).filename().string()) {}
+
+  [[noreturn]] void Fail(const TLandscapeFormula& f, const TPatch& p, const std::string& what) const {
+    throw ELandscapeError(file_ + ": " + f.Key + ": " + PatchName(p.id) + ": " + what);
+  }
+  double Value(const TLandscapeFormula& f, const TPatch& p) const {
+    try {
+      return f.Formula.Evaluate(TPatchValues(p).values);
+    } catch (const EFormulaError& e) {
+      Fail(f, p, e.what());
+    }
+  }
+
+ private:
+  const TLandscapeDescription& d_;
+  std::string file_;
+};
+
+}  // namespace
+
+TLandscapeBuild PlanLandscapePopulations(const TLandscapeDescription& d, const TPatches& patches,
+                                         const TVostrel& model) {
+  const TPlanner planner(d);
+  const TLandscapeFormula& k = d.Formulas.front();
+  TLandscapeBuild build;
+  for (const TPatch& patch : patches.patches) {
+    TLandscapePatchRow row;
+    row.Patch = &patch;
+    const double value = planner.Value(k, patch);
+    if (value > kMaxWhole)
+      planner.Fail(k, patch, "K = " + LandscapeNumber(value) + ", above the largest a population holds (" +
+                                 LandscapeNumber(kMaxWhole) + ")");
+    row.K = value < 0 ? 0 : RoundHalfEven(value);
+    if (value < 0 || double(row.K) < d.MinimumK) {
+      ++build.DroppedForK;
+      build.Rows.push_back(row);
+      continue;
+    }
+    row.Population = ++build.Populations;
+    row.Name = PatchName(patch.id);
+    const double initial = d.FractionOfK * double(row.K);
+    if (initial > kMaxWhole)
+      throw ELandscapeError(std::filesystem::path(d.File).filename().string() +
+                            ": initial_abundance.fraction_of_K: " + row.Name + ": the initial abundance " +
+                            LandscapeNumber(initial) + " is above the largest a population holds");
+    row.InitialAbundance = RoundHalfEven(initial);
+    build.TotalK += double(row.K);
+    for (std::size_t f = 1; f < d.Formulas.size(); ++f) {
+      const TLandscapeFormula& formula = d.Formulas[f];
+      const double rate = planner.Value(formula, patch);
+      if (formula.Key == "max_growth_rate" && !(rate >= 1 && rate <= kMaxWhole))
+        planner.Fail(formula, patch, "Rmax = " + LandscapeNumber(rate) + "; it must be at least 1");
+      if (formula.Key != "max_growth_rate" && !(rate >= 0 && rate <= kMaxWhole))
+        planner.Fail(formula, patch, LandscapeNumber(rate) + "; a relative rate must be at least 0");
+    }
+    build.Rows.push_back(row);
+  }
+  if (build.Populations == 0)
+    throw ELandscapeError(std::filesystem::path(d.File).filename().string() + ": no patch has a K of at least " +
+                          LandscapeNumber(d.MinimumK) + " (" + std::to_string(patches.patches.size()) +
+                          " patches found)");
+  if (build.Populations > model.MaxPops()) {
+    const std::string found = "the landscape makes " + std::to_string(build.Populations) + " populations";
+    if (build.Populations > MaxMaxPops)
+      throw ELandscapeError(found + ", more than the " + std::to_string(MaxMaxPops) +
+                            " a model can hold; raise the threshold, minimum_cells or minimum_carrying_capacity");
+    throw ELandscapeError(found + ", more than the " + std::to_string(model.MaxPops()) +
+                          " this run holds; give -POP=" + std::to_string(build.Populations) + " (at most " +
+                          std::to_string(MaxMaxPops) + ")");
+  }
+  return build;
+}
+
+double LandscapeDistanceReach(const TVostrel& model) {
+  TriFunctionType dispersal = model.Mig, correlation = model.Cor;
+  CorrectDistanceFunction(dispersal);
+  CorrectDistanceFunction(correlation);
+  const double d = dispersal.a == 0.0f ? 0.0 : DistanceFunctionReach(dispersal, dispersal.Dmax);
+  const double c = correlation.a == 0.0f ? 0.0 : DistanceFunctionReach(correlation, kCorrelationNoCutOff);
+  return std::max(d, c);
+}
+
+namespace {
+
+// The dispersal and correlation matrices from the functions at the given distances; pairs
+// not listed are beyond the functions' reach.
+void FillMatrices(TVostrel& model, const std::vector<int>& populationOf, const std::vector<TPatchDistance>& distances) {
+  CorrectDistanceFunction(model.Mig);
+  CorrectDistanceFunction(model.Cor);
+  struct TCell {
+    std::size_t row, col;
+    float value;
+  };
+  std::vector<TCell> dispersal, correlation;
+  for (const TPatchDistance& d : distances) {
+    const std::size_t i = std::size_t(populationOf[std::size_t(d.from)]), j = std::size_t(populationOf[std::size_t(d.to)]);
+    if (i == 0 || j == 0) continue;
+    if (const float v = float(DistanceFunctionValue(model.Mig, model.Mig.Dmax, d.distance)); v != 0.0f) {
+      dispersal.push_back({i, j, v});
+      dispersal.push_back({j, i, v});
+    }
+    if (const float v = float(DistanceFunctionValue(model.Cor, kCorrelationNoCutOff, d.distance)); v != 0.0f)
+      correlation.push_back({std::max(i, j), std::min(i, j), v});
+  }
+  for (std::size_t p = 1; p <= std::size_t(model.Pops); ++p) correlation.push_back({p, p, 1.0f});
+  // Appended in the order the matrices keep their cells: dispersal by column, correlation by row.
+  std::sort(dispersal.begin(), dispersal.end(),
+            [](const TCell& a, const TCell& b) { return a.col != b.col ? a.col < b.col : a.row < b.row; });
+  std::sort(correlation.begin(), correlation.end(),
+            [](const TCell& a, const TCell& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+  model.RMig.Clear();
+  model.Corr.Clear();
+  for (const TCell& c : dispersal) model.RMig.Set(c.row, c.col, c.value);
+  for (const TCell& c : correlation) model.Corr.Set(c.row, c.col, c.value);
+  model.Map_Migr = model.Map_Corr = false;
+  model.Mig_Filled = model.Cor_Filled = true;
+}
+
+}  // namespace
+
+void ApplyLandscapePopulations(TVostrel& model, const TLandscapeDescription& d, TLandscapeBuild& build,
+                               const std::vector<TPatchDistance>& distances) {
+  if (model.Pops < 1) throw ELandscapeError(d.Template + ": the template model has no population");
+  if (model.NPopManage() > 0) {
+    build.Notes.push_back("the template's " + std::to_string(model.NPopManage()) +
+                          " management actions name its own populations and are not carried over");
+    model.SetNPopManage(0);
+  }
+  const TPlanner planner(d);
+  const TPopulation first = model.PopList.Items(1);
+  // A carrying-capacity file gives K at every step, the first included: the formula's K is
+  // then only the file's stand-in.
+  if (const std::string trend = Trim(first.KChangeSt); !trend.empty() && !IsInternalNumber(trend))
+    build.Notes.push_back("the template's first population takes its K from the file " + trend +
+                          ", which then sets every population's K in place of the formula's");
+  std::vector<TPopulation> list;
+  list.reserve(std::size_t(build.Populations));
+  std::vector<int> populationOf(build.Rows.size() + 1, 0);
+  for (const TLandscapePatchRow& row : build.Rows) {
+    if (row.Population == 0) continue;
+    populationOf[std::size_t(row.Patch->id)] = row.Population;
+    TPopulation p = first;
+    p.SetIndex(0);
+    p.Name = row.Name;
+    p.X_coord = float(row.Patch->centreX);
+    p.Y_coord = float(row.Patch->centreY);
+    p.K = std::to_string(row.K);
+    p.InitAbund = std::to_string(row.InitialAbundance);
+    for (std::size_t f = 1; f < d.Formulas.size(); ++f) {
+      const TLandscapeFormula& formula = d.Formulas[f];
+      // The model holds rates in single precision: the shortest text of that value.
+      const std::string text = InternalFullFloatToStr(SingleDecimal(float(planner.Value(formula, *row.Patch))));
+      if (formula.Key == "max_growth_rate") p.MaxR = text;
+      else if (formula.Key == "relative_fecundity") p.RelFecStr = text;
+      else p.RelSurStr = text;
+    }
+    list.push_back(std::move(p));
+  }
+  // Every population starts from the template's first population's stage proportions.
+  ApplyPopulationList(model, list, std::vector<uint32_t>(list.size(), 1));
+  if (d.StableStages)
+    for (int p = 1; p <= model.Pops; ++p)
+      for (int s = 1; s <= model.Stages(); ++s) model.StInit(std::size_t(p), std::size_t(s)) = -1.0;  // the marker
+  if (d.Distance == TLandscapeDistance::Centre) {
+    model.Map_Migr = model.Map_Corr = true;
+    Calc_Matr(model, "M");
+    Calc_Matr(model, "C");
+  } else {
+    FillMatrices(model, populationOf, distances);
+  }
+}
+
+}  // namespace vostrel

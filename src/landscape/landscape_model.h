@@ -1,0 +1,54 @@
+#pragma once
+// A model from the patches of a landscape: the template model's populations replaced by one
+// per patch, in patch order, named "Patch ID", at the patch's centre (map units), with K, the
+// initial abundance and the optional rates from the description's formulas; every other
+// setting of a population is the template's first population's. Dispersal and correlation
+// come from the template's distance functions: at the centres (the model keeps the functions),
+// or at the patches' edge or least-cost distances (the matrices are written out).
+
+#include <string>
+#include <vector>
+
+#include "landscape/landscape_description.h"
+#include "landscape/patch_distances.h"
+#include "landscape/patches.h"
+
+namespace vostrel {
+
+class TVostrel;
+
+// What a patch became.
+struct TLandscapePatchRow {
+  const TPatch* Patch = nullptr;
+  int Population = 0;  // 0: dropped for its K
+  std::string Name;
+  long long K = 0;  // rounded as the model stores it
+  long long InitialAbundance = 0;
+};
+
+struct TLandscapeBuild {
+  std::vector<TLandscapePatchRow> Rows;  // every patch, in patch order
+  int Populations = 0;
+  int DroppedForK = 0;
+  double TotalK = 0;
+  std::vector<std::string> Notes;  // what of the template was not carried over
+};
+
+// The formulas' values of every patch (carrying capacity first) and the populations they make.
+// Throws ELandscapeError naming the description and the key of a formula whose value cannot
+// be used (not finite, K beyond what the model holds, Rmax below 1, a relative rate below 0),
+// and the patch; and when the populations exceed what `model` holds.
+TLandscapeBuild PlanLandscapePopulations(const TLandscapeDescription& description, const TPatches& patches,
+                                         const TVostrel& model);
+
+// The largest distance the model's dispersal or correlation function reaches (infinite when one
+// reaches every distance): the distances beyond it need not be found.
+double LandscapeDistanceReach(const TVostrel& model);
+
+// Replaces the populations of `model` (the template, read) by the plan's. With centre
+// distances the matrices are computed from the functions at the populations' coordinates;
+// otherwise `distances` (between patch ids, every pair the functions may reach) give them.
+void ApplyLandscapePopulations(TVostrel& model, const TLandscapeDescription& description, TLandscapeBuild& build,
+                               const std::vector<TPatchDistance>& distances);
+
+}  // namespace vostrel
