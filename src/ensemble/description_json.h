@@ -40,6 +40,20 @@ std::string Text(const json& value, const std::string& where);
 // `name` from the folder of `file` (an absolute name as it is), normalized.
 std::string Beside(const std::string& file, const std::string& name);
 
+// Runs read(file, out) on a fresh `out`; false with the message in `error` when the description
+// is refused.
+template <class T, class TRead>
+bool ReadDescription(const std::string& file, T& out, std::string& error, TRead&& read) {
+  out = T{};
+  try {
+    read(file, out);
+  } catch (const EDescriptionError& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace description
 
 }  // namespace vostrel

@@ -136,14 +136,7 @@ int TStudy::Runs() const {
 }
 
 bool ReadStudy(const std::string& file, TStudy& study, std::string& error) {
-  study = TStudy{};
-  try {
-    Read(file, study);
-  } catch (const EDescriptionError& e) {
-    error = e.what();
-    return false;
-  }
-  return true;
+  return ReadDescription(file, study, error, [](const std::string& f, auto& out) { Read(f, out); });
 }
 
 }  // namespace vostrel

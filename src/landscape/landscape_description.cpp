@@ -134,14 +134,7 @@ const std::vector<std::string>& LandscapeFormulaVariables() {
 }
 
 bool ReadLandscapeDescription(const std::string& file, TLandscapeDescription& description, std::string& error) {
-  description = TLandscapeDescription{};
-  try {
-    Read(file, description);
-  } catch (const EDescriptionError& e) {
-    error = e.what();
-    return false;
-  }
-  return true;
+  return ReadDescription(file, description, error, [](const std::string& f, auto& out) { Read(f, out); });
 }
 
 }  // namespace vostrel
