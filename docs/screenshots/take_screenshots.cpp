@@ -22,6 +22,7 @@
 #include "gui/app/appearance.h"
 #include "gui/app/desktop_program.h"
 #include "gui/common/message_boxes.h"
+#include "gui/common/theme_icon.h"
 #include "gui/common/vector_state.h"
 #include "gui/main/main_window.h"
 #include "gui/results/result_window.h"
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
   Config().Cfg.RandSeed = "1";
   ClearUpperVectorState();
   SetApplicationIdentity();
+  UseFallbackIconTheme();
   ApplyAppearance(TColourScheme::Light);
   TVostrel model(CurrentCapacity());
   TDocument document(model);

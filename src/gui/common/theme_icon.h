@@ -11,8 +11,9 @@ namespace vostrel {
 
 QIcon ThemeIcon(const QString& name, QStyle::StandardPixmap fallback, const QWidget* widget = nullptr);
 
-// Lets icons come from a common full-colour theme when the platform names no theme of its own
-// (a bare X server, a window manager without a desktop).
+// Lets icons come from a common full-colour theme (Adwaita) when the platform names no theme of
+// its own (a bare X server, a window manager without a desktop, the offscreen platform), and
+// looks for themes in the usual folders when the platform names none.
 void UseFallbackIconTheme();
 
 }  // namespace vostrel
