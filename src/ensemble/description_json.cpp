@@ -24,9 +24,11 @@ json ReadObject(const std::string& file, uint64_t maxBytes, const std::string& w
 }
 
 void RefuseUnknownKeys(const json& object, std::initializer_list<const char*> known, const std::string& where) {
-  for (const auto& [key, value] : object.items())
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key();
     if (std::none_of(known.begin(), known.end(), [&key](const char* k) { return key == k; }))
       Refuse(where, "unknown key \"" + key + "\"");
+  }
 }
 
 const json& Need(const json& object, const char* key, const std::string& where) {

@@ -78,7 +78,10 @@ depends=$(field "${deb[vostrel]}" Depends)
 [[ "$depends" == *libc6* ]] || fail "vostrel: Depends not computed: $depends"
 [[ "$depends" == *qt* ]] && fail "vostrel depends on Qt: $depends"
 programs=$(grep '^usr/bin/.' "$work/vostrel.contents" || true)
-[ "$programs" = usr/bin/vostrel ] || fail "vostrel holds other programs: $programs"
+# The landscape tool is a program of its own (it links GDAL, which vostrel's every run should not
+# load); vostrel --landscape hands over to it.
+[ "$programs" = "usr/bin/vostrel
+usr/bin/vostrel-landscape" ] || fail "vostrel holds other programs: $programs"
 if [ -n "${deb[vostrel-desktop]:-}" ]; then
   has vostrel-desktop usr/bin/vostrel-desktop usr/share/applications/vostrel.desktop \
     usr/share/icons/hicolor/scalable/apps/vostrel.svg usr/share/mime/packages/vostrel-model.xml
