@@ -9,9 +9,11 @@
 #include "config/capacity.h"
 #include "landscape/landscape_description.h"
 #include "landscape/landscape_error.h"
+#include "landscape/landscape_map_file.h"
 #include "landscape/landscape_model.h"
 #include "landscape/least_cost.h"
 #include "landscape/patch_boundary.h"
+#include "landscape/patch_raster.h"
 #include "model/distance_function.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
@@ -149,7 +151,10 @@ int LandscapeTool(const std::string& descriptionFile, const std::string& folderN
   const std::string folderPath = folderName.empty() ? fs::path(d.File).parent_path().string() : folderName;
   const std::string modelFile = AddDirectorySeparator(folderPath) + d.Name + ".mp";
   const std::string tableFile = AddDirectorySeparator(folderPath) + d.Name + "-patches.csv";
-  if (const std::string problem = inputs.Problem({modelFile, tableFile}, "landscape's output file"); !problem.empty()) {
+  const std::string mapFile = AddDirectorySeparator(folderPath) + d.Name + ".map";
+  const std::string rasterFile = AddDirectorySeparator(folderPath) + d.Name + "-patches.tif";
+  if (const std::string problem = inputs.Problem({modelFile, tableFile, mapFile, rasterFile}, "landscape's output file");
+      !problem.empty()) {
     ErrorMsg(problem);
     return 2;
   }
@@ -162,6 +167,16 @@ int LandscapeTool(const std::string& descriptionFile, const std::string& folderN
   try {
     Build(d, *model, work);
     const TOutputFolder folder = TOutputFolder::Open(folderPath, true);
+    // The patches' outlines under the population map, filled by their populations' abundance,
+    // and their numbers as a raster for a GIS; the model names its map file beside it.
+    TPatchMapOptions mapOptions;
+    mapOptions.populationOfPatch.assign(work.Patches.patches.size() + 1, 0);
+    for (const TLandscapePatchRow& row : work.Build.Rows)
+      if (std::size_t(row.Patch->id) < mapOptions.populationOfPatch.size())
+        mapOptions.populationOfPatch[std::size_t(row.Patch->id)] = row.Population;
+    WritePatchMapFile(work.Patches, folder, d.Name + ".map", mapOptions);
+    WritePatchRaster(work.Patches, folder, d.Name + "-patches.tif");
+    document.SetMapFile(d.Name + ".map");
     if (Output_Data(document, folder.File(d.Name + ".mp"), TYesNoPrompt::tyNo, true, TLinkAtTarget::Refuse) !=
         kWriteOk)
       return 1;
@@ -171,6 +186,8 @@ int LandscapeTool(const std::string& descriptionFile, const std::string& folderN
     return 1;
   }
   Report(d, *model, work, modelFile, tableFile, out);
+  out << "Map file: " << mapFile << " (the patches under the population map)\n";
+  out << "Patch raster: " << rasterFile << '\n';
   return 0;
 }
 

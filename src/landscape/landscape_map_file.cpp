@@ -16,12 +16,15 @@ TPatchMap PatchLandscapeMap(const TPatches& patches, const TPatchMapOptions& opt
   TPatchMap out;
   TOutlineTracer tracer(patches);
   for (const TPatch& patch : patches.patches) {
+    const std::vector<int>& of = options.populationOfPatch;
+    const int population = of.empty() ? patch.id : patch.id < int(of.size()) ? of[std::size_t(patch.id)] : 0;
+    if (population == 0) continue;
     for (const TRing& ring : tracer.Rings(patch.id)) {
       const TSimplifiedRing simple = SimplifyRing(ring, kMaxLandscapePolygonPoints);
       if (simple.ring.size() < ring.size()) ++out.simplifiedRings;
       out.tolerance = std::max(out.tolerance, simple.tolerance);
       TLandscapePolygon polygon;
-      polygon.fillByPopulation = patch.id;
+      polygon.fillByPopulation = population;
       polygon.points.reserve(simple.ring.size());
       for (const TMapPoint& p : simple.ring) polygon.points.push_back({p.x, p.y});
       out.map.polygons.push_back(std::move(polygon));

@@ -8,6 +8,7 @@
 // landscape/patch_outline.h).
 
 #include <string>
+#include <vector>
 
 #include "landscape/patches.h"
 #include "report/map/landscape_map.h"
@@ -19,6 +20,9 @@ class TOutputFolder;
 struct TPatchMapOptions {
   bool labels = true;  // the patch number at the patch's centre
   int labelColor = 0;  // palette index
+  // The population each patch id became (index: the patch id; 0: none, and the patch is left
+  // off the map). Empty: patch i is population i.
+  std::vector<int> populationOfPatch;
 };
 
 struct TPatchMap {

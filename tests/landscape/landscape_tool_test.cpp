@@ -10,7 +10,9 @@
 
 #include "app/command_line.h"
 #include "batch/batch_test_support.h"
+#include "landscape/raster.h"
 #include "landscape/raster_files.h"
+#include "report/map/landscape_map.h"
 #include "model/vostrel.h"
 #include "support/model_files.h"
 #include "util/textfile.h"
@@ -162,6 +164,19 @@ TEST_F(LandscapeTool, CentresFormulasAndDroppedPatchesMakeAModelThatRunsAndIsWri
   EXPECT_EQ(ReadFileBytes(modelFile), bytes);
   EXPECT_EQ(ReadFileBytes(home_.Model("out/heath-patches.csv")), table);
   EXPECT_NE(table.find("\n3,,,2,200,"), std::string::npos) << "a dropped patch stays in the table";
+
+  // The patches under the population map: the model names the map file beside it, whose
+  // polygons are filled by the populations the kept patches became (the dropped ones are left
+  // off); the patch raster holds the patch numbers of the cells.
+  EXPECT_EQ(bytes.substr(0, bytes.find('\r')), "Rerazorulation input file (6.0) map=heath.map");
+  TLandscapeMap map;
+  std::string problem;
+  ASSERT_TRUE(ReadLandscapeMapFile(home_.Model("out/heath.map"), map, &problem)) << problem;
+  std::vector<int> filled;
+  for (const TLandscapePolygon& polygon : map.polygons) filled.push_back(polygon.fillByPopulation);
+  EXPECT_EQ(filled, (std::vector<int>{1, 2}));
+  const std::vector<double> cells = TRaster(home_.Model("out/heath-patches.tif")).ReadAll();
+  EXPECT_EQ(cells, (std::vector<double>{1, 1, 0, 0, 0, 2, 1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0, 4}));
 
   TVostrel model;
   ASSERT_EQ(ReadModelFile(model, modelFile), 0);
