@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   Config().Cfg.RandSeed = "1";
   ClearUpperVectorState();
   SetApplicationIdentity();
-  UseFallbackIconTheme();
+  UseCommonIconThemeWhereNone();
   ApplyAppearance(TColourScheme::Light);
   TVostrel model(CurrentCapacity());
   TDocument document(model);

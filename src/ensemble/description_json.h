@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,17 @@ double Number(const json& value, const std::string& where);
 // A whole number in min..max, checked before it is narrowed.
 long long Whole(const json& value, const std::string& where, long long min, long long max);
 std::string Text(const json& value, const std::string& where);
+// The value of the name `value` holds among `choices`; refuses any other name, listing them.
+template <class T>
+T Choice(const json& value, const std::string& where, std::initializer_list<std::pair<const char*, T>> choices) {
+  const std::string name = Text(value, where);
+  std::string list;
+  for (const auto& [text, choice] : choices) {
+    if (name == text) return choice;
+    list += (list.empty() ? "" : ", ") + std::string(text);
+  }
+  Refuse(where, "\"" + name + "\" is not one of " + list);
+}
 // `name` from the folder of `file` (an absolute name as it is), normalized.
 std::string Beside(const std::string& file, const std::string& name);
 

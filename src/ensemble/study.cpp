@@ -64,13 +64,11 @@ void Read(const std::string& file, TStudy& study) {
                     name);
   study.File = std::filesystem::absolute(file).lexically_normal().string();
   study.Model = Beside(file, Text(Need(j, "model", name), name + ".model"));
-  if (j.contains("design")) {
-    const std::string design = Text(j.at("design"), name + ".design");
-    if (design == "latin-hypercube") study.Design = TStudyDesign::LatinHypercube;
-    else if (design == "maximin") study.Design = TStudyDesign::Maximin;
-    else if (design == "saltelli") study.Design = TStudyDesign::Saltelli;
-    else Refuse(name + ".design", "\"" + design + "\" is not one of latin-hypercube, maximin, saltelli");
-  }
+  if (j.contains("design"))
+    study.Design = Choice<TStudyDesign>(j.at("design"), name + ".design",
+                                        {{"latin-hypercube", TStudyDesign::LatinHypercube},
+                                         {"maximin", TStudyDesign::Maximin},
+                                         {"saltelli", TStudyDesign::Saltelli}});
   study.Samples = int(Whole(Need(j, "samples", name), name + ".samples", 2, 1000000));
   if (j.contains("replications")) study.Replications = int(Whole(j.at("replications"), name + ".replications", 1, 10000));
   if (j.contains("seed")) study.Seed = uint32_t(Whole(j.at("seed"), name + ".seed", 1, 2147483647));

@@ -55,22 +55,16 @@ void ReadInitialAbundance(const json& j, const std::string& name, TLandscapeDesc
   if (!a.is_object()) Refuse(where, "{\"fraction_of_K\": F} is needed");
   RefuseUnknownKeys(a, {"fraction_of_K", "stages"}, where);
   d.FractionOfK = NotBelow(Number(Need(a, "fraction_of_K", where), where + ".fraction_of_K"), 0, where + ".fraction_of_K");
-  if (a.contains("stages")) {
-    const std::string stages = Text(a.at("stages"), where + ".stages");
-    if (stages != "template" && stages != "stable")
-      Refuse(where + ".stages", "\"" + stages + "\" is not one of template, stable");
-    d.StableStages = stages == "stable";
-  }
+  if (a.contains("stages"))
+    d.StableStages = Choice<bool>(a.at("stages"), where + ".stages", {{"template", false}, {"stable", true}});
 }
 
 void ReadDistance(const json& j, const std::string& name, const std::string& file, TLandscapeDescription& d) {
-  if (j.contains("distance")) {
-    const std::string distance = Text(j.at("distance"), name + ".distance");
-    if (distance == "centre") d.Distance = TLandscapeDistance::Centre;
-    else if (distance == "edge") d.Distance = TLandscapeDistance::Edge;
-    else if (distance == "least_cost") d.Distance = TLandscapeDistance::LeastCost;
-    else Refuse(name + ".distance", "\"" + distance + "\" is not one of centre, edge, least_cost");
-  }
+  if (j.contains("distance"))
+    d.Distance = Choice<TLandscapeDistance>(j.at("distance"), name + ".distance",
+                                            {{"centre", TLandscapeDistance::Centre},
+                                             {"edge", TLandscapeDistance::Edge},
+                                             {"least_cost", TLandscapeDistance::LeastCost}});
   const bool leastCost = d.Distance == TLandscapeDistance::LeastCost;
   for (const char* key : {"resistance", "reach"})
     if (j.contains(key) && !leastCost) Refuse(name + "." + key, "goes with \"distance\": \"least_cost\"");

@@ -29,7 +29,7 @@ int RunDesktopProgram(int& argc, char** argv, TConfig& config, TVostrel& model) 
   QApplication app(argc, argv);
   ClearUpperVectorState();  // the engine runs on this thread too (reading, preparing models)
   SetApplicationIdentity();
-  UseFallbackIconTheme();
+  UseCommonIconThemeWhereNone();
   ApplyAppearance(StoredColourScheme());
   QApplication::setWindowIcon(QIcon::fromTheme("vostrel"));
   TDocument document(model);

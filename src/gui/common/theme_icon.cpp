@@ -16,7 +16,7 @@ QIcon ThemeIcon(const QString& name, QStyle::StandardPixmap fallback, const QWid
   return style->standardIcon(fallback, nullptr, widget);
 }
 
-void UseFallbackIconTheme() {
+void UseCommonIconThemeWhereNone() {
   // Without a theme of the platform's Qt looks in none (not even the fallback theme): take the
   // common one as the theme itself.
   const QString theme = QIcon::themeName();

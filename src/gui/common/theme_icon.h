@@ -14,6 +14,6 @@ QIcon ThemeIcon(const QString& name, QStyle::StandardPixmap fallback, const QWid
 // Lets icons come from a common full-colour theme (Adwaita) when the platform names no theme of
 // its own (a bare X server, a window manager without a desktop, the offscreen platform), and
 // looks for themes in the usual folders when the platform names none.
-void UseFallbackIconTheme();
+void UseCommonIconThemeWhereNone();
 
 }  // namespace vostrel
