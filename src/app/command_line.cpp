@@ -145,6 +145,9 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
       t.csv = true;
     } else if (a == "--copy-data") {
       t.copyData = true;
+    } else if (a == "--order") {
+      if (value("--order") != "spatial" && t.error.empty()) t.error = "--order takes spatial (numbers the populations along space)";
+      t.spatialOrder = true;
     } else if (a == "--allow-library") {
       t.allowLibrary = true;
     } else if (!a.empty() && a[0] == '-' && !IsKnownOption(a.substr(a.rfind("--", 0) == 0 ? 2 : 1))) {
@@ -169,6 +172,7 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
   if (t.error.empty() && std::find(args.begin(), args.end(), "--seed") != args.end() && t.tool != Tool::StochasticGrowth)
     t.error = "--seed goes with --stochastic-growth";
   if (t.copyData && t.tool != Tool::SaveAs && t.error.empty()) t.error = "--copy-data goes with --save-as";
+  if (t.spatialOrder && t.tool != Tool::SaveAs && t.error.empty()) t.error = "--order goes with --save-as";
   if (t.error.empty() && !t.fecundityFile.empty() && t.tool != Tool::AnalyseMatrix)
     t.error = "--fecundity goes with --analyse-matrix";
   if (t.error.empty() && !t.ltre.empty() && t.tool != Tool::Analyse && t.tool != Tool::AnalyseMatrix)
@@ -212,10 +216,12 @@ Stage-structured metapopulation viability analysis.
                                               the stochastic growth rate of population N:
                                               the small-noise approximation and a simulation
                                               of T drawn matrices (default 100000, seed 1)
-  vostrel MODEL.mp --save-as OUT.mp [--copy-data]
+  vostrel MODEL.mp --save-as OUT.mp [--copy-data] [--order spatial]
                                               rewrite a model in the current format; into
                                               another folder, --copy-data copies the data
-                                              files the model names along
+                                              files the model names along; --order spatial
+                                              numbers the populations along space (a Hilbert
+                                              curve over their coordinates)
   vostrel --report KIND MODEL.mp [--index N] [--stage S | --element R,C] [--csv]
                                               the report of a result or display kind of a model
   vostrel --chart KIND MODEL.mp [--index N] [--stage S | --element R,C] --out FILE.svg

@@ -20,6 +20,7 @@ struct ToolOptions {
   Tool tool = Tool::None;
   std::string saveAs;      // --save-as OUT
   bool copyData = false;   // --copy-data: the save-as tool copies the model's data files along
+  bool spatialOrder = false;  // --order spatial: the save-as tool numbers the populations along space
   std::string reportKind;  // --report KIND
   std::string chartKind;   // --chart KIND
   std::string out;         // --out FILE (the chart's or the summary's file)

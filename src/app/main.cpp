@@ -140,7 +140,7 @@ int RunTool(const ToolOptions& tools, TConfig& config, int& argc, char** argv) {
       return StochasticGrowthTool(config.Filename, options, tools.csv, std::cout);
     }
     case Tool::SaveAs:
-      return SaveAsTool(config.Filename, tools.saveAs, tools.copyData);
+      return SaveAsTool(config.Filename, tools.saveAs, tools.copyData, tools.spatialOrder);
     case Tool::Report:
       return ReportTool(config.Filename, tools.reportKind, tools.index, tools.csv, std::cout,
                         TStageChoice{tools.stage, tools.elementRow, tools.elementColumn});

@@ -20,6 +20,9 @@ inline constexpr int kSaveAsDataFilesMissing = kDataFilesMissing;
 // kSaveAsDataFilesMissing when the new model would miss its data files, else the writer's.
 // An error raised while the model is read or prepared is reported and gives the code of an
 // error in the model part. `copyData`: copy the missing data files into the new folder.
-int SaveAsTool(const std::string& modelFile, const std::string& outFile, bool copyData = false);
+// `spatialOrder`: number the populations along space first (their results are dropped); a map
+// file filled by population is written renumbered beside the new model as OUT.map.
+int SaveAsTool(const std::string& modelFile, const std::string& outFile, bool copyData = false,
+               bool spatialOrder = false);
 
 }  // namespace vostrel

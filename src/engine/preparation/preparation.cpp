@@ -7,6 +7,7 @@
 
 #include "engine/analysis/eigen_value.h"
 #include "engine/preparation/preparation_run.h"
+#include "engine/random/corr_factor_cost.h"
 #include "model/data_cache.h"
 #include "model/vostrel.h"
 #include "util/debug_log.h"
@@ -36,6 +37,7 @@ void TConvertRun::Run() {
   CheckConstraints();
   if (!CheckPopulationCount()) return;
   CheckPairMatrices();
+  CheckCorrelationOrder();
   ResetPopulations();
   Debug().FuncLog("checking populations");
   for (int i = 1; i <= m.Pops; ++i) ConvertPopulation(i);
@@ -142,6 +144,12 @@ void TConvertRun::CheckPairMatrices() {
       Reporter.RunWarning("Error in Correlation Matrix: the correlation of populations " + std::to_string(i) + " and " +
                           std::to_string(j) + " is " + shown(v) + "; a correlation lies between -1 and 1");
     });
+}
+
+// Said before the run, so that a user can renumber the populations instead of waiting.
+void TConvertRun::CheckCorrelationOrder() {
+  if (m.State == StateType::NoData) return;
+  if (const std::string warning = CorrelationOrderWarning(m); !warning.empty()) Reporter.RunWarning(warning);
 }
 
 void TConvertRun::ResetPopulations() {

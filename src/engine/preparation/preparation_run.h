@@ -57,6 +57,7 @@ class TConvertRun {
   void CheckConstraints();
   bool CheckPopulationCount();
   void CheckPairMatrices();
+  void CheckCorrelationOrder();
   void ResetPopulations();
   void ClearChangeFlags();
 
