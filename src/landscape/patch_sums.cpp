@@ -33,12 +33,12 @@ bool IsNoData(const TRaster& raster, double value) {
 std::vector<double> PatchDensitySums(const TPatches& patches, const TRaster& density) {
   std::vector<double> sums(patches.patches.size(), 0.0);
   ForEachCell(patches, density, [&](int row, int col, double value, int32_t id) {
-    if (id == 0 || IsNoData(density, value)) return;
+    if (IsNoData(density, value)) return;
     if (!(value >= 0) || !std::isfinite(value))
       throw ELandscapeError("The density raster " + density.Path() + " holds " + LandscapeNumber(value) +
-                            " at row " + std::to_string(row + 1) + ", column " + std::to_string(col + 1) +
-                            ": a density must be a finite number, zero or more");
-    sums[static_cast<size_t>(id) - 1] += value;
+                            " in row " + std::to_string(row + 1) + ", column " + std::to_string(col + 1) +
+                            " (from 1 at the top left): a density must be a finite number, zero or more");
+    if (id != 0) sums[static_cast<size_t>(id) - 1] += value;
   });
   return sums;
 }

@@ -13,8 +13,8 @@ namespace vostrel {
 
 // The sum of `density` over the cells of each patch (index id - 1); no-data cells add 0.
 // Throws ELandscapeError naming both files when the raster is on another grid or coordinate
-// system, and naming the file and the cell (row and column from 1) when a patch's cell holds a
-// negative or non-finite density.
+// system, and naming the file and the cell (row and column from 1) when a cell holds a negative
+// or non-finite density (anywhere: such a raster is not one of densities).
 std::vector<double> PatchDensitySums(const TPatches& patches, const TRaster& density);
 
 // What is habitat (a value at or above the threshold) in a later map.
