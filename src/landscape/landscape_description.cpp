@@ -52,9 +52,10 @@ void ReadCarryingCapacity(const json& j, const std::string& name, TLandscapeDesc
 void ReadInitialAbundance(const json& j, const std::string& name, const std::string& file, TLandscapeDescription& d) {
   const std::string where = name + ".initial_abundance";
   const json& a = Need(j, "initial_abundance", name);
-  if (!a.is_object() || a.contains("fraction_of_K") == a.contains("density"))
-    Refuse(where, "{\"fraction_of_K\": F} or {\"density\": \"RASTER\"} is needed");
+  const char* const needed = "{\"fraction_of_K\": F} or {\"density\": \"RASTER\"} is needed";
+  if (!a.is_object()) Refuse(where, needed);
   RefuseUnknownKeys(a, {"fraction_of_K", "density", "stages"}, where);
+  if (a.contains("fraction_of_K") == a.contains("density")) Refuse(where, needed);
   if (a.contains("density"))
     d.InitialDensity = Beside(file, Text(a.at("density"), where + ".density"));
   else
