@@ -150,6 +150,9 @@ bool WriteLandscapeOutputs(const TLandscapeDescription& d, TDocument& document, 
   WritePatchMapFile(work.Patches, folder, d.Name + ".map", mapOptions);
   WritePatchRaster(work.Patches, folder, d.Name + "-patches.tif");
   document.SetMapFile(d.Name + ".map");
+  // Saving prepares the model, which reads its data files beside it: the K files just written
+  // and the template's, which the tool found there before writing.
+  document.Model().SetFilename(folder.File(d.Name + ".mp"));
   if (Output_Data(document, folder.File(d.Name + ".mp"), TYesNoPrompt::tyNo, true, TLinkAtTarget::Refuse) != kWriteOk)
     return false;
   folder.WriteFile(d.Name + "-patches.csv", LandscapePatchTable(work.Build));
@@ -182,7 +185,7 @@ void ReportLandscape(const TLandscapeDescription& d, const TVostrel& model, cons
   for (const TLandscapeHabitatMap& map : b.HabitatMaps)
     out << "  habitat at time step " << map.TimeStep << ": " << map.File
         << "; new habitat outside the reference patches: " << map.OutsideCells << " cells, total suitability "
-        << TableNumberText(map.OutsideTotal) << '\n';
+        << ReadingNumberText(map.OutsideTotal) << '\n';
   if (!b.HabitatMaps.empty())
     out << "  K changes linearly between time step 1 and the maps' time steps and stays after the last; each "
            "population's K at every time step is in its K file\n";
