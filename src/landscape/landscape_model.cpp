@@ -223,11 +223,19 @@ void ApplyLandscapePopulations(TVostrel& model, const TLandscapeDescription& d, 
   // A carrying-capacity file gives K at every step, the first included: the formula's K is
   // then only the file's stand-in.
   const bool habitatChange = !d.HabitatChange.empty();
-  if (const std::string trend = Trim(first.KChangeSt); !trend.empty() && !IsInternalNumber(trend))
+  const std::string trend = Trim(first.KChangeSt);
+  if (!trend.empty() && !IsInternalNumber(trend))
     build.Notes.push_back(habitatChange ? "the template's first population's K file " + trend +
                                               " gives way to each population's K file of the habitat change"
                                         : "the template's first population takes its K from the file " + trend +
                                               ", which then sets every population's K in place of the formula's");
+  else if (habitatChange && IsInternalNumber(trend) && InternalStrToFloatDef(trend, 0) != 0)
+    build.Notes.push_back("the template's first population's trend in K (" + trend +
+                          " a time step) gives way to each population's K file of the habitat change");
+  for (const TLandscapeHabitatMap& map : build.HabitatMaps)
+    if (map.TimeStep > model.MaxDur)
+      build.Notes.push_back("the habitat of time step " + std::to_string(map.TimeStep) + " lies beyond the template's " +
+                            std::to_string(model.MaxDur) + " time steps: K only moves towards it");
   // Model preparation reads a K file only for the types that have a K.
   if (const DDType type = model.LocalDensityDependence(first.DensDep);
       habitatChange && !preparation_detail::IsKTrendType(type))

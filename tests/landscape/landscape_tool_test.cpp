@@ -355,24 +355,49 @@ TEST_F(LandscapeTool, InitialAbundanceFromADensityRasterIsItsSumOverEachPatch) {
   }
 }
 
-TEST_F(LandscapeTool, SaysWhenTheTemplatesDensityDependenceHasNoKForTheHabitatChange) {
+TEST_F(LandscapeTool, SaysWhatOfTheTemplateTheHabitatChangeReplacesOrCannotUse) {
   WriteAsciiGrid(home_.Model("s11.asc"), kStep11, 10, 1000, 2000, -9999);
   WriteAsciiGrid(home_.Model("s21.asc"), kStep21, 10, 1000, 2000, -9999);
-  std::string text = ReadFileBytes(home_.Model("template.mp"));
-  for (const std::string& from : {std::string("AllStages\r\nNo\r\nLO\r\n"), std::string("500,LO,")}) {
-    ASSERT_NE(text.find(from), std::string::npos) << from;
-    std::string to = from;
-    to.replace(to.find("LO"), 2, "EX");
-    text.replace(text.find(from), from.size(), to);
+  WriteAsciiGrid(home_.Model("s80.asc"), kStep21, 10, 1000, 2000, -9999);
+  WriteFileBytes(home_.Model("ISLAND.KCH"), ReadFileBytes(ExamplePath("ISLAND.KCH")));
+  const std::string original = ReadFileBytes(home_.Model("template.mp"));
+  const std::string meadow = "Meadow,10.000,20.000,500,LO,1.2,800,40,,,";
+  struct TCase {
+    std::vector<std::pair<std::string, std::string>> edits;  // of the template
+    std::string maps;
+    std::string note;
+  };
+  for (const TCase& c : {
+           TCase{{{"AllStages\r\nNo\r\nLO\r\n", "AllStages\r\nNo\r\nEX\r\n"},
+                  {meadow, "Meadow,10.000,20.000,500,EX,1.2,800,40,,,"}},
+                 kHabitatChange,
+                 "note: the template's density dependence (Exponential) has no K: the populations' K files of the "
+                 "habitat change are written but not used"},
+           TCase{{{meadow, "Meadow,10.000,20.000,500,LO,1.2,800,40,,-5,"}},
+                 kHabitatChange,
+                 "note: the template's first population's trend in K (-5 a time step) gives way to each population's K "
+                 "file of the habitat change"},
+           TCase{{{meadow, "Meadow,10.000,20.000,500,LO,1.2,800,40,,ISLAND.KCH,"}},
+                 kHabitatChange,
+                 "note: the template's first population's K file ISLAND.KCH gives way to each population's K file of "
+                 "the habitat change"},
+           TCase{{},
+                 R"("habitat_change": {"maps": [{"time_step": 11, "suitability": "s11.asc"}, {"time_step": 80, "suitability": "s80.asc"}]})",
+                 "note: the habitat of time step 80 lies beyond the template's 50 time steps: K only moves towards it"},
+       }) {
+    SCOPED_TRACE(c.note);
+    std::string text = original;
+    for (const auto& [from, to] : c.edits) {
+      ASSERT_NE(text.find(from), std::string::npos) << from;
+      text.replace(text.find(from), from.size(), to);
+    }
+    SafeWriteFile(home_.Model("template.mp"), text);
+    const ProgramResult r = home_.Run({"--landscape", Describe(R"("carrying_capacity": {"density": 100},
+        "initial_abundance": {"fraction_of_K": 0.5}, )" + c.maps)});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find(c.note), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("note:"), r.output.rfind("note:")) << "no other note\n" << r.output;
   }
-  SafeWriteFile(home_.Model("template.mp"), text);
-  const ProgramResult r = home_.Run({"--landscape", Describe(R"("carrying_capacity": {"density": 100},
-      "initial_abundance": {"fraction_of_K": 0.5}, )" + std::string(kHabitatChange))});
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("note: the template's density dependence (Exponential) has no K: the populations' K files "
-                          "of the habitat change are written but not used"),
-            std::string::npos)
-      << r.output;
 }
 
 TEST_F(LandscapeTool, RefusesWhatCannotBeMadeNamingWhy) {
