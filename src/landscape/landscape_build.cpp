@@ -52,8 +52,6 @@ TWorkProgress StageProgress(const TLandscapeProgress& progress, const std::strin
   return [&progress, stage](double done) { progress(stage, done); };
 }
 
-std::string KFolderName(const TLandscapeDescription& d) { return d.Name + "-K"; }
-
 }  // namespace
 
 std::string LandscapePatchTable(const TLandscapeBuild& build) {
@@ -113,7 +111,7 @@ TLandscapeOutputs LandscapeOutputs(const TLandscapeDescription& d, const std::st
   o.Table = stem + "-patches.csv";
   o.Map = stem + ".map";
   o.Raster = stem + "-patches.tif";
-  if (!d.HabitatChange.empty()) o.KFolder = stem + "-K";
+  if (!d.HabitatChange.empty()) o.KFolder = AddDirectorySeparator(folder) + LandscapeKFolderName(d);
   return o;
 }
 
@@ -134,7 +132,7 @@ bool WriteLandscapeOutputs(const TLandscapeDescription& d, TDocument& document, 
   const TOutputFolder folder = TOutputFolder::Open(outputs.Folder, true);
   // The K files first: the model names them.
   if (!d.HabitatChange.empty()) {
-    const TOutputFolder kFolder = TOutputFolder::OpenBeneath(folder.Path(), KFolderName(d), true);
+    const TOutputFolder kFolder = TOutputFolder::OpenBeneath(folder.Path(), LandscapeKFolderName(d), true);
     const int duration = std::max(document.Model().MaxDur, 1);
     for (const TLandscapePatchRow& row : work.Build.Rows)
       if (!row.KFile.empty())

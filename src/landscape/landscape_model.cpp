@@ -88,7 +88,7 @@ void PlanFutureK(const TLandscapeDescription& d, const TPatches& patches, const 
     }
   }
   for (TLandscapePatchRow& row : build.Rows)
-    if (row.Population > 0) row.KFile = d.Name + "-K/Patch-" + std::to_string(row.Patch->id) + ".KCH";
+    if (row.Population > 0) row.KFile = LandscapeKFolderName(d) + "/Patch-" + std::to_string(row.Patch->id) + ".KCH";
 }
 
 }  // namespace
@@ -139,6 +139,8 @@ TLandscapeBuild PlanLandscapePopulations(const TLandscapeDescription& d, const T
   PlanFutureK(d, patches, sums, planner, build);
   return build;
 }
+
+std::string LandscapeKFolderName(const TLandscapeDescription& d) { return d.Name + "-K"; }
 
 long long LandscapeKOfStep(const TLandscapePatchRow& row, const std::vector<TLandscapeHabitatMap>& maps, int step) {
   int fromStep = 1;

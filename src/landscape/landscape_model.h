@@ -63,6 +63,9 @@ struct TLandscapeBuild {
 TLandscapeBuild PlanLandscapePopulations(const TLandscapeDescription& description, const TPatches& patches,
                                          const TVostrel& model, const TLandscapeRasterSums& sums = {});
 
+// The folder of the populations' K files beside the model: "NAME-K".
+std::string LandscapeKFolderName(const TLandscapeDescription& description);
+
 // The K of a row at time step `step` (from 1): the row's K at step 1, each map's at its step,
 // linear in between (rounded half to even), the last map's after it.
 long long LandscapeKOfStep(const TLandscapePatchRow& row, const std::vector<TLandscapeHabitatMap>& maps, int step);
