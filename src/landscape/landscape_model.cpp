@@ -234,6 +234,12 @@ void ApplyLandscapePopulations(TVostrel& model, const TLandscapeDescription& d, 
   else if (habitatChange && IsInternalNumber(trend) && InternalStrToFloatDef(trend, 0) != 0)
     build.Notes.push_back("the template's first population's trend in K (" + trend +
                           " a time step) gives way to each population's K file of the habitat change");
+  // A catastrophe that affects K sets the line of the K file a run reads.
+  for (int k = 1; k <= 2 && habitatChange; ++k)
+    if (model.Catastrophes(k).Effect().Contains(TCatastropheEffect::CarCap))
+      build.Notes.push_back("catastrophe " + std::to_string(k) +
+                            " affects K: a run reads the K files at the time since it last struck, not at the time "
+                            "step, so the habitat change starts again after it");
   for (const TLandscapeHabitatMap& map : build.HabitatMaps)
     if (map.TimeStep > model.MaxDur)
       build.Notes.push_back("the habitat of time step " + std::to_string(map.TimeStep) + " lies beyond the template's " +

@@ -381,6 +381,10 @@ TEST_F(LandscapeTool, SaysWhatOfTheTemplateTheHabitatChangeReplacesOrCannotUse) 
                  kHabitatChange,
                  "note: the template's first population's K file ISLAND.KCH gives way to each population's K file of "
                  "the habitat change"},
+           TCase{{{"Local\r\n\r\nnot spread", "Local\r\nCarrying capacity\r\nnot spread"}},
+                 kHabitatChange,
+                 "note: catastrophe 1 affects K: a run reads the K files at the time since it last struck, not at the "
+                 "time step, so the habitat change starts again after it"},
            TCase{{},
                  R"("habitat_change": {"maps": [{"time_step": 11, "suitability": "s11.asc"}, {"time_step": 80, "suitability": "s80.asc"}]})",
                  "note: the habitat of time step 80 lies beyond the template's 50 time steps: K only moves towards it"},
