@@ -52,8 +52,8 @@ class TPlanner {
       Fail(f, p, e.what(), map);
     }
   }
-  // The carrying capacity as the model stores it: whole, 0 for a negative value. -1 when the
-  // formula's value is negative (the patch is then dropped at step 1).
+  // The carrying capacity as the model stores it (whole), or -1 when the formula's value is
+  // negative.
   long long K(const TPatch& p, const TPatchValues& values, const std::string& map = {}) const {
     const TLandscapeFormula& k = d_.Formulas.front();
     const double value = Value(k, p, values, map);
