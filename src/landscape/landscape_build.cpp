@@ -202,8 +202,8 @@ void ReportLandscape(const TLandscapeDescription& d, const TVostrel& model, cons
   out << "Map file: " << outputs.Map << " (the patches under the population map)\n";
   out << "Patch raster: " << outputs.Raster << '\n';
   if (!outputs.KFiles.empty())
-    out << "K files: " << outputs.KFiles.size() << " in " << outputs.KFolder << " (one per population, K at time steps 1 to "
-        << std::max(model.MaxDur, 1) << ")\n";
+    out << "K files: " << outputs.KFiles.size() << " in " << outputs.KFolder
+        << " (one per population, K at time steps 1 to " << std::max(model.MaxDur, 1) << ")\n";
 }
 
 }  // namespace vostrel

@@ -49,8 +49,8 @@ TLandscapeOutputs LandscapeOutputs(const TLandscapeDescription& description, con
 void AddLandscapeKFiles(TLandscapeOutputs& outputs, const TLandscapeWork& work);
 
 // Writes the populations' K files (with a habitat change), the patches' map file and raster,
-// the model (naming its map file and K files) and the patch table. False when the model cannot be written (after its message); throws when another file
-// cannot.
+// the model (naming its map file and K files) and the patch table. False when the model cannot
+// be written (after its message); throws when another file cannot.
 bool WriteLandscapeOutputs(const TLandscapeDescription& description, TDocument& document, const TLandscapeWork& work,
                            const TLandscapeOutputs& outputs);
 

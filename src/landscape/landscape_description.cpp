@@ -71,7 +71,8 @@ void ReadHabitatChange(const json& j, const std::string& name, const std::string
   if (d.Name.find(',') != std::string::npos)
     Refuse(name + ".name", "a name without a comma is needed to name the files of a habitat change");
   const json& change = j.at("habitat_change");
-  if (!change.is_object()) Refuse(where, "{\"maps\": [{\"time_step\": T, \"suitability\": \"RASTER\"}, ...]} is needed");
+  if (!change.is_object())
+    Refuse(where, "{\"maps\": [{\"time_step\": T, \"suitability\": \"RASTER\"}, ...]} is needed");
   RefuseUnknownKeys(change, {"maps"}, where);
   const json& maps = Need(change, "maps", where);
   if (!maps.is_array() || maps.empty()) Refuse(where + ".maps", "a list of one or more maps is needed");

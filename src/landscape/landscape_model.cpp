@@ -242,8 +242,9 @@ void ApplyLandscapePopulations(TVostrel& model, const TLandscapeDescription& d, 
                             "step, so the habitat change starts again after it");
   for (const TLandscapeHabitatMap& map : build.HabitatMaps)
     if (map.TimeStep > model.MaxDur)
-      build.Notes.push_back("the habitat of time step " + std::to_string(map.TimeStep) + " lies beyond the template's " +
-                            std::to_string(model.MaxDur) + " time steps: K only moves towards it");
+      build.Notes.push_back("the habitat of time step " + std::to_string(map.TimeStep) +
+                            " lies beyond the template's " + std::to_string(model.MaxDur) +
+                            " time steps: K only moves towards it");
   // Model preparation reads a K file only for the types that have a K.
   if (const DDType type = model.LocalDensityDependence(first.DensDep);
       habitatChange && !preparation_detail::IsKTrendType(type))
