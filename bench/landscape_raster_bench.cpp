@@ -1,8 +1,10 @@
 // Habitat rasters: the patches of a 10,000 x 10,000 suitability raster (a Byte GeoTIFF of
 // 100 MB written once into a temporary folder, streamed by the patch finder, about 7,600
 // patches), and the least-cost distances among about 1,000 patches over a random resistance
-// raster of 2,000 x 2,000 cells with a reach of a few patch spacings. Each reports the peak
-// memory of the process so far (ru_maxrss): run them one at a time for their own figures.
+// raster of 2,000 x 2,000 cells with a reach of a few patch spacings, both with and without a
+// progress listener (argument 1 and 0), and the habitat a later map (the same raster at a higher
+// threshold) leaves in the large raster's patches. Each reports the peak memory of the process
+// so far (ru_maxrss): run them one at a time for their own figures.
 
 #include <benchmark/benchmark.h>
 #include <gdal.h>
@@ -18,6 +20,7 @@
 
 #include "landscape/least_cost.h"
 #include "landscape/patch_boundary.h"
+#include "landscape/patch_sums.h"
 #include "landscape/patches.h"
 #include "landscape/raster.h"
 
@@ -78,17 +81,37 @@ void BM_Patches10000(benchmark::State& state) {
   TPatchOptions options;
   options.threshold = 75;
   options.neighbourDistance = std::sqrt(2.0);
-  size_t patches = 0;
+  size_t patches = 0, told = 0;
+  const TWorkProgress listener = [&told](double) { ++told; };
   for (auto _ : state) {
-    const TPatches found = FindPatches(raster, options);
+    const TPatches found = FindPatches(raster, options, state.range(0) ? listener : TWorkProgress());
     patches = found.patches.size();
     benchmark::DoNotOptimize(found.labels.data());
   }
   state.counters["patches"] = static_cast<double>(patches);
+  state.counters["told"] = static_cast<double>(told);
   state.counters["peak_before_MB"] = before;
   state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_Patches10000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Patches10000)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_HabitatSums10000(benchmark::State& state) {
+  const TRaster raster(LargeSuitability());
+  TPatchOptions options;
+  options.threshold = 75;
+  options.neighbourDistance = std::sqrt(2.0);
+  const TPatches found = FindPatches(raster, options);
+  int64_t left = 0;
+  for (auto _ : state) {
+    const THabitatSums sums = PatchHabitatSums(found, raster, 80);
+    left = 0;
+    for (const auto& p : sums.patches) left += p.cells;
+  }
+  state.counters["patches"] = static_cast<double>(found.patches.size());
+  state.counters["cells_left"] = static_cast<double>(left);
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_HabitatSums10000)->Unit(benchmark::kSecond)->Iterations(1);
 
 // 32 x 32 square patches of 5 x 5 cells, 62 cells apart; resistance 1..10 at random.
 void BM_LeastCost1000(benchmark::State& state) {
@@ -106,16 +129,25 @@ void BM_LeastCost1000(benchmark::State& state) {
   options.neighbourDistance = std::sqrt(2.0);
   const TPatches patches = FindPatches(suitability, options);
   const TPatchBoundary boundary = FindPatchBoundaries(patches);
-  size_t pairs = 0;
+  size_t pairs = 0, told = 0;
+  const TWorkProgress listener = [&told](double) { ++told; };
   for (auto _ : state) {
-    const auto distances = LeastCostDistances(patches, boundary, resistances, state.range(0));
+    const auto distances = LeastCostDistances(patches, boundary, resistances, state.range(0), kWholeRasterLimitBytes,
+                                              state.range(1) ? listener : TWorkProgress());
     pairs = distances.size();
   }
+  state.counters["told"] = static_cast<double>(told);
   state.counters["patches"] = static_cast<double>(patches.patches.size());
   state.counters["pairs"] = static_cast<double>(pairs);
   state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_LeastCost1000)->Arg(200)->Arg(400)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_LeastCost1000)
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Args({400, 0})
+    ->Args({400, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace vostrel

@@ -1,11 +1,13 @@
 #include "app/tool_landscape.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/landscape_progress.h"
 #include "landscape/landscape_build.h"
 #include "landscape/landscape_description.h"
 #include "model/vostrel.h"
@@ -41,22 +43,38 @@ int LandscapeTool(const std::string& descriptionFile, const std::string& folderN
   inputs.AddModel(d.Template, model.get());
   inputs.Add(d.Suitability);
   if (!d.Resistance.empty()) inputs.Add(d.Resistance);
+  if (!d.InitialDensity.empty()) inputs.Add(d.InitialDensity);
+  for (const THabitatMap& map : d.HabitatChange) inputs.Add(map.Suitability);
 
-  const TLandscapeOutputs outputs =
+  TLandscapeOutputs outputs =
       LandscapeOutputs(d, folderName.empty() ? std::filesystem::path(d.File).parent_path().string() : folderName);
-  if (const std::string problem = inputs.Problem(outputs.Files(), "landscape's output file");
-      !problem.empty()) {
+  if (const std::string problem = inputs.Problem(outputs.Files(), "landscape's output file"); !problem.empty()) {
     ErrorMsg(problem);
     return 2;
-  }
-  if (const std::vector<std::string> missing = MissingDataFiles(*model, outputs.Model); !missing.empty()) {
-    ErrorMsg(MissingDataFilesMessage(outputs.Model, missing, "Copy them into its folder, or write the model beside the template."));
-    return 1;
   }
 
   TLandscapeWork work;
   try {
-    BuildLandscape(d, *model, work);
+    {
+      TLandscapeProgressLine progress;
+      BuildLandscape(d, *model, work, [&progress](const std::string& stage, double done) { progress(stage, done); });
+    }
+    // The populations' K files are known now; they are written, so they need not be there yet.
+    AddLandscapeKFiles(outputs, work);
+    if (const std::string problem = inputs.Problem(outputs.KFiles, "landscape's output file"); !problem.empty()) {
+      ErrorMsg(problem);
+      return 2;
+    }
+    std::vector<std::string> missing = MissingDataFiles(*model, outputs.Model);
+    std::erase_if(missing, [&work](const std::string& name) {
+      return std::any_of(work.Build.Rows.begin(), work.Build.Rows.end(),
+                         [&name](const TLandscapePatchRow& row) { return row.KFile == name; });
+    });
+    if (!missing.empty()) {
+      ErrorMsg(MissingDataFilesMessage(outputs.Model, missing,
+                                       "Copy them into its folder, or write the model beside the template."));
+      return 1;
+    }
     if (!WriteLandscapeOutputs(d, document, work, outputs)) return 1;
   } catch (const std::exception& e) {
     ErrorMsg(e.what());

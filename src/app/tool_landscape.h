@@ -1,9 +1,11 @@
 #pragma once
 // The landscape tool of the program: --landscape LANDSCAPE.json [--out FOLDER] finds the
 // habitat patches of the description's suitability raster, makes the template model's
-// populations one per patch (landscape/landscape_model.h) and writes NAME.mp and the patch
-// table NAME-patches.csv into FOLDER (default: the description's folder), never over one of
-// its inputs. It prints what it found, dropped and used.
+// populations one per patch (landscape/landscape_model.h) and writes NAME.mp, the patch table
+// NAME-patches.csv, the map file, the patch raster and, with a habitat change, the populations'
+// K files in NAME-K/ into FOLDER (default: the description's folder), never over one of its
+// inputs. It prints what it found, dropped and used; a long build shows its progress on
+// standard error when that is a terminal.
 
 #include <ostream>
 #include <string>

@@ -19,7 +19,8 @@ class TVostrel;
 class TDocument;
 
 // Called as work goes on with what is being done ("Finding patches") and the share of it done
-// (0 to 1).
+// (0 to 1): at the start of each stage, and while finding patches after each band of rows and
+// while measuring least-cost distances after each patch.
 using TLandscapeProgress = std::function<void(const std::string& stage, double done)>;
 
 // The patches, the populations they make and the distances between them.
@@ -39,13 +40,17 @@ void BuildLandscape(const TLandscapeDescription& description, TVostrel& model, T
 struct TLandscapeOutputs {
   std::string Folder;
   std::string Model, Table, Map, Raster;
-  std::vector<std::string> Files() const { return {Model, Table, Map, Raster}; }
+  std::string KFolder;              // with a habitat change: the populations' K files' folder
+  std::vector<std::string> KFiles;  // known once the landscape is built
+  std::vector<std::string> Files() const;
 };
 TLandscapeOutputs LandscapeOutputs(const TLandscapeDescription& description, const std::string& folder);
+// Adds the K files of the built populations.
+void AddLandscapeKFiles(TLandscapeOutputs& outputs, const TLandscapeWork& work);
 
-// Writes the patches' map file and raster, the model (naming its map file) and the patch
-// table. False when the model cannot be written (after its message); throws when another file
-// cannot.
+// Writes the populations' K files (with a habitat change), the patches' map file and raster,
+// the model (naming its map file and K files) and the patch table. False when the model cannot
+// be written (after its message); throws when another file cannot.
 bool WriteLandscapeOutputs(const TLandscapeDescription& description, TDocument& document, const TLandscapeWork& work,
                            const TLandscapeOutputs& outputs);
 

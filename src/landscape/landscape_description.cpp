@@ -49,14 +49,47 @@ void ReadCarryingCapacity(const json& j, const std::string& name, TLandscapeDesc
   }
 }
 
-void ReadInitialAbundance(const json& j, const std::string& name, TLandscapeDescription& d) {
+void ReadInitialAbundance(const json& j, const std::string& name, const std::string& file, TLandscapeDescription& d) {
   const std::string where = name + ".initial_abundance";
   const json& a = Need(j, "initial_abundance", name);
-  if (!a.is_object()) Refuse(where, "{\"fraction_of_K\": F} is needed");
-  RefuseUnknownKeys(a, {"fraction_of_K", "stages"}, where);
-  d.FractionOfK = NotBelow(Number(Need(a, "fraction_of_K", where), where + ".fraction_of_K"), 0, where + ".fraction_of_K");
+  const char* const needed = "{\"fraction_of_K\": F} or {\"density\": \"RASTER\"} is needed";
+  if (!a.is_object()) Refuse(where, needed);
+  RefuseUnknownKeys(a, {"fraction_of_K", "density", "stages"}, where);
+  if (a.contains("fraction_of_K") == a.contains("density")) Refuse(where, needed);
+  if (a.contains("density"))
+    d.InitialDensity = Beside(file, Text(a.at("density"), where + ".density"));
+  else
+    d.FractionOfK = NotBelow(Number(a.at("fraction_of_K"), where + ".fraction_of_K"), 0, where + ".fraction_of_K");
   if (a.contains("stages"))
     d.StableStages = Choice<bool>(a.at("stages"), where + ".stages", {{"template", false}, {"stable", true}});
+}
+
+void ReadHabitatChange(const json& j, const std::string& name, const std::string& file, TLandscapeDescription& d) {
+  if (!j.contains("habitat_change")) return;
+  const std::string where = name + ".habitat_change";
+  // The model lists the K files in fields separated by commas.
+  if (d.Name.find(',') != std::string::npos)
+    Refuse(name + ".name", "a name without a comma is needed to name the files of a habitat change");
+  const json& change = j.at("habitat_change");
+  if (!change.is_object())
+    Refuse(where, "{\"maps\": [{\"time_step\": T, \"suitability\": \"RASTER\"}, ...]} is needed");
+  RefuseUnknownKeys(change, {"maps"}, where);
+  const json& maps = Need(change, "maps", where);
+  if (!maps.is_array() || maps.empty()) Refuse(where + ".maps", "a list of one or more maps is needed");
+  for (std::size_t i = 0; i < maps.size(); ++i) {
+    const std::string at = where + ".maps[" + std::to_string(i) + "]";
+    const json& map = maps[i];
+    if (!map.is_object()) Refuse(at, "{\"time_step\": T, \"suitability\": \"RASTER\"} is needed");
+    RefuseUnknownKeys(map, {"time_step", "suitability"}, at);
+    THabitatMap m;
+    // Time step 1 is the description's own suitability.
+    m.TimeStep = int(Whole(Need(map, "time_step", at), at + ".time_step", 2, std::numeric_limits<int32_t>::max()));
+    if (!d.HabitatChange.empty() && m.TimeStep <= d.HabitatChange.back().TimeStep)
+      Refuse(at + ".time_step", std::to_string(m.TimeStep) + " is not after " +
+                                    std::to_string(d.HabitatChange.back().TimeStep) + ": the time steps must increase");
+    m.Suitability = Beside(file, Text(Need(map, "suitability", at), at + ".suitability"));
+    d.HabitatChange.push_back(std::move(m));
+  }
 }
 
 void ReadDistance(const json& j, const std::string& name, const std::string& file, TLandscapeDescription& d) {
@@ -82,7 +115,8 @@ void Read(const std::string& file, TLandscapeDescription& d) {
   RefuseUnknownKeys(j,
                     {"name", "template", "suitability", "threshold", "neighbourhood", "minimum_cells",
                      "minimum_suitability", "carrying_capacity", "minimum_carrying_capacity", "initial_abundance",
-                     "max_growth_rate", "relative_fecundity", "relative_survival", "distance", "resistance", "reach"},
+                     "max_growth_rate", "relative_fecundity", "relative_survival", "distance", "resistance", "reach",
+                     "habitat_change"},
                     name);
   d.File = std::filesystem::absolute(file).lexically_normal().string();
   d.Name = std::filesystem::path(file).stem().string();
@@ -105,13 +139,14 @@ void Read(const std::string& file, TLandscapeDescription& d) {
   if (j.contains("minimum_carrying_capacity"))
     d.MinimumK = NotBelow(Number(j.at("minimum_carrying_capacity"), name + ".minimum_carrying_capacity"), 0,
                           name + ".minimum_carrying_capacity");
-  ReadInitialAbundance(j, name, d);
+  ReadInitialAbundance(j, name, file, d);
   for (const char* key : {"max_growth_rate", "relative_fecundity", "relative_survival"})
     if (j.contains(key)) {
       const std::string text = FormulaText(j.at(key), name + "." + key);
       AddFormula(d, name, key, text, text);
     }
   ReadDistance(j, name, file, d);
+  ReadHabitatChange(j, name, file, d);
 }
 
 }  // namespace

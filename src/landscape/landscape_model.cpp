@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "config/capacity.h"
+#include "engine/preparation/preparation_run.h"
 #include "landscape/landscape_error.h"
 #include "model/distance_function.h"
 #include "model/population_list_edit.h"
@@ -25,21 +26,45 @@ struct TPatchValues {
   double values[4];
   explicit TPatchValues(const TPatch& p)
       : values{p.area, double(p.cells), p.totalSuitability, p.meanSuitability} {}
+  // The habitat left in a patch's cells by a later map.
+  TPatchValues(const THabitatSums::TPatchHabitat& h, double cellArea)
+      : values{double(h.cells) * cellArea, double(h.cells), h.total, h.cells > 0 ? h.total / double(h.cells) : 0} {}
 };
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 class TPlanner {
  public:
-  TPlanner(const TLandscapeDescription& d) : d_(d), file_(std::filesystem::path(d.File).filename().string()) {}
+  TPlanner(const TLandscapeDescription& d) : d_(d), file_(FileName(d.File)) {}
 
-  [[noreturn]] void Fail(const TLandscapeFormula& f, const TPatch& p, const std::string& what) const {
-    throw ELandscapeError(file_ + ": " + f.Key + ": " + PatchName(p.id) + ": " + what);
+  // `map` names the later map the value is of, if any.
+  [[noreturn]] void Fail(const TLandscapeFormula& f, const TPatch& p, const std::string& what,
+                         const std::string& map = {}) const {
+    throw ELandscapeError(file_ + ": " + f.Key + ": " + (map.empty() ? "" : map + ": ") + PatchName(p.id) + ": " +
+                          what);
   }
-  double Value(const TLandscapeFormula& f, const TPatch& p) const {
+  double Value(const TLandscapeFormula& f, const TPatch& p) const { return Value(f, p, TPatchValues(p)); }
+  double Value(const TLandscapeFormula& f, const TPatch& p, const TPatchValues& values,
+               const std::string& map = {}) const {
     try {
-      return f.Formula.Evaluate(TPatchValues(p).values);
+      return f.Formula.Evaluate(values.values);
     } catch (const EFormulaError& e) {
-      Fail(f, p, e.what());
+      Fail(f, p, e.what(), map);
     }
+  }
+  // The carrying capacity as the model stores it (whole), or -1 when the formula's value is
+  // negative.
+  long long K(const TPatch& p, const TPatchValues& values, const std::string& map = {}) const {
+    const TLandscapeFormula& k = d_.Formulas.front();
+    const double value = Value(k, p, values, map);
+    if (value > kMaxWhole)
+      Fail(k, p, "K = " + LandscapeNumber(value) + ", above the largest a population holds (" +
+                     LandscapeNumber(kMaxWhole) + ")", map);
+    return value < 0 ? -1 : RoundHalfEven(value);
+  }
+  [[noreturn]] void FailInitial(const std::string& key, const std::string& name, double initial) const {
+    throw ELandscapeError(file_ + ": initial_abundance." + key + ": " + name + ": the initial abundance " +
+                          LandscapeNumber(initial) + " is above the largest a population holds");
   }
 
  private:
@@ -47,33 +72,46 @@ class TPlanner {
   std::string file_;
 };
 
+// The K of each later map, for every patch; a patch no map cell is left habitat in has K 0.
+void PlanFutureK(const TLandscapeDescription& d, const TPatches& patches, const TLandscapeRasterSums& sums,
+                 const TPlanner& planner, TLandscapeBuild& build) {
+  for (std::size_t m = 0; m < d.HabitatChange.size(); ++m) {
+    const THabitatSums& habitat = sums.Habitat.at(m);
+    const std::string map = FileName(d.HabitatChange[m].Suitability);
+    build.HabitatMaps.push_back({d.HabitatChange[m].TimeStep, d.HabitatChange[m].Suitability, habitat.outsideCells,
+                                 habitat.outsideTotal});
+    for (TLandscapePatchRow& row : build.Rows) {
+      const THabitatSums::TPatchHabitat& left = habitat.patches.at(std::size_t(row.Patch->id) - 1);
+      const long long k =
+          left.cells == 0 ? 0 : planner.K(*row.Patch, TPatchValues(left, patches.grid.CellArea()), map);
+      row.FutureK.push_back(std::max(k, 0LL));
+    }
+  }
+  for (TLandscapePatchRow& row : build.Rows)
+    if (row.Population > 0) row.KFile = LandscapeKFolderName(d) + "/Patch-" + std::to_string(row.Patch->id) + ".KCH";
+}
+
 }  // namespace
 
 TLandscapeBuild PlanLandscapePopulations(const TLandscapeDescription& d, const TPatches& patches,
-                                         const TVostrel& model) {
+                                         const TVostrel& model, const TLandscapeRasterSums& sums) {
   const TPlanner planner(d);
-  const TLandscapeFormula& k = d.Formulas.front();
+  const bool byDensity = !d.InitialDensity.empty();
   TLandscapeBuild build;
   for (const TPatch& patch : patches.patches) {
     TLandscapePatchRow row;
     row.Patch = &patch;
-    const double value = planner.Value(k, patch);
-    if (value > kMaxWhole)
-      planner.Fail(k, patch, "K = " + LandscapeNumber(value) + ", above the largest a population holds (" +
-                                 LandscapeNumber(kMaxWhole) + ")");
-    row.K = value < 0 ? 0 : RoundHalfEven(value);
-    if (value < 0 || double(row.K) < d.MinimumK) {
+    const long long k = planner.K(patch, TPatchValues(patch));
+    row.K = std::max(k, 0LL);
+    if (k < 0 || double(row.K) < d.MinimumK) {
       ++build.DroppedForK;
       build.Rows.push_back(row);
       continue;
     }
     row.Population = ++build.Populations;
     row.Name = PatchName(patch.id);
-    const double initial = d.FractionOfK * double(row.K);
-    if (initial > kMaxWhole)
-      throw ELandscapeError(std::filesystem::path(d.File).filename().string() +
-                            ": initial_abundance.fraction_of_K: " + row.Name + ": the initial abundance " +
-                            LandscapeNumber(initial) + " is above the largest a population holds");
+    const double initial = byDensity ? sums.Density.at(std::size_t(patch.id) - 1) : d.FractionOfK * double(row.K);
+    if (initial > kMaxWhole) planner.FailInitial(byDensity ? "density" : "fraction_of_K", row.Name, initial);
     row.InitialAbundance = RoundHalfEven(initial);
     build.TotalK += double(row.K);
     for (std::size_t f = 1; f < d.Formulas.size(); ++f) {
@@ -87,9 +125,8 @@ TLandscapeBuild PlanLandscapePopulations(const TLandscapeDescription& d, const T
     build.Rows.push_back(row);
   }
   if (build.Populations == 0)
-    throw ELandscapeError(std::filesystem::path(d.File).filename().string() + ": no patch has a K of at least " +
-                          LandscapeNumber(d.MinimumK) + " (" + std::to_string(patches.patches.size()) +
-                          " patches found)");
+    throw ELandscapeError(FileName(d.File) + ": no patch has a K of at least " + LandscapeNumber(d.MinimumK) + " (" +
+                          std::to_string(patches.patches.size()) + " patches found)");
   if (build.Populations > model.MaxPops()) {
     const std::string found = "the landscape makes " + std::to_string(build.Populations) + " populations";
     if (build.Populations > MaxMaxPops)
@@ -99,7 +136,33 @@ TLandscapeBuild PlanLandscapePopulations(const TLandscapeDescription& d, const T
                           " this run holds; give -POP=" + std::to_string(build.Populations) + " (at most " +
                           std::to_string(MaxMaxPops) + ")");
   }
+  PlanFutureK(d, patches, sums, planner, build);
   return build;
+}
+
+std::string LandscapeKFolderName(const TLandscapeDescription& d) { return d.Name + "-K"; }
+
+long long LandscapeKOfStep(const TLandscapePatchRow& row, const std::vector<TLandscapeHabitatMap>& maps, int step) {
+  int fromStep = 1;
+  long long fromK = row.K;
+  for (std::size_t m = 0; m < maps.size() && m < row.FutureK.size(); ++m) {
+    const int toStep = maps[m].TimeStep;
+    const long long toK = row.FutureK[m];
+    if (step < toStep) {
+      if (step <= fromStep) return fromK;
+      return RoundHalfEven(double(fromK) + double(toK - fromK) * double(step - fromStep) / double(toStep - fromStep));
+    }
+    fromStep = toStep;
+    fromK = toK;
+  }
+  return fromK;
+}
+
+std::string LandscapeKFileText(const TLandscapePatchRow& row, const std::vector<TLandscapeHabitatMap>& maps,
+                               int duration) {
+  std::string text;
+  for (int step = 1; step <= duration; ++step) text += std::to_string(LandscapeKOfStep(row, maps, step)) + "\r\n";
+  return text;
 }
 
 double LandscapeDistanceReach(const TVostrel& model) {
@@ -161,9 +224,32 @@ void ApplyLandscapePopulations(TVostrel& model, const TLandscapeDescription& d, 
   const TPopulation first = model.PopList.Items(1);
   // A carrying-capacity file gives K at every step, the first included: the formula's K is
   // then only the file's stand-in.
-  if (const std::string trend = Trim(first.KChangeSt); !trend.empty() && !IsInternalNumber(trend))
-    build.Notes.push_back("the template's first population takes its K from the file " + trend +
-                          ", which then sets every population's K in place of the formula's");
+  const bool habitatChange = !d.HabitatChange.empty();
+  const std::string trend = Trim(first.KChangeSt);
+  if (!trend.empty() && !IsInternalNumber(trend))
+    build.Notes.push_back(habitatChange ? "the template's first population's K file " + trend +
+                                              " gives way to each population's K file of the habitat change"
+                                        : "the template's first population takes its K from the file " + trend +
+                                              ", which then sets every population's K in place of the formula's");
+  else if (habitatChange && IsInternalNumber(trend) && InternalStrToFloatDef(trend, 0) != 0)
+    build.Notes.push_back("the template's first population's trend in K (" + trend +
+                          " a time step) gives way to each population's K file of the habitat change");
+  // A catastrophe that affects K sets the line of the K file a run reads.
+  for (int k = 1; k <= 2 && habitatChange; ++k)
+    if (model.Catastrophes(k).Effect().Contains(TCatastropheEffect::CarCap))
+      build.Notes.push_back("catastrophe " + std::to_string(k) +
+                            " affects K: a run reads the K files at the time since it last struck, not at the time "
+                            "step, so the habitat change starts again after it");
+  for (const TLandscapeHabitatMap& map : build.HabitatMaps)
+    if (map.TimeStep > model.MaxDur)
+      build.Notes.push_back("the habitat of time step " + std::to_string(map.TimeStep) +
+                            " lies beyond the template's " + std::to_string(model.MaxDur) +
+                            " time steps: K only moves towards it");
+  // Model preparation reads a K file only for the types that have a K.
+  if (const DDType type = model.LocalDensityDependence(first.DensDep);
+      habitatChange && !preparation_detail::IsKTrendType(type))
+    build.Notes.push_back("the template's density dependence (" + std::string(NameDDType[type]) +
+                          ") has no K: the populations' K files of the habitat change are written but not used");
   std::vector<TPopulation> list;
   list.reserve(std::size_t(build.Populations));
   std::vector<int> populationOf(build.Rows.size() + 1, 0);
@@ -177,6 +263,7 @@ void ApplyLandscapePopulations(TVostrel& model, const TLandscapeDescription& d, 
     p.Y_coord = float(row.Patch->centreY);
     p.K = std::to_string(row.K);
     p.InitAbund = std::to_string(row.InitialAbundance);
+    if (habitatChange) p.KChangeSt = row.KFile;
     for (std::size_t f = 1; f < d.Formulas.size(); ++f) {
       const TLandscapeFormula& formula = d.Formulas[f];
       // The model holds rates in single precision: the shortest text of that value.

@@ -105,12 +105,16 @@ class TCostSearch {
 }  // namespace
 
 std::vector<TPatchDistance> LeastCostDistances(const TPatches& patches, const TPatchBoundary& boundary,
-                                               const TRaster& resistance, double maxCost, uint64_t limitBytes) {
+                                               const TRaster& resistance, double maxCost, uint64_t limitBytes,
+                                               const TWorkProgress& progress) {
   RequireSameGrid(patches.grid, resistance.Grid());
   TCostSearch search(patches, ReadResistance(resistance, limitBytes));
   std::vector<TPatchDistance> result;
   const int n = static_cast<int>(patches.patches.size());
-  for (int id = 1; id < n; ++id) search.From(id, boundary, maxCost, result);
+  for (int id = 1; id < n; ++id) {
+    search.From(id, boundary, maxCost, result);
+    if (progress) progress(double(id) / double(n - 1));
+  }
   return result;
 }
 

@@ -18,9 +18,11 @@ namespace vostrel {
 // (Dijkstra, from its boundary cells) stops at `maxCost`, so a small reach keeps it local. The
 // resistance raster is read whole (within `limitBytes`), and a cost per cell is kept: about 16
 // bytes per cell. Throws ELandscapeError naming the resistance file when it is on another grid
-// or coordinate system, too large, or holds a resistance that is not above zero.
+// or coordinate system, too large, or holds a resistance that is not above zero. `progress` is
+// told after the search from each patch.
 std::vector<TPatchDistance> LeastCostDistances(const TPatches& patches, const TPatchBoundary& boundary,
                                                const TRaster& resistance, double maxCost = kUnlimitedDistance,
-                                               uint64_t limitBytes = kWholeRasterLimitBytes);
+                                               uint64_t limitBytes = kWholeRasterLimitBytes,
+                                               const TWorkProgress& progress = {});
 
 }  // namespace vostrel

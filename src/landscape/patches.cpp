@@ -67,25 +67,31 @@ class TLabelSets {
   std::vector<int32_t> parent_;
 };
 
+// The share of the work each of the two sweeps is.
+constexpr double kSweepShare = 0.5;
+
 // Calls visit(row, values of the row, labels of the row) for every row, top to bottom, reading
-// the raster band by band.
+// the raster band by band; tells `progress` after each band, counting from `doneBefore`.
 template <class TVisit>
-void SweepRows(const TRaster& raster, std::vector<int32_t>& labels, TVisit&& visit) {
+void SweepRows(const TRaster& raster, std::vector<int32_t>& labels, const TWorkProgress& progress, double doneBefore,
+               TVisit&& visit) {
   const int width = raster.Width();
   TRowBands bands(raster);
   while (bands.Next()) {
     const double* values = bands.Values().data();
     for (int row = bands.FirstRow(); row < bands.FirstRow() + bands.RowCount(); ++row, values += width)
       visit(row, values, labels.data() + static_cast<size_t>(row) * width);
+    if (progress)
+      progress(doneBefore + kSweepShare * double(bands.FirstRow() + bands.RowCount()) / double(raster.Height()));
   }
 }
 
 // The first sweep: provisional labels for the habitat cells, joined within reach.
 void LabelCells(const TRaster& raster, const TPatchOptions& options, const std::vector<TOffset>& offsets,
-                std::vector<int32_t>& labels, TLabelSets& sets) {
+                std::vector<int32_t>& labels, TLabelSets& sets, const TWorkProgress& progress) {
   const int width = raster.Width();
   const double threshold = raster.InStoredPrecision(options.threshold);
-  SweepRows(raster, labels, [&](int row, const double* values, int32_t* here) {
+  SweepRows(raster, labels, progress, 0, [&](int row, const double* values, int32_t* here) {
     for (int col = 0; col < width; ++col) {
       const double v = values[col];
       if (!raster.HasValue(v) || !(v >= threshold)) continue;
@@ -103,12 +109,13 @@ void LabelCells(const TRaster& raster, const TPatchOptions& options, const std::
 }
 
 // The second sweep: final numbers in the label raster, and each patch's sums.
-std::vector<TPatch> MeasurePatches(const TRaster& raster, std::vector<int32_t>& labels, TLabelSets& sets) {
+std::vector<TPatch> MeasurePatches(const TRaster& raster, std::vector<int32_t>& labels, TLabelSets& sets,
+                                   const TWorkProgress& progress) {
   const TGrid& grid = raster.Grid();
   const int width = grid.width;
   std::vector<TPatch> patches(static_cast<size_t>(sets.Number()));
   std::vector<double> sumRow(patches.size(), 0.0), sumCol(patches.size(), 0.0);
-  SweepRows(raster, labels, [&](int row, const double* values, int32_t* here) {
+  SweepRows(raster, labels, progress, kSweepShare, [&](int row, const double* values, int32_t* here) {
     for (int col = 0; col < width; ++col) {
       if (here[col] == 0) continue;
       const int32_t id = sets[here[col]];
@@ -165,7 +172,7 @@ void DropSmallPatches(const TPatchOptions& options, TPatches& result, std::vecto
 
 }  // namespace
 
-TPatches FindPatches(const TRaster& suitability, const TPatchOptions& options) {
+TPatches FindPatches(const TRaster& suitability, const TPatchOptions& options, const TWorkProgress& progress) {
   const std::string& path = suitability.Path();
   if (!(options.neighbourDistance >= 0) || !std::isfinite(options.neighbourDistance))
     throw ELandscapeError("The neighbourhood distance for the patches of " + path +
@@ -176,8 +183,9 @@ TPatches FindPatches(const TRaster& suitability, const TPatchOptions& options) {
   result.grid = suitability.Grid();
   result.labels.assign(static_cast<size_t>(result.grid.CellCount()), 0);
   TLabelSets sets;
-  LabelCells(suitability, options, EarlierNeighbours(result.grid, options.neighbourDistance), result.labels, sets);
-  std::vector<TPatch> all = MeasurePatches(suitability, result.labels, sets);
+  LabelCells(suitability, options, EarlierNeighbours(result.grid, options.neighbourDistance), result.labels, sets,
+             progress);
+  std::vector<TPatch> all = MeasurePatches(suitability, result.labels, sets, progress);
   if (all.empty())
     throw ELandscapeError("No cell of the raster " + path + " has a suitability of at least " +
                           LandscapeNumber(options.threshold) + ": there is no habitat");

@@ -8,6 +8,7 @@
 // patch raster, kept for the distances and later outputs) plus one int32 per provisional label.
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -55,8 +56,12 @@ struct TPatches {
   }
 };
 
+// Told now and then the share of a long piece of work done (0 to 1).
+using TWorkProgress = std::function<void(double done)>;
+
 // The patches of `suitability`. Throws ELandscapeError naming the file when no cell is habitat,
-// or when the options make no sense (a negative or infinite distance).
-TPatches FindPatches(const TRaster& suitability, const TPatchOptions& options);
+// or when the options make no sense (a negative or infinite distance). `progress` is told
+// after every band of rows.
+TPatches FindPatches(const TRaster& suitability, const TPatchOptions& options, const TWorkProgress& progress = {});
 
 }  // namespace vostrel

@@ -17,6 +17,32 @@ using json = nlohmann::json;
 const char* const kBase = R"({"template": "t.mp", "suitability": "maps/s.asc", "threshold": 0.5,
   "carrying_capacity": {"density": 10}, "initial_abundance": {"fraction_of_K": 1}})";
 
+TEST(LandscapeDescription, ReadsADensityRasterAndAHabitatChangeBesideTheFile) {
+  test::TempDir dir;
+  json j = json::parse(kBase);
+  j["initial_abundance"] = json::parse(R"({"density": "maps/n.tif", "stages": "stable"})");
+  j["habitat_change"] = json::parse(R"({"maps": [{"time_step": 20, "suitability": "maps/s20.tif"},
+    {"time_step": 50, "suitability": "/data/s50.tif"}]})");
+  SafeWriteFile(dir.file("heath.json"), j.dump());
+  TLandscapeDescription d;
+  std::string error;
+  ASSERT_TRUE(ReadLandscapeDescription(dir.file("heath.json"), d, error)) << error;
+  EXPECT_EQ(d.InitialDensity, dir.file("maps/n.tif"));
+  EXPECT_EQ(d.FractionOfK, 0);
+  EXPECT_TRUE(d.StableStages);
+  ASSERT_EQ(d.HabitatChange.size(), 2u);
+  EXPECT_EQ(d.HabitatChange[0].TimeStep, 20);
+  EXPECT_EQ(d.HabitatChange[0].Suitability, dir.file("maps/s20.tif"));
+  EXPECT_EQ(d.HabitatChange[1].TimeStep, 50);
+  EXPECT_EQ(d.HabitatChange[1].Suitability, "/data/s50.tif");
+
+  // A name with a comma would split the K files' names in the model file.
+  j["name"] = "heath,2";
+  SafeWriteFile(dir.file("heath.json"), j.dump());
+  EXPECT_FALSE(ReadLandscapeDescription(dir.file("heath.json"), d, error));
+  EXPECT_EQ(error, "heath.json.name: a name without a comma is needed to name the files of a habitat change");
+}
+
 TEST(LandscapeDescription, ReadsEveryKeyWithPathsBesideTheFile) {
   test::TempDir dir;
   SafeWriteFile(dir.file("heath.json"), R"({"template": "t.mp", "suitability": "maps/s.asc", "threshold": 0.4,
@@ -60,6 +86,8 @@ TEST(LandscapeDescription, ReadsEveryKeyWithPathsBesideTheFile) {
   EXPECT_EQ(d.MinimumCells, 1);
   EXPECT_EQ(d.MinimumK, 1);
   EXPECT_FALSE(d.StableStages);
+  EXPECT_TRUE(d.InitialDensity.empty());
+  EXPECT_TRUE(d.HabitatChange.empty());
   EXPECT_EQ(d.Distance, TLandscapeDistance::Centre);
   ASSERT_EQ(d.Formulas.size(), 1u);
   EXPECT_EQ(d.Formulas[0].Key, "carrying_capacity.density");
@@ -91,7 +119,36 @@ TEST(LandscapeDescription, MistakesNameTheFileAndTheKey) {
             "land.json.carrying_capacity.formula: formula \"total *\", position 8: a number, a name or \"(\" is "
             "expected at the end"},
            {"initial_abundance", "{\"raster\": \"n.tif\"}", "land.json.initial_abundance: unknown key \"raster\""},
-           {"initial_abundance", "0.5", "land.json.initial_abundance: {\"fraction_of_K\": F} is needed"},
+           {"initial_abundance", "0.5",
+            "land.json.initial_abundance: {\"fraction_of_K\": F} or {\"density\": \"RASTER\"} is needed"},
+           {"initial_abundance", "{\"fraction_of_K\": 0.5, \"density\": \"d.tif\"}",
+            "land.json.initial_abundance: {\"fraction_of_K\": F} or {\"density\": \"RASTER\"} is needed"},
+           {"initial_abundance", "{\"stages\": \"stable\"}",
+            "land.json.initial_abundance: {\"fraction_of_K\": F} or {\"density\": \"RASTER\"} is needed"},
+           {"initial_abundance", "{\"density\": 3}", "land.json.initial_abundance.density: a text is needed"},
+           {"habitat_change", "[]",
+            "land.json.habitat_change: {\"maps\": [{\"time_step\": T, \"suitability\": \"RASTER\"}, ...]} is "
+            "needed"},
+           {"habitat_change", "{}", "land.json.habitat_change: \"maps\" is missing"},
+           {"habitat_change", "{\"maps\": []}", "land.json.habitat_change.maps: a list of one or more maps is needed"},
+           {"habitat_change", "{\"maps\": [{\"time_step\": 1, \"suitability\": \"a.tif\"}]}",
+            "land.json.habitat_change.maps[0].time_step: 1 is out of range (2 to 2147483647)"},
+           {"habitat_change", "{\"maps\": [{\"time_step\": 20.5, \"suitability\": \"a.tif\"}]}",
+            "land.json.habitat_change.maps[0].time_step: a whole number is needed"},
+           {"habitat_change",
+            "{\"maps\": [{\"time_step\": 20, \"suitability\": \"a.tif\"}, {\"time_step\": 20, \"suitability\": "
+            "\"b.tif\"}]}",
+            "land.json.habitat_change.maps[1].time_step: 20 is not after 20: the time steps must increase"},
+           {"habitat_change",
+            "{\"maps\": [{\"time_step\": 50, \"suitability\": \"a.tif\"}, {\"time_step\": 20, \"suitability\": "
+            "\"b.tif\"}]}",
+            "land.json.habitat_change.maps[1].time_step: 20 is not after 50: the time steps must increase"},
+           {"habitat_change", "{\"maps\": [{\"time_step\": 20}]}",
+            "land.json.habitat_change.maps[0]: \"suitability\" is missing"},
+           {"habitat_change", "{\"maps\": [{\"time_step\": 20, \"suitability\": \"a.tif\", \"threshold\": 1}]}",
+            "land.json.habitat_change.maps[0]: unknown key \"threshold\""},
+           {"habitat_change", "{\"maps\": [{\"time_step\": 20, \"suitability\": \"a.tif\"}], \"step\": 1}",
+            "land.json.habitat_change: unknown key \"step\""},
            {"initial_abundance", "{\"fraction_of_K\": 0.5, \"stages\": \"even\"}",
             "land.json.initial_abundance.stages: \"even\" is not one of template, stable"},
            {"max_growth_rate", "\"1 + man\"",

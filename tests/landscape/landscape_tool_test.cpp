@@ -13,7 +13,9 @@
 #include "landscape/raster.h"
 #include "landscape/raster_files.h"
 #include "report/map/landscape_map.h"
+#include "engine/preparation/preparation.h"
 #include "model/vostrel.h"
+#include "modelfile/local_files.h"
 #include "support/model_files.h"
 #include "util/textfile.h"
 
@@ -227,8 +229,194 @@ TEST_F(LandscapeTool, SaysWhenTheTemplatesCarryingCapacityFileOverridesTheFormul
       << r.output;
 }
 
+// Later maps on kFour's grid, read at the threshold 0.4 in the reference patches' cells:
+//   step 11: patch 1 keeps (0,0) 0.5 and (1,0) 0.9, K 140; patch 2 keeps (1,5), 60; patch 3
+//            keeps (3,3), 50; patch 4 is gone, 0; new habitat (0,4) and (2,2): 2 cells, 1.7;
+//   step 21: patch 1 has 0.4 + 0.4 + 1.0, K 180 (0.4 is the threshold itself); patch 2 90;
+//            patch 3 is gone; patch 4 is back with 80; (2,0) is no-data; new habitat (3,0): 0.6.
+const TCells kStep11 = {
+    {0.5, 0.3, 0, 0, 0.9, 0.2},
+    {0.9, 0, 0, 0, 0, 0.6},
+    {0, 0, 0.8, 0, 0, 0},
+    {0.2, 0, 0.1, 0.5, 0, 0},
+};
+const TCells kStep21 = {
+    {0.4, 0.4, 0, 0, 0, 0},
+    {1.0, 0, 0, 0, 0, 0.9},
+    {-9999, 0, 0, 0, 0, 0},
+    {0.6, 0, 0, 0, 0, 0.8},
+};
+const char* const kHabitatChange =
+    R"("habitat_change": {"maps": [{"time_step": 11, "suitability": "s11.asc"}, {"time_step": 21, "suitability": "s21.asc"}]})";
+
+TEST_F(LandscapeTool, HabitatThatChangesGivesEveryPopulationItsKAtEveryTimeStepWorkedOutByHand) {
+  WriteAsciiGrid(home_.Model("s11.asc"), kStep11, 10, 1000, 2000, -9999);
+  WriteAsciiGrid(home_.Model("s21.asc"), kStep21, 10, 1000, 2000, -9999);
+  // Written into another folder than the template's: the model finds its K files beside it.
+  const std::string description = Describe(R"("carrying_capacity": {"density": 100},
+      "initial_abundance": {"fraction_of_K": 0.5}, )" + std::string(kHabitatChange));
+  const ProgramResult r = home_.Run({"--landscape", description, "--out", home_.Model("out")});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const std::string& line :
+       {"habitat at time step 11: " + home_.Model("s11.asc") +
+            "; new habitat outside the reference patches: 2 cells, total suitability 1.7",
+        "habitat at time step 21: " + home_.Model("s21.asc") +
+            "; new habitat outside the reference patches: 1 cells, total suitability 0.6",
+        "K files: 4 in " + home_.Model("out/land-K") + " (one per population, K at time steps 1 to 50)"})
+    EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+  EXPECT_EQ(r.output.find("note:"), std::string::npos) << "scramble density dependence uses the files";
+  EXPECT_EQ(r.output.find("Warning"), std::string::npos) << "saving finds the K files beside the model\n" << r.output;
+
+  const std::vector<std::string> table = FileLines(home_.Model("out/land-patches.csv"));
+  ASSERT_EQ(table.size(), 5u);
+  EXPECT_EQ(table[0], "id,population,name,cells,area,total_suitability,mean_suitability,centre_x,centre_y,K,"
+                      "initial_abundance,K_step_11,K_step_21");
+  const char* const ends[] = {",260,130,140,180", ",120,60,60,90", ",100,50,50,0", ",70,35,0,80"};
+  for (std::size_t p = 1; p <= 4; ++p) {
+    const std::string& line = table[p];
+    EXPECT_EQ(line.substr(line.size() - std::string(ends[p - 1]).size()), ends[p - 1]) << line;
+  }
+
+  // K at step 1, halfway to the first map, at it, halfway to the second, at it and after it.
+  struct TSteps {
+    long long k[6];  // steps 1, 6, 11, 16, 21, 50
+  };
+  const TSteps want[] = {{{260, 200, 140, 160, 180, 180}},
+                         {{120, 90, 60, 75, 90, 90}},
+                         {{100, 75, 50, 25, 0, 0}},
+                         {{70, 35, 0, 40, 80, 80}}};
+  const int steps[] = {1, 6, 11, 16, 21, 50};
+  TVostrel model;
+  const std::string modelFile = home_.Model("out/land.mp");
+  ASSERT_EQ(ReadModelFile(model, modelFile), 0);
+  ASSERT_EQ(model.Pops, 4);
+  std::vector<std::string> kFiles;
+  for (int p = 1; p <= 4; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(model.PopList.Item(p).KChangeSt, "land-K/Patch-" + std::to_string(p) + ".KCH");
+    const std::vector<std::string> lines = FileLines(home_.Model("out/land-K/Patch-" + std::to_string(p) + ".KCH"));
+    ASSERT_EQ(lines.size(), 50u) << "the template's 50 time steps";
+    for (int s = 0; s < 6; ++s) EXPECT_EQ(lines[std::size_t(steps[s] - 1)], std::to_string(want[p - 1].k[s])) << steps[s];
+    kFiles.push_back(ReadFileBytes(home_.Model("out/land-K/Patch-" + std::to_string(p) + ".KCH")));
+  }
+  // Model preparation reads every file from the model's folder.
+  Convert(model, modelFile);
+  for (int p = 1; p <= 4; ++p) {
+    const TPopulation& pop = model.PopList.Item(p);
+    ASSERT_NE(pop.KCapFileNo, 0u) << p;
+    for (int s = 0; s < 6; ++s)
+      EXPECT_EQ(model.KCapData.Items(pop.KCapFileNo).GetTimeValue(uint32_t(steps[s])), want[p - 1].k[s]) << p;
+  }
+  // A model saved elsewhere misses the files until they are there.
+  const std::vector<std::string> names{"land-K/Patch-1.KCH", "land-K/Patch-2.KCH", "land-K/Patch-3.KCH",
+                                       "land-K/Patch-4.KCH"};
+  EXPECT_EQ(MissingDataFiles(model, home_.Model("copy/land.mp")), names);
+  std::string error;
+  fs::create_directories(home_.Model("copy"));
+  ASSERT_TRUE(CopyDataFiles(model, home_.Model("copy/land.mp"), names, error)) << error;
+  EXPECT_TRUE(MissingDataFiles(model, home_.Model("copy/land.mp")).empty());
+
+  // The same input writes the same bytes.
+  const std::string bytes = ReadFileBytes(modelFile), tableBytes = ReadFileBytes(home_.Model("out/land-patches.csv"));
+  ASSERT_EQ(home_.Run({"--landscape", description, "--out", home_.Model("out")}).exitCode, 0);
+  EXPECT_EQ(ReadFileBytes(modelFile), bytes);
+  EXPECT_EQ(ReadFileBytes(home_.Model("out/land-patches.csv")), tableBytes);
+  for (int p = 1; p <= 4; ++p)
+    EXPECT_EQ(ReadFileBytes(home_.Model("out/land-K/Patch-" + std::to_string(p) + ".KCH")), kFiles[std::size_t(p - 1)]);
+
+  const ProgramResult check = home_.Run({modelFile, "--check"});
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+  EXPECT_NE(check.output.find("Model can be simulated"), std::string::npos) << check.output;
+  const ProgramResult run = home_.Run({modelFile, "-RUN=YES"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(HasStoredResults(ReadFileBytes(modelFile)));
+}
+
+TEST_F(LandscapeTool, InitialAbundanceFromADensityRasterIsItsSumOverEachPatch) {
+  // Patch 1: 3 + 4.5 (its (0,1) is no-data) = 7.5, rounded to 8; patch 2 2.5 to 2; patch 3 2;
+  // patch 4 10.
+  WriteAsciiGrid(home_.Model("n.asc"),
+                 {{3, -9999, 0, 0, 0, 2.5}, {4.5, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 0, 10}}, 10, 1000,
+                 2000, -9999);
+  const ProgramResult r = home_.Run({"--landscape", Describe(R"("carrying_capacity": {"density": 100},
+      "initial_abundance": {"density": "n.asc"})")});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("initial abundance: the sum of the densities of " + home_.Model("n.asc") +
+                          " over each patch's cells, in the stages as the template's first population"),
+            std::string::npos)
+      << r.output;
+  TVostrel model;
+  ASSERT_EQ(ReadModelFile(model, home_.Model("land.mp")), 0);
+  ASSERT_EQ(model.Pops, 4);
+  const char* const want[] = {"8", "2", "2", "10"};
+  for (int p = 1; p <= 4; ++p) {
+    EXPECT_EQ(model.PopList.Item(p).InitAbund, want[p - 1]) << p;
+    EXPECT_TRUE(model.PopList.Item(p).KChangeSt.empty()) << "no K file without a habitat change";
+  }
+}
+
+TEST_F(LandscapeTool, SaysWhatOfTheTemplateTheHabitatChangeReplacesOrCannotUse) {
+  WriteAsciiGrid(home_.Model("s11.asc"), kStep11, 10, 1000, 2000, -9999);
+  WriteAsciiGrid(home_.Model("s21.asc"), kStep21, 10, 1000, 2000, -9999);
+  WriteAsciiGrid(home_.Model("s80.asc"), kStep21, 10, 1000, 2000, -9999);
+  WriteFileBytes(home_.Model("ISLAND.KCH"), ReadFileBytes(ExamplePath("ISLAND.KCH")));
+  const std::string original = ReadFileBytes(home_.Model("template.mp"));
+  const std::string meadow = "Meadow,10.000,20.000,500,LO,1.2,800,40,,,";
+  struct TCase {
+    std::vector<std::pair<std::string, std::string>> edits;  // of the template
+    std::string maps;
+    std::string note;
+  };
+  for (const TCase& c : {
+           TCase{{{"AllStages\r\nNo\r\nLO\r\n", "AllStages\r\nNo\r\nEX\r\n"},
+                  {meadow, "Meadow,10.000,20.000,500,EX,1.2,800,40,,,"}},
+                 kHabitatChange,
+                 "note: the template's density dependence (Exponential) has no K: the populations' K files of the "
+                 "habitat change are written but not used"},
+           TCase{{{meadow, "Meadow,10.000,20.000,500,LO,1.2,800,40,,-5,"}},
+                 kHabitatChange,
+                 "note: the template's first population's trend in K (-5 a time step) gives way to each population's K "
+                 "file of the habitat change"},
+           TCase{{{meadow, "Meadow,10.000,20.000,500,LO,1.2,800,40,,ISLAND.KCH,"}},
+                 kHabitatChange,
+                 "note: the template's first population's K file ISLAND.KCH gives way to each population's K file of "
+                 "the habitat change"},
+           TCase{{{"Local\r\n\r\nnot spread", "Local\r\nCarrying capacity\r\nnot spread"}},
+                 kHabitatChange,
+                 "note: catastrophe 1 affects K: a run reads the K files at the time since it last struck, not at the "
+                 "time step, so the habitat change starts again after it"},
+           TCase{{},
+                 R"("habitat_change": {"maps": [{"time_step": 11, "suitability": "s11.asc"}, {"time_step": 80, "suitability": "s80.asc"}]})",
+                 "note: the habitat of time step 80 lies beyond the template's 50 time steps: K only moves towards it"},
+       }) {
+    SCOPED_TRACE(c.note);
+    std::string text = original;
+    for (const auto& [from, to] : c.edits) {
+      ASSERT_NE(text.find(from), std::string::npos) << from;
+      text.replace(text.find(from), from.size(), to);
+    }
+    SafeWriteFile(home_.Model("template.mp"), text);
+    const ProgramResult r = home_.Run({"--landscape", Describe(R"("carrying_capacity": {"density": 100},
+        "initial_abundance": {"fraction_of_K": 0.5}, )" + c.maps)});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find(c.note), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("note:"), r.output.rfind("note:")) << "no other note\n" << r.output;
+  }
+}
+
 TEST_F(LandscapeTool, RefusesWhatCannotBeMadeNamingWhy) {
   const std::string k = R"("carrying_capacity": {"density": 100}, "initial_abundance": {"fraction_of_K": 0.5})";
+  const std::string density = R"("carrying_capacity": {"density": 100}, "initial_abundance": {"density": )";
+  WriteAsciiGrid(home_.Model("s11.asc"), kStep11, 10, 1000, 2000, -9999);
+  WriteAsciiGrid(home_.Model("coarse.asc"), kStep11, 5, 1000, 2000, -9999);
+  TCells negative = kFour;
+  negative[2][4] = -1;
+  WriteAsciiGrid(home_.Model("negative.asc"), negative, 10, 1000, 2000, -9999);
+  // A density raster where a K file goes: the tool would write over its own input.
+  fs::create_directories(home_.Model("land-K"));
+  WriteAsciiGrid(home_.Model("land-K/Patch-1.KCH"), kFour, 10, 1000, 2000, -9999);
+  const std::string input = ReadFileBytes(home_.Model("land-K/Patch-1.KCH"));
+  auto maps = [](const std::string& list) { return R"(, "habitat_change": {"maps": [)" + list + "]}"; };
   struct TCase {
     std::string keys;
     std::vector<std::string> options;
@@ -244,6 +432,19 @@ TEST_F(LandscapeTool, RefusesWhatCannotBeMadeNamingWhy) {
                  "land.json: relative_survival: Patch 2: -0.5; a relative rate must be at least 0"},
            TCase{k + R"(, "threshold2": 1)", {}, 2, "land.json: unknown key \"threshold2\""},
            TCase{k + R"(, "distance": "least_cost", "resistance": "missing.tif")", {}, 1, "missing.tif"},
+           TCase{k + maps(R"({"time_step": 11, "suitability": "coarse.asc"})"), {}, 1,
+                 "The rasters " + home_.Model("s.asc") + " and " + home_.Model("coarse.asc") +
+                     " do not lie on the same grid"},
+           TCase{k + maps(R"({"time_step": 21, "suitability": "s11.asc"}, {"time_step": 11, "suitability": "s11.asc"})"),
+                 {}, 2, "land.json.habitat_change.maps[1].time_step: 11 is not after 21: the time steps must increase"},
+           TCase{R"("carrying_capacity": {"density": 100}, "initial_abundance": {"fraction_of_K": 0.5, "density": "negative.asc"})",
+                 {}, 2, "land.json.initial_abundance: {\"fraction_of_K\": F} or {\"density\": \"RASTER\"} is needed"},
+           TCase{density + R"("negative.asc"})", {}, 1,
+                 "The density raster " + home_.Model("negative.asc") + " holds -1 in row 3, column 5"},
+           TCase{density + R"("coarse.asc"})", {}, 1,
+                 "The rasters " + home_.Model("s.asc") + " and " + home_.Model("coarse.asc") + " do not lie on the same grid"},
+           TCase{density + R"("land-K/Patch-1.KCH"})" + maps(R"({"time_step": 11, "suitability": "s11.asc"})"), {}, 2,
+                 home_.Model("land-K/Patch-1.KCH")},
        }) {
     SCOPED_TRACE(c.message);
     std::vector<std::string> args{"--landscape", Describe(c.keys)};
@@ -254,6 +455,7 @@ TEST_F(LandscapeTool, RefusesWhatCannotBeMadeNamingWhy) {
     EXPECT_FALSE(fs::exists(home_.Model("land.mp")));
   }
   EXPECT_NE(ReadFileBytes(home_.Model("template.mp")).find("Meadow,10.000,20.000,500,"), std::string::npos) << "the template stays";
+  EXPECT_EQ(ReadFileBytes(home_.Model("land-K/Patch-1.KCH")), input) << "the density raster stays";
 }
 
 TEST(LandscapeToolOptions, CommandLine) {
