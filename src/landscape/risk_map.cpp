@@ -95,7 +95,7 @@ std::vector<TRiskPopulation> RiskPopulations(const TVostrel& model) {
     // unknown when it is not a number.
     r.CarryingCapacity = IsInternalNumber(pop.K) ? InternalStrToFloatDef(pop.K, 0) : kUnknown;
     r.InitialAbundance = pop.InitN;
-    r.LocalOccupancy = T > 0 ? pop.LocalOcc / T : kUnknown;
+    r.LocalOccupancy = T > 0 ? double(pop.LocalOcc) / T : kUnknown;
     r.LocalExtinctionRisk = pop.LocalExtRisk == kLocalExtRiskUnknown ? kUnknown : pop.LocalExtRisk;
     r.MeanFinalAbundance = T > 0 ? model.TotTime(m, T) : kUnknown;
     r.SdFinalAbundance = T > 0 ? model.TotTime2(m, T) : kUnknown;
