@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/command_line.h"
 #include "batch/batch_test_support.h"
 #include "engine/run/simulation.h"
 #include "landscape/raster.h"
@@ -299,6 +300,28 @@ TEST_F(RiskMapTool, TheNamedPatchRasterAndOutputFolderAreUsed) {
   EXPECT_EQ(ReadGeoPackage(Model("maps/land-risk.gpkg"), fields, crs).size(), 4u);
   EXPECT_TRUE(fs::exists(Model("maps/land-carrying-capacity.tif")));
   EXPECT_FALSE(fs::exists(Model("land-risk.gpkg")));
+}
+
+TEST(RiskMapToolOptions, CommandLine) {
+  const ToolOptions t =
+      ParseToolOptions({"--risk-map", "heath.mp", "--patches", "gis/heath.tif", "--out", "maps", "-RAN=7"});
+  EXPECT_EQ(t.error, "");
+  EXPECT_EQ(t.tool, Tool::RiskMap);
+  EXPECT_EQ(t.patches, "gis/heath.tif");
+  EXPECT_EQ(t.out, "maps");
+  // The model goes to the configuration, which looks for its configuration file beside it.
+  EXPECT_EQ(t.configArgs, (std::vector<std::string>{"heath.mp", "-RAN=7"}));
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } refused[] = {
+      {{"--risk-map"}, "--risk-map needs a value"},
+      {{"--risk-map", "a.mp", "--patches"}, "--patches needs a value"},
+      {{"a.mp", "--check", "--patches", "p.tif"}, "--patches goes with --risk-map"},
+      {{"--risk-map", "a.mp", "--landscape", "b.json"}, "only one tool option may be given (--landscape)"},
+  };
+  for (const auto& r : refused) EXPECT_EQ(ParseToolOptions(r.args).error, r.error) << r.args.back();
+  EXPECT_NE(UsageText().find("vostrel --risk-map MODEL.mp [--patches PATCHES.tif] [--out FOLDER]"), std::string::npos);
 }
 
 }  // namespace
