@@ -284,6 +284,31 @@ TEST_F(RiskMapTool, RefusesWhatCannotBeMappedAndWritesNothing) {
   }
 }
 
+TEST_F(RiskMapTool, ShowsTheRunsProgressOnATerminalOnly) {
+  ProgramStart terminal;
+  terminal.terminal = true;
+  const ProgramResult shown = home_.Run({"--risk-map", Model("land.mp"), "-RAN=5"}, terminal);
+  ASSERT_EQ(shown.exitCode, 0) << shown.output;
+  EXPECT_NE(shown.output.find("land.mp  replication 1/" + std::to_string(kReplications) + "  time step"),
+            std::string::npos)
+      << shown.output;
+  const ProgramResult quiet = home_.Run({"--risk-map", Model("land.mp"), "-RAN=5"});
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+  EXPECT_EQ(quiet.output.find("replication 1/"), std::string::npos) << quiet.output;
+}
+
+TEST_F(RiskMapTool, AGeoPackageThatCannotBeWrittenLeavesTheOldOne) {
+  ASSERT_EQ(home_.Run({"--risk-map", Model("land.mp"), "-RAN=5"}).exitCode, 0);
+  const std::string old = ReadFileBytes(Model("land-risk.gpkg"));
+  ASSERT_GT(old.size(), 20000u);
+  ProgramStart small;
+  small.fileSizeBytes = 20000;  // the new GeoPackage does not fit
+  const ProgramResult r = home_.Run({"--risk-map", Model("land.mp"), "-RAN=6"}, small);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find(Model("land-risk.gpkg")), std::string::npos) << r.output;
+  EXPECT_EQ(ReadFileBytes(Model("land-risk.gpkg")), old);
+}
+
 TEST_F(RiskMapTool, TheNamedPatchRasterAndOutputFolderAreUsed) {
   // The patch raster and its table under other names, the maps into another folder; the
   // model's own map file is not looked at.
