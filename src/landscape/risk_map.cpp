@@ -1,6 +1,8 @@
 #include "landscape/risk_map.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <set>
 #include <sstream>
