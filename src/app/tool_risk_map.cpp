@@ -56,6 +56,53 @@ std::vector<std::string> OutputNames(const std::string& stem) {
 // The stem of a file's name: "NAME" of "folder/NAME.mp".
 std::string Stem(const std::string& file) { return ChangeFileExt(ExtractFileName(file), ""); }
 
+// Runs the model as a batch run does: the configuration's seed (one drawn from the clock is
+// printed, so that it can be repeated), its workers, the progress line on a terminal; the run's
+// messages after it. False (after the message) when the run did not complete.
+bool RunAsBatch(TVostrel& model, const std::string& modelFile, const TRiskMapToolOptions& options, std::ostream& out) {
+  TRunOptions run;
+  run.RandSeed = options.Seed;
+  if (SeedTextUsesClock(run.RandSeed)) {
+    run.RandSeed = std::to_string(std::max<uint32_t>(ClockSeed() & 0x7FFFFFFFu, 1));
+    out << "Random seed " << run.RandSeed << " from the clock (RAN=" << run.RandSeed << " repeats the run)\n";
+  }
+  run.Batch = true;
+  run.Workers = options.Workers;
+  TToolRunReporter reporter;
+  run.Reporter = &reporter;
+  Vec1<float> popSums(std::size_t(std::max(model.MaxDur, 1)));
+  bool ended = false;
+  {
+    TBatchProgress progress(ExtractFileName(modelFile), model.MaxRep, model.MaxDur);
+    try {
+      ended = Execute(model, run, popSums, [&progress](uint32_t rep, uint32_t step) { return progress(rep, step); });
+    } catch (const std::exception& e) {
+      reporter.Texts.push_back(e.what());
+    }
+  }
+  for (const std::string& text : reporter.Texts) std::cerr << modelFile << ": " << text << '\n';
+  if (ended && model.State == StateType::SimResult) return true;
+  ErrorMsg("The simulation of " + modelFile + " did not complete; no risk map was written");
+  return false;
+}
+
+// What was written, and what the fields mean.
+void Report(const TVostrel& model, const std::string& modelFile, const std::string& raster, std::size_t patches,
+            const std::vector<std::string>& outputs, std::ostream& out) {
+  out << "Risk map of " << modelFile << " (" << model.Replication << " replications, " << model.MaxDur
+      << " time steps; patches of " << raster << ")\n";
+  out << "GeoPackage: " << outputs[0] << ", layer \"" << kRiskMapLayer << "\", one feature per patch (" << patches
+      << "), fields:";
+  for (const std::string& field : RiskMapFields()) out << ' ' << field;
+  out << "\n  local_occupancy: the mean share of the time steps in which the population was above its local "
+         "threshold (0..1)\n"
+         "  local_extinction_risk: the share of replications that ended with the population at or below its "
+         "local threshold (0..1)\n"
+         "  a patch that became no population has null values\n";
+  out << "GeoTIFFs (Float32, no data " << kRiskMapNoData << " outside the patches):\n";
+  for (std::size_t i = 1; i < outputs.size(); ++i) out << "  " << outputs[i] << '\n';
+}
+
 }  // namespace
 
 int RiskMapTool(const std::string& modelFile, const TRiskMapToolOptions& options, std::ostream& out) {
@@ -96,32 +143,7 @@ int RiskMapTool(const std::string& modelFile, const TRiskMapToolOptions& options
     return 2;
   }
 
-  // ---- the run, as a batch runs it ----
-  TRunOptions run;
-  run.RandSeed = options.Seed;
-  if (SeedTextUsesClock(run.RandSeed)) {
-    run.RandSeed = std::to_string(std::max<uint32_t>(ClockSeed() & 0x7FFFFFFFu, 1));
-    out << "Random seed " << run.RandSeed << " from the clock (RAN=" << run.RandSeed << " repeats the run)\n";
-  }
-  run.Batch = true;
-  run.Workers = options.Workers;
-  TToolRunReporter reporter;
-  run.Reporter = &reporter;
-  Vec1<float> popSums(std::size_t(std::max(model->MaxDur, 1)));
-  bool ended = false;
-  {
-    TBatchProgress progress(ExtractFileName(modelFile), model->MaxRep, model->MaxDur);
-    try {
-      ended = Execute(*model, run, popSums, [&progress](uint32_t rep, uint32_t step) { return progress(rep, step); });
-    } catch (const std::exception& e) {
-      reporter.Texts.push_back(e.what());
-    }
-  }
-  for (const std::string& text : reporter.Texts) std::cerr << modelFile << ": " << text << '\n';
-  if (!ended || model->State != StateType::SimResult) {
-    ErrorMsg("The simulation of " + modelFile + " did not complete; no risk map was written");
-    return 1;
-  }
+  if (!RunAsBatch(*model, modelFile, options, out)) return 1;
 
   // ---- the maps ----
   const std::vector<TRiskPopulation> populations = RiskPopulations(*model);
@@ -135,18 +157,7 @@ int RiskMapTool(const std::string& modelFile, const TRiskMapToolOptions& options
     return 1;
   }
 
-  out << "Risk map of " << modelFile << " (" << model->Replication << " replications, " << model->MaxDur
-      << " time steps; patches of " << raster << ")\n";
-  out << "GeoPackage: " << outputs[0] << ", layer \"" << kRiskMapLayer << "\", one feature per patch ("
-      << shapes.size() << "), fields:";
-  for (const std::string& field : RiskMapFields()) out << ' ' << field;
-  out << "\n  local_occupancy: the mean share of the time steps in which the population was above its local "
-         "threshold (0..1)\n"
-         "  local_extinction_risk: the share of replications that ended with the population at or below its "
-         "local threshold (0..1)\n"
-         "  a patch that became no population has null values\n";
-  out << "GeoTIFFs (Float32, no data " << kRiskMapNoData << " outside the patches):\n";
-  for (std::size_t i = 1; i < outputs.size(); ++i) out << "  " << outputs[i] << '\n';
+  Report(*model, modelFile, raster, shapes.size(), outputs, out);
   return 0;
 }
 
