@@ -74,6 +74,12 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
     } else if (a == "--landscape") {
       setTool(Tool::Landscape, a);
       t.landscape = value("--landscape");
+    } else if (a == "--risk-map") {
+      setTool(Tool::RiskMap, a);
+      const std::string model = value("--risk-map");
+      if (!model.empty()) t.configArgs.push_back(model);
+    } else if (a == "--patches") {
+      t.patches = value("--patches");
     } else if (a == "--fecundity") {
       t.fecundityFile = value("--fecundity");
     } else if (a == "--ltre") {
@@ -160,8 +166,9 @@ ToolOptions ParseToolOptions(const std::vector<std::string>& args) {
   if (t.error.empty() && t.tool == Tool::Chart && t.out.empty()) t.error = "--chart needs --out FILE.svg";
   const bool study = t.tool == Tool::Sweep || t.tool == Tool::Sensitivity;
   if (t.error.empty() && !t.out.empty() && t.tool != Tool::Chart && t.tool != Tool::Summary && !study &&
-      t.tool != Tool::Ensemble && t.tool != Tool::Landscape)
-    t.error = "--out goes with --chart, --summary, --sweep, --sensitivity, --ensemble or --landscape";
+      t.tool != Tool::Ensemble && t.tool != Tool::Landscape && t.tool != Tool::RiskMap)
+    t.error = "--out goes with --chart, --summary, --sweep, --sensitivity, --ensemble, --landscape or --risk-map";
+  if (t.error.empty() && !t.patches.empty() && t.tool != Tool::RiskMap) t.error = "--patches goes with --risk-map";
   for (const char* option : {"--workers", "--keep-models"})
     if (t.error.empty() && std::find(args.begin(), args.end(), option) != args.end() && !study)
       t.error = std::string(option) + " goes with --sweep or --sensitivity";
@@ -249,6 +256,15 @@ Stage-structured metapopulation viability analysis.
                                               rest from its template model; writes NAME.mp
                                               and NAME-patches.csv (default: beside the
                                               description)
+  vostrel --risk-map MODEL.mp [--patches PATCHES.tif] [--out FOLDER]
+                                              run a model made by --landscape (its seed and
+                                              replications, all cores) and put the results
+                                              on the map: MODEL-risk.gpkg (the patches'
+                                              outlines with their local occupancy and
+                                              extinction risk, final abundance and K) and
+                                              GeoTIFFs of them on the patch raster's grid
+                                              (default: beside the model; the patch raster
+                                              is the one beside its landscape map file)
     study options: --out FILE.csv (default MODEL-Sweep.csv or MODEL-Sensitivity.csv),
       --csv (print the CSV), --keep-models (save each scenario with its results),
       --workers N (default 0: one per core), RAN=seed (default 1), CHARTS=svg (charts beside

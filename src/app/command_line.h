@@ -1,7 +1,7 @@
 #pragma once
 // Splits the program's arguments into the tool options of this program (--help, --version,
 // --show-config, --check, --eigen, --analyse, --analyse-matrix, --stochastic-growth, --save-as, --report, --chart, --summary,
-// --sweep, --sensitivity, --parameters, --ensemble, --landscape, --allow-library and their values) and everything else, which goes to the configuration
+// --sweep, --sensitivity, --parameters, --ensemble, --landscape, --risk-map, --allow-library and their values) and everything else, which goes to the configuration
 // (options and the model file).
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 namespace vostrel {
 
 enum class Tool {
-  None, ShowConfig, Check, Eigen, Analyse, AnalyseMatrix, StochasticGrowth, SaveAs, Report, Chart, Summary, Sweep, Sensitivity, Parameters, Ensemble, Landscape
+  None, ShowConfig, Check, Eigen, Analyse, AnalyseMatrix, StochasticGrowth, SaveAs, Report, Chart, Summary, Sweep, Sensitivity, Parameters, Ensemble, Landscape, RiskMap
 };
 
 struct ToolOptions {
@@ -34,6 +34,7 @@ struct ToolOptions {
   std::string ltre;           // --ltre N (a population, with --analyse) or FILE.csv (with --analyse-matrix)
   std::string study;          // --ensemble STUDY.json
   std::string landscape;      // --landscape LANDSCAPE.json
+  std::string patches;        // --patches PATCHES.tif (with --risk-map MODEL.mp)
   int step = 1;               // --step T (with --analyse)
   int ltreStep = 0;           // --ltre-step T (with --analyse)
   int steps = 100000;      // --steps T (the stochastic growth rate's simulation)

@@ -2,7 +2,7 @@
 
 // The headless vostrel hands a window request to the desktop program, vostrel-desktop, which
 // lies beside it (the Debian package vostrel-desktop), so that batch runs and tools never load Qt;
-// and a landscape to vostrel-landscape beside it, so that they never load GDAL and the many
+// and a landscape or a risk map to vostrel-landscape beside it, so that they never load GDAL and the many
 // libraries it brings.
 
 namespace vostrel {
@@ -12,7 +12,7 @@ namespace vostrel {
 // code (2).
 int StartDesktopBesideProgram(char** argv);
 
-// The same with vostrel-landscape, for --landscape.
+// The same with vostrel-landscape, for --landscape and --risk-map.
 int StartLandscapeBesideProgram(char** argv);
 
 }  // namespace vostrel

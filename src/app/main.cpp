@@ -25,6 +25,7 @@
 #include "app/tool_ensemble.h"
 #ifdef VOSTREL_WITH_LANDSCAPE
 #include "app/tool_landscape.h"
+#include "app/tool_risk_map.h"
 #endif
 #include "app/tool_report.h"
 #include "app/tool_save_as.h"
@@ -96,7 +97,7 @@ int RunTool(const ToolOptions& tools, TConfig& config, int& argc, char** argv) {
   const bool needsModel = tools.tool == Tool::Check || tools.tool == Tool::Eigen || tools.tool == Tool::Analyse ||
                           tools.tool == Tool::StochasticGrowth || tools.tool == Tool::SaveAs ||
                           tools.tool == Tool::Report || tools.tool == Tool::Chart || tools.tool == Tool::Summary ||
-                          tools.tool == Tool::Sweep || tools.tool == Tool::Sensitivity;
+                          tools.tool == Tool::Sweep || tools.tool == Tool::Sensitivity || tools.tool == Tool::RiskMap;
   if (needsModel && !config.AutoLoad) {
     std::cerr << "vostrel: this tool needs a model file\n";
     return 2;
@@ -129,6 +130,12 @@ int RunTool(const ToolOptions& tools, TConfig& config, int& argc, char** argv) {
     case Tool::Landscape:
 #ifdef VOSTREL_WITH_LANDSCAPE
       return LandscapeTool(tools.landscape, tools.out, std::cout);
+#else
+      return StartLandscapeBesideProgram(argv);
+#endif
+    case Tool::RiskMap:
+#ifdef VOSTREL_WITH_LANDSCAPE
+      return RiskMapTool(config.Filename, {tools.patches, tools.out, config.Cfg.RandSeed, config.Threads}, std::cout);
 #else
       return StartLandscapeBesideProgram(argv);
 #endif
@@ -217,9 +224,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 #ifndef VOSTREL_WITH_LANDSCAPE
-  // The landscape tool is a program of its own: it is handed the whole command line before this
-  // one reads any configuration.
-  if (tools.tool == Tool::Landscape) return StartLandscapeBesideProgram(argv);
+  // The landscape tools are a program of their own: it is handed the whole command line before
+  // this one reads any configuration.
+  if (tools.tool == Tool::Landscape || tools.tool == Tool::RiskMap) return StartLandscapeBesideProgram(argv);
 #endif
 
   // Message services first, so that everything later can report.

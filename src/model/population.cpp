@@ -47,6 +47,7 @@ void TPopulation::Clear() {
   R_Allee = 0.0f;
   LocalOcc = LocalOcc2 = MinLocOcc = MaxLocOcc = 0.0f;
   TotYrBelow = TotYrBelow2 = MinYrBelow = MaxYrBelow = 0.0f;
+  LocalExtRisk = kLocalExtRiskUnknown;
 }
 
 void TPopulation::Initialize() {

@@ -22,6 +22,9 @@ namespace vostrel {
 
 class TVostrel;
 
+// TPopulation::LocalExtRisk of results that do not hold it.
+inline constexpr float kLocalExtRiskUnknown = -1.0f;
+
 class TPopulation {
  public:
   // Created with the defaults of Initialize.
@@ -114,6 +117,10 @@ class TPopulation {
   // Per-population results.
   float LocalOcc = 0.0f, LocalOcc2 = 0.0f, MinLocOcc = 0.0f, MaxLocOcc = 0.0f;
   float TotYrBelow = 0.0f, TotYrBelow2 = 0.0f, MinYrBelow = 0.0f, MaxYrBelow = 0.0f;
+  // The share of replications that ended with the population at or below its local threshold
+  // (0..1). Held in memory only: the model file does not store it, so results read from a file
+  // have kLocalExtRiskUnknown.
+  float LocalExtRisk = kLocalExtRiskUnknown;
 
  private:
   std::vector<double> FUserDefined;

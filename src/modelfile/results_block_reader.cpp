@@ -98,6 +98,8 @@ class TResultsReader {
       pop.LocalOcc2 = f(2);
       pop.MinLocOcc = f(3);
       pop.MaxLocOcc = f(4);
+      // The file's results do not hold the local extinction risk (a run's results in memory do).
+      pop.LocalExtRisk = kLocalExtRiskUnknown;
     }
     return true;
   }

@@ -98,6 +98,14 @@ TScriptResults ScriptResults(const TVostrel& model) {
   for (int p = 1; p <= model.Pops; ++p) r.PopulationTrajectories.push_back(Summary(kinds.Compute(pTraj, uint32_t(p))));
   r.LocalOccupancy = Summary(kinds.Compute(pLocOcc));
   r.LocalExtinctionDuration = Summary(kinds.Compute(pYrBelow));
+  for (int p = 1; p <= model.Pops; ++p) {
+    const float risk = model.PopList.Item(p).LocalExtRisk;
+    if (risk == kLocalExtRiskUnknown) {
+      r.LocalExtinctionRisk.clear();
+      break;
+    }
+    r.LocalExtinctionRisk.push_back(risk);
+  }
   r.IntervalDecline = RiskCurve(kinds.Compute(pIntDec));
   r.TerminalDecline = RiskCurve(kinds.Compute(pTerDec));
   r.HarvestRisk = RiskCurve(kinds.Compute(pHarvestRisk));

@@ -60,6 +60,9 @@ struct TScriptResults {
   // Per population (X: population 1, 2, ...): time steps it was occupied, and time steps it
   // spent extinct.
   TScriptSummary LocalOccupancy, LocalExtinctionDuration;
+  // Per population (index 0 is population 1): the share of replications that ended with it at
+  // or below its local threshold. Empty for results read from a model file, which do not hold it.
+  std::vector<double> LocalExtinctionRisk;
   // The probability of a decline of the total by at least each percentage (Threshold: the
   // percent decline) from its initial value, at any time and at the end; and the probability
   // of a total harvest of at most each threshold. Need 4 replications; empty otherwise.

@@ -61,6 +61,7 @@ void ExpectSameResults(const TResultAccumulator& a, const TResultAccumulator& b)
   VOSTREL_EXPECT_SAME(TotYrBelow2);
   VOSTREL_EXPECT_SAME(MinYrBelow);
   VOSTREL_EXPECT_SAME(MaxYrBelow);
+  VOSTREL_EXPECT_SAME(LocalExt);
 #undef VOSTREL_EXPECT_SAME
   ASSERT_EQ(a.ASApops(), b.ASApops());
   const int bins = std::min(a.MaxDur() / a.StepSize(), 50);

@@ -473,6 +473,38 @@ TEST(ScriptRun, TablesAndTheAbundanceArrayAgreeWithTheAccumulatedResults) {
   }
 }
 
+TEST(ScriptRun, TheLocalExtinctionRiskCountsTheFinalAbundancesAtOrBelowTheThreshold) {
+  // Counted from the abundance array of the same run: the replications whose last time step
+  // left the population at or below its local threshold. A model saved with these results and
+  // read back has none: the file does not store it.
+  TempDir dir;
+  auto model = TScriptModel::Load(CopyExample(dir, "metapopulation_dispersal.mp"), false);
+  SetScriptParameter(*model, "replications", {}, int64_t(30));
+  SetScriptParameter(*model, "duration", {}, int64_t(20));
+  const int thresholds[] = {300, 0, 180, 120};
+  for (int p = 1; p <= 4; ++p)
+    model->Model().PopList.Items(p).LocalThrStr = thresholds[p - 1] > 0 ? std::to_string(thresholds[p - 1]) : "";
+  TScriptRunOptions options;
+  options.Seed = 3;
+  options.Abundances = true;
+  const TScriptResults r = RunScriptModel(*model, options);
+  const TScriptAbundances& a = r.Abundances;
+  ASSERT_EQ(r.LocalExtinctionRisk.size(), 4u);
+  for (int p = 0; p < 4; ++p) {
+    int extinct = 0;
+    for (int rep = 0; rep < 30; ++rep)
+      if (a.Values[std::size_t((rep * 4 + p) * a.Steps + a.Steps - 1)] <= thresholds[p]) ++extinct;
+    if (thresholds[p] > 0) {  // these end on both sides of their thresholds
+      EXPECT_GT(extinct, 0) << p;
+      EXPECT_LT(extinct, 30) << p;
+    }
+    EXPECT_EQ(r.LocalExtinctionRisk[std::size_t(p)], float(extinct / 30.0)) << p;
+  }
+  model->Save(dir.file("saved.mp"), true);
+  auto saved = TScriptModel::Load(dir.file("saved.mp"), false);
+  EXPECT_TRUE(ScriptResults(saved->Model()).LocalExtinctionRisk.empty());
+}
+
 TEST(ScriptRun, TheSameSeedGivesTheSameResultsWhateverTheWorkers) {
   TempDir dir;
   const std::string path = CopyExample(dir, "single_population.mp");

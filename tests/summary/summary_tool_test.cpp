@@ -63,7 +63,7 @@ TEST(SummaryToolOptions, SummaryAndOut) {
   EXPECT_EQ(t.out, "frog.htm");
   EXPECT_EQ(t.configArgs, std::vector<std::string>{"frog.mp"});
   EXPECT_EQ(t.error, "");
-  EXPECT_EQ(ParseToolOptions({"frog.mp", "--check", "--out", "x.htm"}).error, "--out goes with --chart, --summary, --sweep, --sensitivity, --ensemble or --landscape");
+  EXPECT_EQ(ParseToolOptions({"frog.mp", "--check", "--out", "x.htm"}).error, "--out goes with --chart, --summary, --sweep, --sensitivity, --ensemble, --landscape or --risk-map");
   EXPECT_EQ(ParseToolOptions({"frog.mp", "--summary", "--out"}).error, "--out needs a value");
   EXPECT_NE(UsageText().find("--summary MODEL.mp [--out FILE.htm]"), std::string::npos);
 }

@@ -58,7 +58,7 @@ void TResultAccumulator::Start(int pops, int stages, int maxDur, int maxRep, int
   FinalStaMin.resize(pops, stages);
   FinalStaMax.resize(pops, stages);
   for (Vec1<double>* v : {&LocalOcc, &LocalOcc2, &MinLocOcc, &MaxLocOcc, &TotYrBelow, &TotYrBelow2, &MinYrBelow,
-                          &MaxYrBelow})
+                          &MaxYrBelow, &LocalExt})
     v->resize(pops);
   aveStN_.resize(std::size_t(asaPops + 1) * std::size_t(aveBins_ + 1) * std::size_t(stages + 1));
   repsDone_.reserve(std::size_t(reps));
@@ -85,7 +85,8 @@ void TResultAccumulator::Clear() {
   MinSumHarv = kBig;
   ExtinctTime.fill(0);
   ExplodeTime.fill(0);
-  for (Vec1<double>* v : {&LocalOcc, &LocalOcc2, &MaxLocOcc, &TotYrBelow, &TotYrBelow2, &MaxYrBelow}) v->fill(0.0);
+  for (Vec1<double>* v : {&LocalOcc, &LocalOcc2, &MaxLocOcc, &TotYrBelow, &TotYrBelow2, &MaxYrBelow, &LocalExt})
+    v->fill(0.0);
   MinLocOcc.fill(kBig);
   MinYrBelow.fill(double(maxDur_));
   std::fill(aveStN_.begin(), aveStN_.end(), 0.0);
@@ -131,7 +132,8 @@ void TResultAccumulator::Merge(const TResultAccumulator& o) {
   Combine(MaxTime, o.MaxTime, hi);
   for (auto [a, b] : {std::pair{&Tot0Time, &o.Tot0Time}, {&Tot0Time2, &o.Tot0Time2}, {&TotOcc, &o.TotOcc},
                       {&TotOcc2, &o.TotOcc2}, {&TotHarv, &o.TotHarv}, {&TotHarv2, &o.TotHarv2}, {&LocalOcc, &o.LocalOcc},
-                      {&LocalOcc2, &o.LocalOcc2}, {&TotYrBelow, &o.TotYrBelow}, {&TotYrBelow2, &o.TotYrBelow2}})
+                      {&LocalOcc2, &o.LocalOcc2}, {&TotYrBelow, &o.TotYrBelow}, {&TotYrBelow2, &o.TotYrBelow2},
+                      {&LocalExt, &o.LocalExt}})
     AddInto(*a, *b);
   for (auto [a, b] : {std::pair{&Min0Time, &o.Min0Time}, {&MinOcc, &o.MinOcc}, {&MinHarv, &o.MinHarv},
                       {&MinLocOcc, &o.MinLocOcc}, {&MinYrBelow, &o.MinYrBelow}})
@@ -216,6 +218,7 @@ bool TResultAccumulator::Finish(TVostrel& model) const {
     pop.TotYrBelow2 = float(sd);
     pop.MinYrBelow = float(R < 2 ? TotYrBelow[m] : MinYrBelow[m]);
     pop.MaxYrBelow = float(R < 2 ? TotYrBelow[m] : MaxYrBelow[m]);
+    pop.LocalExtRisk = R > 0 ? float(LocalExt[m] / R) : kLocalExtRiskUnknown;
   }
 
   for (int t = 1; t <= maxDur_; ++t) {

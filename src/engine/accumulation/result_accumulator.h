@@ -2,7 +2,8 @@
 // TResultAccumulator: what a run gathers from its replications before the results are
 // stored in the model: running sums and sums of squares, minima and maxima per time step,
 // per population and per stage, per-replication extremes, first-crossing histograms,
-// occupancy and local extinction durations, harvests and average stage abundances.
+// occupancy, local extinction durations and local extinctions at the end, harvests and
+// average stage abundances.
 //
 // Sums are kept in double precision, so the variances do not lose their digits to
 // cancellation. Sums of whole-number abundances are exact, but sums of squares of large
@@ -50,6 +51,9 @@ class TResultAccumulator {
   // ---- per population: occupancy and local extinction duration ----
   Vec1<double> LocalOcc, LocalOcc2, MinLocOcc, MaxLocOcc;
   Vec1<double> TotYrBelow, TotYrBelow2, MinYrBelow, MaxYrBelow;
+  // Replications whose last time step left the population at or below its local threshold
+  // (the occupancy's threshold; none: an abundance of 0).
+  Vec1<double> LocalExt;
   // ---- average stage abundances: sums at the last step of each bin ----
   double& AveStN(int pop, int bin, int stage) { return aveStN_[AveIndex(pop, bin, stage)]; }
   double AveStN(int pop, int bin, int stage) const { return aveStN_[AveIndex(pop, bin, stage)]; }

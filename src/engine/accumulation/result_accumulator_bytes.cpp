@@ -25,7 +25,7 @@ void TResultAccumulator::Encode(TByteWriter& out) const {
   for (const Mat1<int32_t>* m : {&MinTime, &MaxTime, &FinalStaMin, &FinalStaMax}) out.PutArray((*m)[0], Cells(*m));
   for (const Vec1<double>* v : {&Tot0Time, &Tot0Time2, &Min0Time, &Max0Time, &TotOcc, &TotOcc2, &MinOcc, &MaxOcc,
                                 &TotHarv, &TotHarv2, &MinHarv, &MaxHarv, &LocalOcc, &LocalOcc2, &MinLocOcc,
-                                &MaxLocOcc, &TotYrBelow, &TotYrBelow2, &MinYrBelow, &MaxYrBelow})
+                                &MaxLocOcc, &TotYrBelow, &TotYrBelow2, &MinYrBelow, &MaxYrBelow, &LocalExt})
     out.PutArray(v->data(), Cells(*v));
   for (double x : {SumHarv, SumHarv2, MinSumHarv, MaxSumHarv}) out.Put(x);
   out.Put(ExtinctTime);
@@ -44,7 +44,7 @@ void TResultAccumulator::Decode(TByteReader& in) {
   for (Mat1<int32_t>* m : {&MinTime, &MaxTime, &FinalStaMin, &FinalStaMax}) in.GetArray((*m)[0], Cells(*m));
   for (Vec1<double>* v : {&Tot0Time, &Tot0Time2, &Min0Time, &Max0Time, &TotOcc, &TotOcc2, &MinOcc, &MaxOcc,
                           &TotHarv, &TotHarv2, &MinHarv, &MaxHarv, &LocalOcc, &LocalOcc2, &MinLocOcc, &MaxLocOcc,
-                          &TotYrBelow, &TotYrBelow2, &MinYrBelow, &MaxYrBelow})
+                          &TotYrBelow, &TotYrBelow2, &MinYrBelow, &MaxYrBelow, &LocalExt})
     in.GetArray(v->data(), Cells(*v));
   for (double* x : {&SumHarv, &SumHarv2, &MinSumHarv, &MaxSumHarv}) in.Get(*x);
   in.Get(ExtinctTime);

@@ -140,6 +140,9 @@ void TSimWorker::ReplSumm() {
     A.TotYrBelow2[m] += y * y;
     A.MinYrBelow[m] = std::min(A.MinYrBelow[m], y);
     A.MaxYrBelow[m] = std::max(A.MaxYrBelow[m], y);
+    // The last time step's abundance: a population the step declared dead has been emptied,
+    // and after the whole metapopulation died out every population is empty.
+    if (AbundanceOverStages(Nst, m, S) <= S.LocThr[m]) A.LocalExt[m] += 1;
   }
 }
 
