@@ -97,10 +97,12 @@ std::vector<TRiskPopulation> RiskPopulations(const TVostrel& model) {
     // unknown when it is not a number.
     r.CarryingCapacity = IsInternalNumber(pop.K) ? InternalStrToFloatDef(pop.K, 0) : kUnknown;
     r.InitialAbundance = pop.InitN;
-    r.LocalOccupancy = T > 0 ? double(pop.LocalOcc) / T : kUnknown;
-    r.LocalExtinctionRisk = pop.LocalExtRisk == kLocalExtRiskUnknown ? kUnknown : pop.LocalExtRisk;
-    r.MeanFinalAbundance = T > 0 ? model.TotTime(m, T) : kUnknown;
-    r.SdFinalAbundance = T > 0 ? model.TotTime2(m, T) : kUnknown;
+    // The results are held in single precision: each as the shortest decimal of its value, so
+    // that a GIS shows 0.236 and not 0.235739994049072.
+    r.LocalOccupancy = T > 0 ? SingleDecimal(pop.LocalOcc) / T : kUnknown;
+    r.LocalExtinctionRisk = pop.LocalExtRisk == kLocalExtRiskUnknown ? kUnknown : SingleDecimal(pop.LocalExtRisk);
+    r.MeanFinalAbundance = T > 0 ? SingleDecimal(model.TotTime(m, T)) : kUnknown;
+    r.SdFinalAbundance = T > 0 ? SingleDecimal(model.TotTime2(m, T)) : kUnknown;
     result.push_back(r);
   }
   return result;

@@ -190,10 +190,11 @@ TEST_F(RiskMapTool, MapsTheRunsResultsOntoThePatchesOutlinesAndCells) {
     EXPECT_EQ(f.name, "Patch " + std::to_string(patch));
     EXPECT_DOUBLE_EQ(f.numbers.at("carrying_capacity"), K[patch - 1]);
     EXPECT_DOUBLE_EQ(f.numbers.at("initial_abundance"), K[patch - 1] / 2);
-    EXPECT_DOUBLE_EQ(f.numbers.at("local_occupancy"), double(pop.LocalOcc) / model.MaxDur);
-    EXPECT_DOUBLE_EQ(f.numbers.at("local_extinction_risk"), pop.LocalExtRisk);
-    EXPECT_DOUBLE_EQ(f.numbers.at("mean_final_abundance"), model.TotTime(patch, model.MaxDur));
-    EXPECT_DOUBLE_EQ(f.numbers.at("sd_final_abundance"), model.TotTime2(patch, model.MaxDur));
+    // The map gives the results the model holds in single precision, as their shortest decimals.
+    EXPECT_EQ(float(f.numbers.at("local_occupancy") * model.MaxDur), pop.LocalOcc);
+    EXPECT_EQ(float(f.numbers.at("local_extinction_risk")), pop.LocalExtRisk);
+    EXPECT_EQ(float(f.numbers.at("mean_final_abundance")), model.TotTime(patch, model.MaxDur));
+    EXPECT_EQ(float(f.numbers.at("sd_final_abundance")), model.TotTime2(patch, model.MaxDur));
   }
   // The run must give the maps something to tell apart.
   EXPECT_GT(features.at(3).numbers.at("local_extinction_risk"), 0.0);
