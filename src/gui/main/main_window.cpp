@@ -75,6 +75,11 @@ TMainForm::TMainForm(TDocument& document, QWidget* parent) : QMainWindow(parent)
     return save ? QFileDialog::getSaveFileName(this, caption, start, kModelFilter)
                 : QFileDialog::getOpenFileName(this, caption, start, kModelFilter);
   };
+  FRasterChooser = [this](const QString& caption, const QString& folder, const QString& name, bool) {
+    return QFileDialog::getOpenFileName(
+        this, caption, name.isEmpty() ? folder : QDir(folder).filePath(name),
+        "Rasters (*.tif *.tiff *.asc *.img *.vrt *.bil *.flt *.grd *.nc);;All Files (*)");
+  };
   // Room for the map and the comment lines of the information list, within the screen.
   const QSize room = screen() ? screen()->availableGeometry().size() * 0.9 : QSize(1100, 740);
   resize(QSize(1100, 740).boundedTo(room).expandedTo(QSize(800, 560)));
