@@ -70,7 +70,7 @@ QImage PatchImage(const TRasterPreview& p, const TPatches& patches, const std::v
       if (id > 0 && kept[std::size_t(id)]) {
         const bool edge = at(row - 1, col) != id || at(row + 1, col) != id || at(row, col - 1) != id ||
                           at(row, col + 1) != id;
-        c = edge ? PreviewOutlineColour() : Blend(c, PreviewPatchColour(), 0.55);
+        c = edge ? PreviewOutlineColour() : Blend(c, PreviewPatchColour(), 0.75);
       } else if (id > 0 || (!std::isnan(p.values[i]) && p.values[i] >= threshold)) {
         c = Blend(c, PreviewDroppedColour(), 0.7);
       }
@@ -82,7 +82,7 @@ QImage PatchImage(const TRasterPreview& p, const TPatches& patches, const std::v
 
 }  // namespace
 
-QRgb PreviewPatchColour() { return qRgb(230, 126, 34); }
+QRgb PreviewPatchColour() { return qRgb(240, 140, 40); }
 QRgb PreviewOutlineColour() { return qRgb(120, 40, 0); }
 QRgb PreviewDroppedColour() { return qRgb(150, 150, 150); }
 

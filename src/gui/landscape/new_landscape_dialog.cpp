@@ -26,6 +26,7 @@
 #include "gui/dialogs/common/number_field.h"
 #include "gui/landscape/landscape_preview_view.h"
 #include "gui/landscape/landscape_previewer.h"
+#include "gui/map/habitat_raster_setting.h"
 #include "landscape/formula.h"
 #include "model/vostrel.h"
 #include "util/strutil.h"
@@ -34,7 +35,6 @@ namespace vostrel {
 
 namespace {
 
-const QString kRasterFilter = "Rasters (*.tif *.tiff *.asc *.img *.vrt *.bil *.flt *.grd *.nc);;All Files (*)";
 const QString kModelFilter = "Model files (*.mp *.MP);;All Files (*)";
 
 QString Plain(double value) { return QString::fromStdString(ReadingNumberText(value)); }
@@ -138,7 +138,7 @@ QWidget* TNewLandscapeForm::FileRow(QLineEdit*& edit, const QString& objectName,
 QWidget* TNewLandscapeForm::BuildHabitatBox() {
   auto* box = new QGroupBox("Habitat patches", this);
   auto* form = new QFormLayout(box);
-  auto* raster = FileRow(FSuitability, "Suitability", "Suitability Raster", kRasterFilter);
+  auto* raster = FileRow(FSuitability, "Suitability", "Suitability Raster", RasterFileFilter());
   form->addRow("&Suitability raster:", raster);
   static_cast<QLabel*>(form->labelForField(raster))->setBuddy(FSuitability);
   FThreshold = new TNumberField(box);
@@ -221,7 +221,7 @@ QWidget* TNewLandscapeForm::BuildDistanceBox() {
   FDistance->setObjectName("Distance");
   FDistance->addItems({"Between centres", "Between edges", "Least cost over a resistance raster"});
   form->addRow("Distance &kind:", FDistance);
-  auto* resistance = FileRow(FResistance, "Resistance", "Resistance Raster", kRasterFilter);
+  auto* resistance = FileRow(FResistance, "Resistance", "Resistance Raster", RasterFileFilter());
   form->addRow("&Resistance raster:", resistance);
   static_cast<QLabel*>(form->labelForField(resistance))->setBuddy(FResistance);
   FReach = new TNumberField(box);

@@ -22,6 +22,7 @@
 #include "gui/common/problem_collector.h"
 #include "gui/common/vector_state.h"
 #include "gui/main/information_list_view.h"
+#include "gui/map/habitat_raster_setting.h"
 #include "gui/map/population_map_view.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
@@ -77,8 +78,7 @@ TMainForm::TMainForm(TDocument& document, QWidget* parent) : QMainWindow(parent)
   };
   FRasterChooser = [this](const QString& caption, const QString& folder, const QString& name, bool) {
     return QFileDialog::getOpenFileName(
-        this, caption, name.isEmpty() ? folder : QDir(folder).filePath(name),
-        "Rasters (*.tif *.tiff *.asc *.img *.vrt *.bil *.flt *.grd *.nc);;All Files (*)");
+        this, caption, name.isEmpty() ? folder : QDir(folder).filePath(name), RasterFileFilter());
   };
   // Room for the map and the comment lines of the information list, within the screen.
   const QSize room = screen() ? screen()->availableGeometry().size() * 0.9 : QSize(1100, 740);

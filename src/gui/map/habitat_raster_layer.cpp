@@ -1,5 +1,6 @@
 #include "gui/map/habitat_raster_layer.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -55,17 +56,24 @@ QRectF THabitatRasterLayer::Extent() const {
 }
 
 void THabitatRasterLayer::Draw(QPainter& painter, const TMapLayout& l, const QRectF& clip) const {
-  if (FImage.isNull() || !(l.Scale > 0)) return;
-  painter.save();
-  painter.setClipRect(clip);
+  if (FImage.isNull() || !(l.Scale > 0) || clip.isEmpty()) return;
   // device = offset + (map - min) * scale, as the layout places the populations.
-  painter.translate(l.OffsetX - l.MinX * l.Scale, l.OffsetY - l.MinY * l.Scale);
-  painter.scale(l.Scale, l.Scale);
-  // Each pixel a sharp block: zoomed in, the cells show as cells.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.drawImage(Extent(), FImage);
-  painter.restore();
+  const TPlacement placement{l.Scale, l.OffsetX - l.MinX * l.Scale, l.OffsetY - l.MinY * l.Scale,
+                             painter.device()->devicePixelRatioF(), clip};
+  if (FScaled.isNull() || !(placement == FScaledFor)) {
+    const QSize pixels = (clip.size() * placement.ratio).toSize().expandedTo(QSize(1, 1));
+    FScaled = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    FScaled.setDevicePixelRatio(placement.ratio);
+    FScaled.fill(Qt::transparent);
+    QPainter scaled(&FScaled);
+    scaled.translate(placement.x - clip.left(), placement.y - clip.top());
+    scaled.scale(l.Scale, l.Scale);
+    // Each pixel a sharp block: zoomed in, the cells show as cells.
+    scaled.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    scaled.drawImage(Extent(), FImage);
+    FScaledFor = placement;
+  }
+  painter.drawImage(clip.topLeft(), FScaled);
 }
 
 }  // namespace vostrel

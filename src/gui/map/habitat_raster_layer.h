@@ -41,13 +41,22 @@ class THabitatRasterLayer {
   const TGrid& Grid() const { return FGrid; }
   // The raster's extent in map units (x from left to right, y from top to bottom of the map).
   QRectF Extent() const;
-  // Draws the image with the layout's scale and offset, within `clip` (device units).
+  // Draws the image with the layout's scale and offset, within `clip` (device units). The
+  // scaled picture is kept: while the layout stays (a running simulation redraws the map at
+  // every snapshot) it is copied, not scaled again.
   void Draw(QPainter& painter, const TMapLayout& layout, const QRectF& clip) const;
 
  private:
+  struct TPlacement {
+    double scale = 0, x = 0, y = 0, ratio = 0;
+    QRectF clip;
+    bool operator==(const TPlacement&) const = default;
+  };
   QString FPath;
   TGrid FGrid;
   QImage FImage;
+  mutable TPlacement FScaledFor;
+  mutable QImage FScaled;
 };
 
 }  // namespace vostrel

@@ -37,4 +37,8 @@ void SetHabitatRasterOf(const QString& modelFile, const QString& raster) {
   settings.setValue(kKey, map);
 }
 
+QString RasterFileFilter() {
+  return "Rasters (*.tif *.tiff *.asc *.img *.vrt *.bil *.flt *.grd *.nc);;All Files (*)";
+}
+
 }  // namespace vostrel

@@ -12,4 +12,8 @@ QString HabitatRasterOf(const QString& modelFile);
 // its own (a new model) keeps nothing.
 void SetHabitatRasterOf(const QString& modelFile, const QString& raster);
 
+// The file dialogs' filter for rasters: the usual extensions first, then any file (GDAL reads
+// many more).
+QString RasterFileFilter();
+
 }  // namespace vostrel

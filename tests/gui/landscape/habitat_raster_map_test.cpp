@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPainter>
 #include <QSettings>
 #include <cmath>
 #include <filesystem>
@@ -85,30 +86,66 @@ TEST_F(HabitatRasterMap, CellsAreDrawnWhereTheirCoordinatesLie) {
   view.resize(640, 480);
   view.ModelChanged();
   ASSERT_EQ(view.SetHabitatRaster(QString::fromStdString(dir_.file("h.asc"))), "");
-  const QImage image = view.Render(view.size());
-  const TMapLayout layout = view.Layout();
-  // Each cell's centre: row r (from the top of the raster, the north) lies at y = 2040 - 10 r - 5.
-  // Cells far enough from both circles to be seen.
-  struct Case {
-    int row, col;
-  } cases[] = {{0, 2}, {0, 3}, {3, 3}, {3, 2}, {2, 4}, {2, 1}};
-  for (const Case& c : cases) {
-    const double x = 1000 + 10 * c.col + 5, y = 2040 - 10 * c.row - 5;
-    const TPointD at = layout.ToDevice(x, y);
-    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col) + " at " + std::to_string(at.x) + "," +
-                 std::to_string(at.y));
-    bool clear = true;
-    for (std::size_t p = 0; p < layout.Position.size(); ++p)
-      clear = clear && std::hypot(at.x - layout.Position[p].x, at.y - layout.Position[p].y) > layout.Radius[p] + 12;
-    ASSERT_TRUE(clear) << "the case lies under a circle; choose another cell";
-    EXPECT_EQ(image.pixel(int(at.x), int(at.y)), Ramp(c.row * 10 + c.col + 1, 1, 36));
+  // Fitted, then zoomed in about a point: the picture drawn for the first layout is not reused.
+  for (const double zoom : {1.0, 1.2}) {
+    SCOPED_TRACE("zoom " + std::to_string(zoom));
+    if (zoom != 1.0) view.ZoomAt(QPointF(330, 250), zoom);
+    const QImage image = view.Render(view.size());
+    const TMapLayout layout = view.Layout();
+    // Each cell's centre: row r (from the top of the raster, the north) lies at
+    // y = 2040 - 10 r - 5. Cells far enough from both circles to be seen.
+    struct Case {
+      int row, col;
+    } cases[] = {{0, 2}, {0, 3}, {3, 3}, {3, 2}, {2, 4}, {2, 1}};
+    for (const Case& c : cases) {
+      const double x = 1000 + 10 * c.col + 5, y = 2040 - 10 * c.row - 5;
+      const TPointD at = layout.ToDevice(x, y);
+      SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col) + " at " + std::to_string(at.x) + "," +
+                   std::to_string(at.y));
+      bool clear = true;
+      for (std::size_t p = 0; p < layout.Position.size(); ++p)
+        clear = clear && std::hypot(at.x - layout.Position[p].x, at.y - layout.Position[p].y) > layout.Radius[p] + 12;
+      ASSERT_TRUE(clear) << "the case lies under a circle; choose another cell";
+      EXPECT_EQ(image.pixel(int(at.x), int(at.y)), Ramp(c.row * 10 + c.col + 1, 1, 36));
+    }
+    // No value: the white ground.
+    const TPointD hole = layout.ToDevice(1025, 2025);
+    EXPECT_EQ(image.pixel(int(hole.x), int(hole.y)), qRgb(255, 255, 255));
   }
-  // No value: the white ground.
-  const TPointD hole = layout.ToDevice(1025, 2025);
-  EXPECT_EQ(image.pixel(int(hole.x), int(hole.y)), qRgb(255, 255, 255));
   // Outside the raster: the white ground.
-  const TPointD outside = layout.ToDevice(1065, 2020);
-  EXPECT_EQ(image.pixel(int(outside.x), int(outside.y)), qRgb(255, 255, 255));
+  view.Fit();
+  const TPointD outside = view.Layout().ToDevice(1065, 2020);
+  EXPECT_EQ(view.Render(view.size()).pixel(int(outside.x), int(outside.y)), qRgb(255, 255, 255));
+}
+
+// The layer keeps its scaled picture for the layout it was drawn with; another layout (a map
+// moved by one cell, then zoomed) draws the cells where that one puts them.
+TEST_F(HabitatRasterMap, TheLayerFollowsEveryChangeOfLayout) {
+  const THabitatRasterLayer layer(QString::fromStdString(dir_.file("h.asc")));
+  TMapLayout layout;
+  layout.MinX = 1000;
+  layout.MinY = 2000;
+  struct Case {
+    double scale, offsetX, offsetY;
+  } cases[] = {{10, 0, 0}, {10, 100, 0}, {10, 100, 100}, {20, 0, 0}, {10, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scale) + " " + std::to_string(c.offsetX) + " " + std::to_string(c.offsetY));
+    layout.Scale = c.scale;
+    layout.OffsetX = c.offsetX;
+    layout.OffsetY = c.offsetY;
+    QImage image(1300, 900, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      layer.Draw(painter, layout, QRectF(0, 0, 1300, 900));
+    }
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 6; ++col) {
+        const double x = c.offsetX + (10 * col + 5) * c.scale, y = c.offsetY + (40 - 10 * row - 5) * c.scale;
+        const QRgb want = row == 1 && col == 2 ? qRgb(255, 255, 255) : Ramp(row * 10 + col + 1, 1, 36);
+        EXPECT_EQ(image.pixel(int(x), int(y)), want) << row << "," << col;
+      }
+  }
 }
 
 // A large raster is read decimated: the view's image is no larger than the layer's limit,
