@@ -195,9 +195,7 @@ QWidget* TNewLandscapeForm::BuildPopulationBox() {
   FFormula->setToolTip("K of a patch: numbers, + - * / ^, exp, log, sqrt, min, max, pow and the patch's area "
                        "(map units squared), cells, total and mean suitability");
   form->addRow(FByFormula, FFormula);
-  auto* kLabel = new QLabel("Carrying capacity of a patch", box);
-  kLabel->setEnabled(false);
-  form->insertRow(1, QString(), kLabel);
+  form->insertRow(1, QString(), new QLabel("Carrying capacity of a patch:", box));
   FFraction = new TNumberField(box);
   FFraction->setObjectName("Fraction");
   FFraction->SetRange(0, 1e6, "at least 0");

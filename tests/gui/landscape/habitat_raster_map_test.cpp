@@ -16,6 +16,7 @@
 #include "gui/map/habitat_raster_layer.h"
 #include "gui/map/habitat_raster_setting.h"
 #include "gui/map/population_map_view.h"
+#include "gui/simulation/simulation_window.h"
 #include "landscape/raster_preview.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
@@ -172,7 +173,12 @@ TEST_F(HabitatRasterMap, TheChoiceIsKeptPerModelFile) {
   }
   EXPECT_EQ(HabitatRasterOf(QString::fromStdString(dir_.file("m.mp"))).toStdString(), raster);
   EXPECT_EQ(HabitatRasterOf(QString::fromStdString(other)), "");
-  // Another view of the same model file shows it; another model file does not.
+  // Another view of the same model file shows it (the simulation window's map too); another
+  // model file does not.
+  {
+    TSimulationForm simulation(*document_);
+    EXPECT_EQ(simulation.Map()->HabitatRaster().toStdString(), raster);
+  }
   TPopulationMapView view(*document_, true);
   EXPECT_EQ(view.HabitatRaster().toStdString(), raster);
   document_->SetFilename(other);
