@@ -48,6 +48,21 @@ QString TimeLeft(double done, qint64 elapsedMs) {
                       : QString("about %1 min %2 s left").arg(seconds / 60).arg(seconds % 60);
 }
 
+// A row of `form`: a number field of the common width with the words after it (its unit, or a
+// note) to its right; `label` (a label names the field as its buddy, or a radio button) before.
+void AddNumberRow(QFormLayout* form, QWidget* label, TNumberField* field, QLabel* after) {
+  field->setFixedWidth(field->fontMetrics().horizontalAdvance(QString(26, '0')));
+  auto* row = new QHBoxLayout;
+  row->setSpacing(8);
+  row->addWidget(field);
+  if (after) row->addWidget(after);
+  row->addStretch(1);
+  form->addRow(label, row);
+  if (auto* l = qobject_cast<QLabel*>(label)) l->setBuddy(field);
+}
+
+QLabel* Words(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
 }  // namespace
 
 TNewLandscapeForm::TNewLandscapeForm(QWidget* parent)
@@ -147,23 +162,19 @@ QWidget* TNewLandscapeForm::BuildHabitatBox() {
   FThreshold->setToolTip("Cells whose suitability is at or above the threshold are habitat");
   FRange = new QLabel(box);
   FRange->setObjectName("Range");
-  auto* thresholdRow = new QHBoxLayout;
-  thresholdRow->addWidget(FThreshold);
-  thresholdRow->addWidget(FRange, 1);
-  form->addRow("T&hreshold:", thresholdRow);
-  static_cast<QLabel*>(form->labelForField(thresholdRow))->setBuddy(FThreshold);
+  AddNumberRow(form, Words("T&hreshold:", box), FThreshold, FRange);
   FNeighbourhood = new TNumberField(box);
   FNeighbourhood->setObjectName("Neighbourhood");
   FNeighbourhood->setToolTip("Habitat cells whose centres lie within this distance (map units) form one patch; "
                              "empty: the cell diagonal (8 neighbours)");
-  form->addRow("&Neighbourhood:", FNeighbourhood);
+  AddNumberRow(form, Words("&Neighbourhood:", box), FNeighbourhood, Words("map units", box));
   FMinimumCells = new TNumberField(box);
   FMinimumCells->setObjectName("MinimumCells");
   FMinimumCells->SetWholeNumbers(true);
   FMinimumCells->SetRange(1, 1e12, "at least 1 cell");
   FMinimumCells->SetNumber(1);
   FMinimumCells->setToolTip("Patches of fewer cells are dropped");
-  form->addRow("&Minimum cells:", FMinimumCells);
+  AddNumberRow(form, Words("&Minimum cells:", box), FMinimumCells, nullptr);
   for (TNumberField* f : {FThreshold, FNeighbourhood, FMinimumCells})
     connect(f, &QLineEdit::textChanged, this, &TNewLandscapeForm::FieldsChanged);
   return box;
@@ -185,10 +196,7 @@ QWidget* TNewLandscapeForm::BuildPopulationBox() {
   FDensity->setObjectName("Density");
   FDensity->SetRange(0, 1e12, "at least 0");
   FDensity->SetNumber(1);
-  auto* densityRow = new QHBoxLayout;
-  densityRow->addWidget(FDensity);
-  densityRow->addWidget(new QLabel("\u00d7 total suitability", box), 1);
-  form->addRow(FByDensity, densityRow);
+  AddNumberRow(form, FByDensity, FDensity, Words("\u00d7 total suitability", box));
   FFormula = new QLineEdit(box);
   FFormula->setObjectName("Formula");
   FFormula->setPlaceholderText("of area, cells, total, mean");
@@ -200,11 +208,7 @@ QWidget* TNewLandscapeForm::BuildPopulationBox() {
   FFraction->setObjectName("Fraction");
   FFraction->SetRange(0, 1e6, "at least 0");
   FFraction->SetNumber(0.5);
-  auto* fractionRow = new QHBoxLayout;
-  fractionRow->addWidget(FFraction);
-  fractionRow->addWidget(new QLabel("\u00d7 K", box), 1);
-  form->addRow("&Initial abundance:", fractionRow);
-  static_cast<QLabel*>(form->labelForField(fractionRow))->setBuddy(FFraction);
+  AddNumberRow(form, Words("&Initial abundance:", box), FFraction, Words("\u00d7 K", box));
   for (QLineEdit* f : {static_cast<QLineEdit*>(FDensity), FFormula, static_cast<QLineEdit*>(FFraction)})
     connect(f, &QLineEdit::textChanged, this, &TNewLandscapeForm::FieldsChanged);
   connect(FByDensity, &QRadioButton::toggled, this, &TNewLandscapeForm::FieldsChanged);
@@ -227,7 +231,7 @@ QWidget* TNewLandscapeForm::BuildDistanceBox() {
   FReach->setPlaceholderText("as far as dispersal reaches");
   FReach->setToolTip("The largest least-cost distance searched; empty: as far as the dispersal and correlation "
                      "functions reach");
-  form->addRow("Rea&ch:", FReach);
+  AddNumberRow(form, Words("Rea&ch:", box), FReach, Words("map units", box));
   connect(FDistance, &QComboBox::currentIndexChanged, this, &TNewLandscapeForm::FieldsChanged);
   connect(FReach, &QLineEdit::textChanged, this, &TNewLandscapeForm::FieldsChanged);
   return box;
