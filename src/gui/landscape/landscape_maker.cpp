@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/capacity.h"
+#include "gui/landscape/landscape_capacity.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "modelfile/local_files.h"
@@ -140,6 +141,10 @@ bool TLandscapeMaker::Build(const TLandscapeProgress& progress) {
     BuildLandscape(description_, *model_, work_, progress);
   } catch (const std::exception& e) {
     problem_ = e.what();
+    // Too many populations for the program as it runs: how to make room, in the desktop's terms.
+    if (const int populations = LandscapePopulationCount(description_, work_.Patches);
+        populations > model_->MaxPops())
+      problem_ = LandscapeCapacityAdvice(populations, model_->MaxPops());
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "gui/landscape/landscape_capacity.h"
 #include "gui/map/habitat_raster_layer.h"
 #include "landscape/landscape_model.h"
 #include "landscape/patches.h"
@@ -39,6 +40,8 @@ std::vector<char> KeptPatches(const TLandscapePreviewRequest& request, const TPa
     out.DroppedForK = build.DroppedForK;
     out.TotalK = build.TotalK;
     for (const TLandscapePatchRow& row : build.Rows) kept[std::size_t(row.Patch->id)] = row.Population > 0;
+    if (build.Populations > request.CapacityPops)
+      out.KProblem = LandscapeCapacityAdvice(build.Populations, request.CapacityPops);
   } catch (const std::exception& e) {
     out.KProblem = e.what();
   }

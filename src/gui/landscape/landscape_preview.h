@@ -24,6 +24,7 @@ struct TLandscapePreviewRequest {
   long long MinimumCells = 1;
   std::optional<TFormula> CarryingCapacity;  // K of a patch from area, cells, total, mean; none: no K shown
   int PreviewSide = 480;  // the largest side of the image, pixels
+  int CapacityPops = 500;  // the populations the program holds now
 };
 
 struct TLandscapePreview {
@@ -41,7 +42,8 @@ struct TLandscapePreview {
 };
 
 // The preview of `request`. `raster`: the raster read before for the same file, reused (null:
-// read it). `capacity`: a model whose capacity bounds the populations (read only).
+// read it). `roomy`: a model that holds every population a model can (landscape_capacity.h;
+// read only); beyond the request's capacity the preview says how to make room.
 TLandscapePreview ComputeLandscapePreview(const TLandscapePreviewRequest& request,
                                           std::shared_ptr<const TRasterPreview> raster, const TVostrel& capacity);
 

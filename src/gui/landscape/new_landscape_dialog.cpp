@@ -24,6 +24,7 @@
 
 #include "config/capacity.h"
 #include "gui/dialogs/common/number_field.h"
+#include "gui/landscape/landscape_capacity.h"
 #include "gui/landscape/landscape_preview_view.h"
 #include "gui/landscape/landscape_previewer.h"
 #include "gui/map/habitat_raster_setting.h"
@@ -66,7 +67,7 @@ QLabel* Words(const QString& text, QWidget* parent) { return new QLabel(text, pa
 }  // namespace
 
 TNewLandscapeForm::TNewLandscapeForm(QWidget* parent)
-    : QDialog(parent), FCapacity(std::make_unique<TVostrel>(CurrentCapacity())) {
+    : QDialog(parent), FCapacity(RoomyLandscapeModel()) {
   setObjectName("NewLandscapeForm");
   setWindowTitle("New from Habitat Map");
   FChooser = [this](const QString& caption, const QString& filter, const QString& current) {
@@ -334,6 +335,7 @@ void TNewLandscapeForm::FieldsChanged() {
   ShowProblem(problem);
   if (FSuitability->text().trimmed().isEmpty()) return;
   TLandscapePreviewRequest request;
+  request.CapacityPops = CurrentCapacity().MaxPops;
   request.Suitability = FSuitability->text().trimmed().toStdString();
   // No threshold yet: the preview reads the raster, whose values give the first one.
   request.Threshold = FThreshold->Number().value_or(std::nan(""));
@@ -393,7 +395,7 @@ QString TNewLandscapeForm::Summary() const {
   const int dropped = p.DroppedSmall + p.DroppedForK;
   text += QString(", %1 dropped").arg(dropped);
   if (dropped > 0) text += QString(" (%1 too small, %2 with K below 1)").arg(p.DroppedSmall).arg(p.DroppedForK);
-  if (p.KProblem.empty()) text += ", total K " + Plain(p.TotalK);
+  if (p.KProblem.empty() || p.TotalK > 0) text += ", total K " + Plain(p.TotalK);
   text += "; neighbourhood " + Plain(p.Neighbourhood) + " map units";
   return text;
 }
@@ -410,7 +412,13 @@ void TNewLandscapeForm::ShowProblem(const QString& problem) {
   FProblem->setVisible(!shown.isEmpty());
 }
 
+void TNewLandscapeForm::reject() {
+  // The model being made is finished first: the work cannot be stopped half-way.
+  if (!FMaking) QDialog::reject();
+}
+
 void TNewLandscapeForm::accept() {
+  if (FMaking) return;
   QString problem;
   const std::optional<TLandscapeChoices> choices = Choices(problem);
   if (!choices) return ShowProblem(problem);
@@ -418,6 +426,8 @@ void TNewLandscapeForm::accept() {
 }
 
 bool TNewLandscapeForm::Make(const TLandscapeChoices& choices) {
+  FMaking = true;
+  const std::shared_ptr<void> done(nullptr, [this](void*) { FMaking = false; });
   TLandscapeMaker maker(choices);
   const auto fail = [&]() {
     if (!maker.Problem().empty()) ShowProblem(QString::fromStdString(maker.Problem()));

@@ -76,6 +76,7 @@ class TNewLandscapeForm : public QDialog {
 
  public slots:
   void accept() override;
+  void reject() override;
 
  private:
   QWidget* BuildHabitatBox();
@@ -104,6 +105,7 @@ class TNewLandscapeForm : public QDialog {
   QString FPreviewProblem;     // of the last preview
   bool FThresholdTyped = false;  // else the threshold follows the raster's values
   bool FOutputTyped = false;     // else the output follows the template and the raster
+  bool FMaking = false;          // Accept is making the model
   QString FModelFile, FSuitabilityFile;
 };
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "config/capacity.h"
 #include "gui/dialogs/common/number_field.h"
 #include "gui/gui_test_support.h"
 #include "gui/landscape/habitat_fixture.h"
@@ -196,6 +197,27 @@ TEST_F(NewFromHabitatMap, AcceptRefusesOtherGridsAndOutputsOverInputs) {
     EXPECT_NE(form.Problem().toStdString().find("template.mp"), std::string::npos) << form.Problem().toStdString();
     EXPECT_EQ(ReadFileBytes(dir_.file("template.mp")), before);
   }
+}
+
+// Four patches when the program holds three populations: the preview says so and how to make
+// room, and Accept refuses with the same words (the model could not be opened).
+TEST_F(NewFromHabitatMap, MorePopulationsThanTheProgramHoldsAreRefused) {
+  const CapacityLimits before = CurrentCapacity();
+  CurrentCapacity().MaxPops = 3;
+  TNewLandscapeForm form;
+  Fill(form);
+  form.ThresholdField()->setText("0.4");
+  WaitForPreview(form);
+  EXPECT_EQ(form.Preview().Patches, 4);
+  const std::string said = form.Problem().toStdString();
+  EXPECT_NE(said.find("4 populations, more than the program holds now (3)"), std::string::npos) << said;
+  EXPECT_NE(said.find("View > Options"), std::string::npos) << said;
+  form.accept();
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_NE(form.Problem().toStdString().find("4 populations, more than the program holds now (3)"), std::string::npos)
+      << form.Problem().toStdString();
+  EXPECT_FALSE(fs::exists(dir_.file("s.mp")));
+  CurrentCapacity() = before;
 }
 
 // The menu item opens the dialog; Accept writes NAME.json (which the landscape reader reads
