@@ -39,6 +39,7 @@ std::vector<char> KeptPatches(const TLandscapePreviewRequest& request, const TPa
     out.Patches = build.Populations;
     out.DroppedForK = build.DroppedForK;
     out.TotalK = build.TotalK;
+    out.HasK = true;
     for (const TLandscapePatchRow& row : build.Rows) kept[std::size_t(row.Patch->id)] = row.Population > 0;
     if (build.Populations > request.CapacityPops)
       out.KProblem = LandscapeCapacityAdvice(build.Populations, request.CapacityPops);

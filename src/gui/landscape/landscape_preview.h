@@ -35,6 +35,7 @@ struct TLandscapePreview {
   int DroppedSmall = 0;                          // fewer cells than the minimum
   int DroppedForK = 0;                           // a K below 1
   double TotalK = 0;
+  bool HasK = false;                             // K was computed (TotalK and DroppedForK hold)
   double Neighbourhood = 0;                      // used, map units
   // The raster in the ramp's colours, with every kept patch tinted and outlined and the cells
   // of dropped patches greyed; in the map's orientation (habitat_raster_layer.h).

@@ -17,6 +17,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -173,7 +174,7 @@ QWidget* TNewLandscapeForm::BuildHabitatBox() {
   FMinimumCells->setObjectName("MinimumCells");
   FMinimumCells->SetWholeNumbers(true);
   FMinimumCells->SetRange(1, 1e12, "at least 1 cell");
-  FMinimumCells->SetNumber(1);
+  FMinimumCells->setText("1");
   FMinimumCells->setToolTip("Patches of fewer cells are dropped");
   AddNumberRow(form, Words("&Minimum cells:", box), FMinimumCells, nullptr);
   for (TNumberField* f : {FThreshold, FNeighbourhood, FMinimumCells})
@@ -196,7 +197,7 @@ QWidget* TNewLandscapeForm::BuildPopulationBox() {
   FDensity = new TNumberField(box);
   FDensity->setObjectName("Density");
   FDensity->SetRange(0, 1e12, "at least 0");
-  FDensity->SetNumber(1);
+  FDensity->setText("1");
   AddNumberRow(form, FByDensity, FDensity, Words("\u00d7 total suitability", box));
   FFormula = new QLineEdit(box);
   FFormula->setObjectName("Formula");
@@ -213,6 +214,9 @@ QWidget* TNewLandscapeForm::BuildPopulationBox() {
   for (QLineEdit* f : {static_cast<QLineEdit*>(FDensity), FFormula, static_cast<QLineEdit*>(FFraction)})
     connect(f, &QLineEdit::textChanged, this, &TNewLandscapeForm::FieldsChanged);
   connect(FByDensity, &QRadioButton::toggled, this, &TNewLandscapeForm::FieldsChanged);
+  // The choice of a way goes on to its field.
+  connect(FByDensity, &QRadioButton::clicked, FDensity, [this] { FDensity->setFocus(); });
+  connect(FByFormula, &QRadioButton::clicked, FFormula, [this] { FFormula->setFocus(); });
   connect(FFormula, &QLineEdit::textEdited, this, [this] { FByFormula->setChecked(true); });
   return box;
 }
@@ -395,7 +399,7 @@ QString TNewLandscapeForm::Summary() const {
   const int dropped = p.DroppedSmall + p.DroppedForK;
   text += QString(", %1 dropped").arg(dropped);
   if (dropped > 0) text += QString(" (%1 too small, %2 with K below 1)").arg(p.DroppedSmall).arg(p.DroppedForK);
-  if (p.KProblem.empty() || p.TotalK > 0) text += ", total K " + Plain(p.TotalK);
+  if (p.HasK) text += ", total K " + Plain(p.TotalK);
   text += "; neighbourhood " + Plain(p.Neighbourhood) + " map units";
   return text;
 }
@@ -427,7 +431,7 @@ void TNewLandscapeForm::accept() {
 
 bool TNewLandscapeForm::Make(const TLandscapeChoices& choices) {
   FMaking = true;
-  const std::shared_ptr<void> done(nullptr, [this](void*) { FMaking = false; });
+  const std::shared_ptr<void> making(nullptr, [this](void*) { FMaking = false; });
   TLandscapeMaker maker(choices);
   const auto fail = [&]() {
     if (!maker.Problem().empty()) ShowProblem(QString::fromStdString(maker.Problem()));
@@ -445,31 +449,47 @@ bool TNewLandscapeForm::Make(const TLandscapeChoices& choices) {
 
   // The patches and distances of a large raster take a while: a worker finds them while the
   // window shows how far it got.
-  QProgressDialog progress("Finding patches\u2026", QString(), 0, 1000, this);
+  QProgressDialog progress("Finding patches\u2026", QString(), 0, 0, this);
   progress.setObjectName("LandscapeProgress");
   progress.setWindowTitle(windowTitle());
   progress.setCancelButton(nullptr);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
+  progress.setMinimumWidth(360);
   progress.setValue(0);
-  QElapsedTimer clock;
+  // The stage under way, the share of it done and when it began (GUI thread); the label shows
+  // them with the time gone and, once a share is known, the time left of the stage.
+  QString stage = "Finding patches";
+  double done = 0;
+  QElapsedTimer clock, stageClock;
   clock.start();
+  stageClock.start();
+  const auto show = [&] {
+    const QString left = TimeLeft(done, stageClock.elapsed());
+    progress.setLabelText(QString("%1\u2026\n%2 s%3")
+                              .arg(stage)
+                              .arg(clock.elapsed() / 1000)
+                              .arg(left.isEmpty() ? QString() : ", " + left));
+  };
+  QTimer tick;
+  connect(&tick, &QTimer::timeout, &progress, show);
+  tick.start(1000);
   QEventLoop loop;
   bool built = false;
   std::thread worker([&] {
-    built = maker.Build([&progress, &clock](const std::string& stage, double done) {
-      const QString text = QString::fromStdString(stage) + "\u2026";
-      const qint64 elapsed = clock.elapsed();
-      QMetaObject::invokeMethod(&progress, [&progress, text, done, elapsed] {
-        const QString left = TimeLeft(done, elapsed);
-        progress.setLabelText(left.isEmpty() ? text : text + "\n" + left);
-        progress.setValue(int(std::lround(done * 1000)));
+    built = maker.Build([&](const std::string& now, double share) {
+      QMetaObject::invokeMethod(&progress, [&, text = QString::fromStdString(now), share] {
+        if (text != stage) stageClock.restart();
+        stage = text;
+        done = share;
+        show();
       });
     });
     QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
   });
   loop.exec();
   worker.join();
+  tick.stop();
   QApplication::processEvents();  // the progress's last words
   if (!built) return fail();
   progress.setLabelText("Writing the model\u2026");

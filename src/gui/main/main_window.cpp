@@ -225,6 +225,8 @@ bool TMainForm::SaveDocument() {
 }
 
 int TMainForm::SaveFile(const std::string& filename) {
+  // The habitat raster under the map goes with the model to its new name.
+  const QString raster = FMap->HabitatRaster();
   FDocument.SetFilename(filename);
   FPromptForFilename = false;
   SetDirty(false);
@@ -234,6 +236,7 @@ int TMainForm::SaveFile(const std::string& filename) {
   } catch (const std::exception& e) {
     ErrorMsg(e.what());
   }
+  if (code == kWriteOk && !raster.isEmpty()) SetHabitatRasterOf(FromStd(filename), raster);
   UpdateCaption();
   return code;
 }

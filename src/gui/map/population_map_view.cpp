@@ -226,8 +226,10 @@ void TPopulationMapView::ModelChanged() {
   // Another model file: the raster remembered for it.
   if (const QString model = QString::fromStdString(FDocument.Filename()); model != FHabitatModel) {
     FHabitatModel = model;
-    FHabitat.reset();
-    ReportMapProblem(this, ReadHabitat(HabitatRasterOf(model)));
+    // The same raster (a model saved under a new name) is not read again.
+    const std::string habitatProblem = ReadHabitat(HabitatRasterOf(model));
+    if (!habitatProblem.empty()) FHabitat.reset();
+    ReportMapProblem(this, habitatProblem);
   }
   Recompose();
 }

@@ -219,6 +219,11 @@ TEST_F(HabitatRasterMap, ViewMenuChoosesAndClearsTheRaster) {
   }
   // The raster shown before stays.
   EXPECT_EQ(window.Map()->HabitatRaster().toStdString(), dir_.file("h.asc"));
+  // Saved under a name, the model keeps its raster there.
+  ASSERT_EQ(window.SaveFile(dir_.file("saved.mp")), kWriteOk);
+  window.UpdateGeneralInformationDisplay();
+  EXPECT_EQ(window.Map()->HabitatRaster().toStdString(), dir_.file("h.asc"));
+  EXPECT_EQ(HabitatRasterOf(QString::fromStdString(dir_.file("saved.mp"))).toStdString(), dir_.file("h.asc"));
   window.Action("View/Clear Habitat Raster")->trigger();
   EXPECT_EQ(window.Map()->HabitatRaster(), "");
   EXPECT_FALSE(window.Action("View/Clear Habitat Raster")->isEnabled());

@@ -98,8 +98,17 @@ TEST_F(NewFromHabitatMap, PreviewCountsThePatchesWorkedOutByHand) {
     EXPECT_EQ(p.DroppedSmall, c.droppedSmall);
     EXPECT_EQ(p.DroppedForK, c.droppedForK);
     EXPECT_DOUBLE_EQ(p.TotalK, c.totalK);
+    EXPECT_TRUE(p.HasK);
     EXPECT_EQ(form.Problem().toStdString(), "");
   }
+  // While the formula cannot be read the patches are still counted, and no K is claimed.
+  form.ThresholdField()->setText("0.4");
+  form.FormulaChoice()->setChecked(true);
+  form.FormulaField()->setText("total *");
+  WaitForPreview(form);
+  EXPECT_EQ(form.Preview().Patches, 4);
+  EXPECT_FALSE(form.Preview().HasK);
+  EXPECT_EQ(form.Summary().toStdString().find("total K"), std::string::npos) << form.Summary().toStdString();
 }
 
 // The preview's image: the raster in the map's orientation (north-up rows turned, so the
