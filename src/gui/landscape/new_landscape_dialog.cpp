@@ -1,11 +1,8 @@
 #include "gui/landscape/new_landscape_dialog.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -14,17 +11,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <thread>
 
 #include "config/capacity.h"
 #include "gui/dialogs/common/number_field.h"
+#include "gui/common/busy_notice.h"
+#include "gui/landscape/landscape_build_progress.h"
 #include "gui/landscape/landscape_capacity.h"
 #include "gui/landscape/landscape_preview_view.h"
 #include "gui/landscape/landscape_previewer.h"
@@ -40,15 +36,6 @@ namespace {
 const QString kModelFilter = "Model files (*.mp *.MP);;All Files (*)";
 
 QString Plain(double value) { return QString::fromStdString(ReadingNumberText(value)); }
-
-// "about 1 min 20 s left" from the share done after `elapsedMs`; empty until a share is known.
-QString TimeLeft(double done, qint64 elapsedMs) {
-  if (!(done > 0.02) || done >= 1) return {};
-  const int seconds = int(std::lround(elapsedMs / 1000.0 * (1 - done) / done));
-  if (seconds < 2) return {};
-  return seconds < 60 ? QString("about %1 s left").arg(seconds)
-                      : QString("about %1 min %2 s left").arg(seconds / 60).arg(seconds % 60);
-}
 
 // A row of `form`: a number field of the common width with the words after it (its unit, or a
 // note) to its right; `label` (a label names the field as its buddy, or a radio button) before.
@@ -447,53 +434,12 @@ bool TNewLandscapeForm::Make(const TLandscapeChoices& choices) {
   }
   if (!maker.WriteDescription()) return fail();
 
-  // The patches and distances of a large raster take a while: a worker finds them while the
-  // window shows how far it got.
-  QProgressDialog progress("Finding patches\u2026", QString(), 0, 0, this);
-  progress.setObjectName("LandscapeProgress");
-  progress.setWindowTitle(windowTitle());
-  progress.setCancelButton(nullptr);
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(500);
-  progress.setMinimumWidth(360);
-  progress.setValue(0);
-  // The stage under way, the share of it done and when it began (GUI thread); the label shows
-  // them with the time gone and, once a share is known, the time left of the stage.
-  QString stage = "Finding patches";
-  double done = 0;
-  QElapsedTimer clock, stageClock;
-  clock.start();
-  stageClock.start();
-  const auto show = [&] {
-    const QString left = TimeLeft(done, stageClock.elapsed());
-    progress.setLabelText(QString("%1\u2026\n%2 s%3")
-                              .arg(stage)
-                              .arg(clock.elapsed() / 1000)
-                              .arg(left.isEmpty() ? QString() : ", " + left));
-  };
-  QTimer tick;
-  connect(&tick, &QTimer::timeout, &progress, show);
-  tick.start(1000);
-  QEventLoop loop;
-  bool built = false;
-  std::thread worker([&] {
-    built = maker.Build([&](const std::string& now, double share) {
-      QMetaObject::invokeMethod(&progress, [&, text = QString::fromStdString(now), share] {
-        if (text != stage) stageClock.restart();
-        stage = text;
-        done = share;
-        show();
-      });
-    });
-    QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-  });
-  loop.exec();
-  worker.join();
-  tick.stop();
-  QApplication::processEvents();  // the progress's last words
-  if (!built) return fail();
-  progress.setLabelText("Writing the model\u2026");
-  if (!maker.WriteOutputs()) return fail();
+  if (!BuildLandscapeWithProgress(this, windowTitle(), maker)) return fail();
+  {
+    // A large raster's patch raster and outlines take a moment to write.
+    TBusyNotice notice(this, "Writing the model\u2026", maker.Work().Patches.grid.CellCount() > 4'000'000);
+    if (!maker.WriteOutputs()) return fail();
+  }
   FModelFile = QString::fromStdString(maker.Outputs().Model);
   FSuitabilityFile = QFileInfo(QString::fromStdString(choices.Suitability)).absoluteFilePath();
   return true;

@@ -12,12 +12,14 @@
 #include <QSettings>
 #include <QTimer>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
 #include "config/capacity.h"
 #include "gui/dialogs/common/number_field.h"
 #include "gui/gui_test_support.h"
+#include "gui/landscape/landscape_build_progress.h"
 #include "gui/landscape/habitat_fixture.h"
 #include "gui/main/main_window.h"
 #include "gui/map/habitat_raster_setting.h"
@@ -280,6 +282,29 @@ TEST_F(NewFromHabitatMap, AcceptWritesTheModelAndTheMainWindowOpensIt) {
   EXPECT_EQ(d.Formulas.front().Key, "carrying_capacity.density");
   EXPECT_EQ(window.Map()->HabitatRaster().toStdString(), dir_.file("s.asc"));
   EXPECT_EQ(HabitatRasterOf(QString::fromStdString(made)).toStdString(), dir_.file("s.asc"));
+
+  // The landscape tool makes the same files again from the description.
+  const std::string again = dir_.file("again");
+  const std::string command = std::string("'") + VOSTREL_EXE + "' --landscape '" + out + "/heath.json' --out '" +
+                              again + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  for (const char* f : {"heath.mp", "heath.map", "heath-patches.csv"})
+    EXPECT_EQ(ReadFileBytes(again + "/" + f), ReadFileBytes(out + "/" + f)) << f;
+}
+
+// The progress window's time left: from the share of a stage done and the time it took.
+TEST(LandscapeBuildProgress, TimeLeftFollowsTheShareDone) {
+  struct Case {
+    double done;
+    qint64 elapsedMs;
+    const char* said;
+  } cases[] = {{0.5, 10000, "about 10 s left"},        {0.25, 30000, "about 1 min 30 s left"},
+               {0.1, 60000, "about 9 min 0 s left"},   {0.01, 60000, ""},  // too early to tell
+               {1, 60000, ""},                         {0.9, 1000, ""}};    // under two seconds: nothing
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.done) + " after " + std::to_string(c.elapsedMs));
+    EXPECT_EQ(LandscapeTimeLeft(c.done, c.elapsedMs).toStdString(), c.said);
+  }
 }
 
 }  // namespace
