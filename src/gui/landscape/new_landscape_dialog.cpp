@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -418,7 +419,7 @@ void TNewLandscapeForm::accept() {
 
 bool TNewLandscapeForm::Make(const TLandscapeChoices& choices) {
   FMaking = true;
-  const std::shared_ptr<void> making(nullptr, [this](void*) { FMaking = false; });
+  const auto making = qScopeGuard([this] { FMaking = false; });
   TLandscapeMaker maker(choices);
   const auto fail = [&]() {
     if (!maker.Problem().empty()) ShowProblem(QString::fromStdString(maker.Problem()));

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "config/capacity.h"
 #include "gui/dialogs/common/number_field.h"
 #include "gui/gui_test_support.h"
@@ -290,6 +292,45 @@ TEST_F(NewFromHabitatMap, AcceptWritesTheModelAndTheMainWindowOpensIt) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const char* f : {"heath.mp", "heath.map", "heath-patches.csv"})
     EXPECT_EQ(ReadFileBytes(again + "/" + f), ReadFileBytes(out + "/" + f)) << f;
+}
+
+// The description names the files inside the output folder relative to it (the folder can be
+// moved with them) and the others by their absolute names; each choice becomes its key.
+TEST(LandscapeDescriptionText, NamesFilesAndChoicesAsTheReaderTakesThem) {
+  TLandscapeChoices c;
+  c.Folder = "/data/out";
+  c.Name = "heath";
+  c.Suitability = "/data/out/maps/s.tif";
+  c.Template = "/data/models/t.mp";
+  c.Threshold = 0.25;
+  c.MinimumCells = 3;
+  c.Formula = "cells * 2";
+  c.FractionOfK = 0.75;
+  c.Distance = TLandscapeDistance::LeastCost;
+  c.Resistance = "/data/out/r.tif";
+  c.Reach = 900;
+  const nlohmann::json j = nlohmann::json::parse(LandscapeDescriptionText(c));
+  EXPECT_EQ(j.at("name"), "heath");
+  EXPECT_EQ(j.at("suitability"), "maps/s.tif");
+  EXPECT_EQ(j.at("template"), "/data/models/t.mp");
+  EXPECT_EQ(j.at("resistance"), "r.tif");
+  EXPECT_EQ(j.at("threshold"), 0.25);
+  EXPECT_FALSE(j.contains("neighbourhood"));
+  EXPECT_EQ(j.at("minimum_cells"), 3);
+  EXPECT_EQ(j.at("carrying_capacity"), nlohmann::json({{"formula", "cells * 2"}}));
+  EXPECT_EQ(j.at("initial_abundance"), nlohmann::json({{"fraction_of_K", 0.75}}));
+  EXPECT_EQ(j.at("distance"), "least_cost");
+  EXPECT_EQ(j.at("reach"), 900);
+  // Centre distances name no resistance; a density and a neighbourhood are written as given.
+  c.Distance = TLandscapeDistance::Centre;
+  c.Density = 12.5;
+  c.Neighbourhood = 40;
+  const nlohmann::json centre = nlohmann::json::parse(LandscapeDescriptionText(c));
+  EXPECT_EQ(centre.at("distance"), "centre");
+  EXPECT_FALSE(centre.contains("resistance"));
+  EXPECT_FALSE(centre.contains("reach"));
+  EXPECT_EQ(centre.at("carrying_capacity"), nlohmann::json({{"density", 12.5}}));
+  EXPECT_EQ(centre.at("neighbourhood"), 40);
 }
 
 // The progress window's time left: from the share of a stage done and the time it took.
