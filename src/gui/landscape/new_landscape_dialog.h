@@ -12,11 +12,11 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "gui/landscape/landscape_maker.h"
 #include "gui/landscape/landscape_preview.h"
 
-class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;

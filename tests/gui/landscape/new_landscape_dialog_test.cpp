@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -24,11 +25,13 @@
 #include "gui/landscape/landscape_build_progress.h"
 #include "gui/landscape/habitat_fixture.h"
 #include "gui/main/main_window.h"
+#include "gui/map/habitat_raster_layer.h"
 #include "gui/map/habitat_raster_setting.h"
 #include "gui/map/population_map_view.h"
 #include "landscape/landscape_description.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
+#include "report/map/landscape_map.h"
 #include "support/message_capture.h"
 #include "support/test_env.h"
 #include "util/textfile.h"
@@ -284,6 +287,27 @@ TEST_F(NewFromHabitatMap, AcceptWritesTheModelAndTheMainWindowOpensIt) {
   EXPECT_EQ(d.Formulas.front().Key, "carrying_capacity.density");
   EXPECT_EQ(window.Map()->HabitatRaster().toStdString(), dir_.file("s.asc"));
   EXPECT_EQ(HabitatRasterOf(QString::fromStdString(made)).toStdString(), dir_.file("s.asc"));
+
+  // The outline of Patch 4, the one cell (3, 5) of 0.7, in the map file and that cell in the
+  // raster under the map cover the same square of map units: x 1050 to 1060, y 2000 to 2010
+  // (the raster's last row, the smallest y, is the top row of the layer's image).
+  TLandscapeMap map;
+  ASSERT_TRUE(ReadLandscapeMapFile(out + "/heath.map", map));
+  const TLandscapePolygon* outline = nullptr;
+  for (const TLandscapePolygon& p : map.polygons)
+    if (p.fillByPopulation == 4) outline = &p;
+  ASSERT_NE(outline, nullptr);
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  for (const TLandscapePoint& q : outline->points) {
+    minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+    minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+  }
+  EXPECT_EQ(QRectF(QPointF(minX, minY), QPointF(maxX, maxY)), QRectF(QPointF(1050, 2000), QPointF(1060, 2010)));
+  const THabitatRasterLayer layer(QString::fromStdString(dir_.file("s.asc")));
+  const QRectF extent = layer.Extent();
+  const double cellW = extent.width() / layer.Image().width(), cellH = extent.height() / layer.Image().height();
+  EXPECT_EQ(QRectF(extent.left() + 5 * cellW, extent.top(), cellW, cellH), QRectF(QPointF(1050, 2000), QPointF(1060, 2010)));
+  EXPECT_EQ(layer.Image().pixel(5, 0), HabitatColour(0.7f, 0, 0.9));
 
   // The landscape tool makes the same files again from the description.
   const std::string again = dir_.file("again");
