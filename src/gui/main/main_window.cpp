@@ -22,6 +22,7 @@
 #include "gui/common/problem_collector.h"
 #include "gui/common/vector_state.h"
 #include "gui/main/information_list_view.h"
+#include "gui/map/habitat_raster_setting.h"
 #include "gui/map/population_map_view.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
@@ -74,6 +75,10 @@ TMainForm::TMainForm(TDocument& document, QWidget* parent) : QMainWindow(parent)
     const QString start = name.isEmpty() ? folder : QDir(folder).filePath(name);
     return save ? QFileDialog::getSaveFileName(this, caption, start, kModelFilter)
                 : QFileDialog::getOpenFileName(this, caption, start, kModelFilter);
+  };
+  FRasterChooser = [this](const QString& caption, const QString& folder, const QString& name, bool) {
+    return QFileDialog::getOpenFileName(
+        this, caption, name.isEmpty() ? folder : QDir(folder).filePath(name), RasterFileFilter());
   };
   // Room for the map and the comment lines of the information list, within the screen.
   const QSize room = screen() ? screen()->availableGeometry().size() * 0.9 : QSize(1100, 740);
@@ -220,6 +225,8 @@ bool TMainForm::SaveDocument() {
 }
 
 int TMainForm::SaveFile(const std::string& filename) {
+  // The habitat raster under the map goes with the model to its new name.
+  const QString raster = FMap->HabitatRaster();
   FDocument.SetFilename(filename);
   FPromptForFilename = false;
   SetDirty(false);
@@ -229,6 +236,7 @@ int TMainForm::SaveFile(const std::string& filename) {
   } catch (const std::exception& e) {
     ErrorMsg(e.what());
   }
+  if (code == kWriteOk && !raster.isEmpty()) SetHabitatRasterOf(FromStd(filename), raster);
   UpdateCaption();
   return code;
 }

@@ -65,6 +65,8 @@ class TMainForm : public QMainWindow {
   QAction* Action(const QString& text) const;
   QMenu* ResultsMenu() const { return FResultsMenu; }
   void SetFileChooser(TFileChooser chooser) { FChooser = std::move(chooser); }
+  // The same for View > Habitat Raster (caption, folder, current raster).
+  void SetRasterChooser(TFileChooser chooser) { FRasterChooser = std::move(chooser); }
 
   void UpdateCaption();
   void UpdateGeneralInformationDisplay();
@@ -88,6 +90,9 @@ class TMainForm : public QMainWindow {
   void RestoreDocument(const std::string& previous);
 
   void FileNew();
+  // A new model made from a habitat map (the dialog writes it), then opened.
+  void FileNewFromHabitatMap();
+  void ChooseHabitatRaster();
   void FileOpen();
   void FileReopen(const QString& filename);
   void FileLoadStageStructure();
@@ -120,6 +125,7 @@ class TMainForm : public QMainWindow {
   std::map<QString, QAction*> FActions;
   TRecentFiles FRecent;
   TFileChooser FChooser;
+  TFileChooser FRasterChooser;
   QString FLastFolder;
 };
 

@@ -19,6 +19,9 @@
 #include "gui/common/message_boxes.h"
 #include "gui/common/theme_icon.h"
 #include "gui/dialogs/model_editors.h"
+#include "gui/landscape/new_landscape_dialog.h"
+#include "gui/map/habitat_raster_setting.h"
+#include "gui/map/population_map_view.h"
 #include "gui/common/user_guide.h"
 #include "gui/main/information_list_view.h"
 #include "gui/main/main_window.h"
@@ -32,6 +35,7 @@
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "report/summary/model_summary.h"
+#include "util/output.h"
 #include "util/version.h"
 
 namespace vostrel {
@@ -118,6 +122,8 @@ void TMainForm::CreateActions() {
 QMenu* TMainForm::CreateFileMenu() {
   QMenu* menu = new QMenu("&File", this);
   AddAction(menu, "&New", "Start a new vostrel file", QKeySequence("Ctrl+N"), [this] { FileNew(); });
+  AddAction(menu, "New from &Habitat Map...", "Make a model with one population per habitat patch of a raster", {},
+            [this] { FileNewFromHabitatMap(); });
   AddAction(menu, "&Open...", "Open a file", QKeySequence("Ctrl+O"), [this] { FileOpen(); });
   AddAction(menu, "&Load Stage Structure...", "Load only the stage structure from a vostrel file", {},
             [this] { FileLoadStageStructure(); });
@@ -175,6 +181,13 @@ QMenu* TMainForm::CreateViewMenu() {
     a->setData(mode);
     FViewGroup->addAction(a);
   }
+  menu->addSeparator();
+  AddAction(menu, "&Habitat Raster...", "Show a habitat raster under the population map", {},
+            [this] { ChooseHabitatRaster(); });
+  AddAction(menu, "&Clear Habitat Raster", "Show the population map without the habitat raster", {}, [this] {
+    FMap->SetHabitatRaster(QString());
+    UpdateMenus();
+  });
   menu->addSeparator();
   AddAction(menu, "&Options", "Set program options", {}, [this] { ShowOptions(); });
   return menu;
@@ -251,6 +264,29 @@ void TMainForm::UpdateMenus() {
   FOutOfDateSeparator->setVisible(outOfDate);
   Action("Model/Load User Library")->setEnabled(m.HasUserDefinedDensityDependence() && !m.DllLoaded());
   Action("Model/Matrix Analysis...")->setEnabled(m.Pops > 0 && m.Stages() > 1);
+  Action("View/Clear Habitat Raster")->setEnabled(!FMap->HabitatRaster().isEmpty());
+}
+
+void TMainForm::FileNewFromHabitatMap() {
+  if (!SaveChanges()) return;
+  TNewLandscapeForm form(this);
+  if (form.exec() != QDialog::Accepted) return;
+  // The new model shows the raster it came from.
+  SetHabitatRasterOf(form.ModelFile(), form.SuitabilityFile());
+  FLastFolder = QFileInfo(form.ModelFile()).absolutePath();
+  FRecent.Add(form.ModelFile());
+  RebuildRecentMenu();
+  LoadFile(form.ModelFile().toStdString());
+}
+
+void TMainForm::ChooseHabitatRaster() {
+  const QString current = FMap->HabitatRaster();
+  const QString folder = current.isEmpty() ? QFileInfo(QString::fromStdString(FDocument.Filename())).absolutePath()
+                                           : QFileInfo(current).absolutePath();
+  const QString chosen = FRasterChooser("Habitat Raster", folder, QFileInfo(current).fileName(), false);
+  if (chosen.isEmpty()) return;
+  if (const std::string problem = FMap->SetHabitatRaster(chosen); !problem.empty()) ErrorMsg(problem);
+  UpdateMenus();
 }
 
 void TMainForm::ShowOptions() {

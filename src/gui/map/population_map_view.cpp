@@ -15,11 +15,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "config/config.h"
 #include "gui/chart/qpainter_canvas.h"
+#include "gui/map/habitat_raster_layer.h"
+#include "gui/map/habitat_raster_setting.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
 #include "modelfile/header.h"
@@ -82,6 +86,32 @@ TPopulationMapView::TPopulationMapView(const TDocument& document, bool drawLands
   });
   ModelChanged();
 }
+
+TPopulationMapView::~TPopulationMapView() = default;
+
+std::string TPopulationMapView::ReadHabitat(const QString& path) {
+  if (FHabitat && FHabitat->Path() == path) return {};
+  if (path.isEmpty()) {
+    FHabitat.reset();
+    return {};
+  }
+  try {
+    FHabitat = std::make_unique<THabitatRasterLayer>(path);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+std::string TPopulationMapView::SetHabitatRaster(const QString& path) {
+  // A raster that cannot be read leaves the one shown.
+  const std::string problem = ReadHabitat(path);
+  if (problem.empty()) SetHabitatRasterOf(QString::fromStdString(FDocument.Filename()), path);
+  Recompose();
+  return problem;
+}
+
+QString TPopulationMapView::HabitatRaster() const { return FHabitat ? FHabitat->Path() : QString(); }
 
 void TPopulationMapView::SetLines(TMapLines lines) {
   FLines = lines;
@@ -193,6 +223,14 @@ void TPopulationMapView::ModelChanged() {
   std::string problem;
   if (!path.isEmpty()) FHasLandscape = ReadLandscapeMapFile(path.toStdString(), FLandscape, &problem);
   ReportMapProblem(this, problem);
+  // Another model file: the raster remembered for it.
+  if (const QString model = QString::fromStdString(FDocument.Filename()); model != FHabitatModel) {
+    FHabitatModel = model;
+    // The same raster (a model saved under a new name) is not read again.
+    const std::string habitatProblem = ReadHabitat(HabitatRasterOf(model));
+    if (!habitatProblem.empty()) FHabitat.reset();
+    ReportMapProblem(this, habitatProblem);
+  }
   Recompose();
 }
 
@@ -224,8 +262,15 @@ QImage TPopulationMapView::Render(QSize size, qreal ratio) const {
   TQPainterCanvas canvas(painter, page.width(), page.height());
   // The zoom was set on the widget's size; another size (an exported image) shows the whole map.
   const TMapZoom zoom = size == this->size() ? FZoom : TMapZoom();
-  DrawPopulationMap(canvas, TRectD{0, 0, double(page.width()), double(page.height())}, FPopulations, FLinks, Style(),
-                    FHasLandscape ? &FLandscape : nullptr, zoom);
+  const TRectD view{0, 0, double(page.width()), double(page.height())};
+  const TMapStyle style = Style();
+  TMapUnderlay underlay;
+  if (FHabitat)
+    underlay = [&](const TMapLayout& layout) {
+      const TRectD area = MapArea(view, style);
+      FHabitat->Draw(painter, layout, QRectF(QPointF(area.left, area.top), QPointF(area.right, area.bottom)));
+    };
+  DrawPopulationMap(canvas, view, FPopulations, FLinks, style, FHasLandscape ? &FLandscape : nullptr, zoom, underlay);
   return image;
 }
 

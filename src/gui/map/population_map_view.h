@@ -2,7 +2,8 @@
 // TPopulationMapView: a widget showing the population map of a document's model, scaled to
 // fit the widget. The main window shows the model as it stands, with dispersal lines and the
 // document's landscape map file; the simulation window shows a run's snapshots, with
-// dispersal lines and without the landscape. The map is composed in an off-screen image and
+// dispersal lines and without the landscape. Both can show a habitat raster under the map, the
+// one remembered for the model file. The map is composed in an off-screen image and
 // copied onto the screen in one piece.
 //
 // For maps of many populations the view adds a frame with the coordinates, zoom (the wheel,
@@ -12,6 +13,8 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "report/map/landscape_map.h"
@@ -23,12 +26,14 @@ class QToolButton;
 namespace vostrel {
 
 class TDocument;
+class THabitatRasterLayer;
 
 class TPopulationMapView : public QWidget {
   Q_OBJECT
  public:
   // `document` (not owned) outlives the view.
   TPopulationMapView(const TDocument& document, bool drawLandscape, QWidget* parent = nullptr);
+  ~TPopulationMapView() override;
 
   // The model changed (another model, other populations, another map file): read it again.
   void ModelChanged();
@@ -37,6 +42,14 @@ class TPopulationMapView : public QWidget {
   // The map as it would be drawn at `size`, in pixels of `ratio` device pixels a side (the
   // screen's, for what it shows: sharp on a high-density screen).
   QImage Render(QSize size, qreal ratio = 1) const;
+
+  // The habitat raster under the map (habitat_raster_layer.h): `path` read and shown, and
+  // remembered for the document's model file; an empty path hides it and forgets it. The
+  // message naming the file when it cannot be read (the raster shown before stays); empty when
+  // it was read.
+  std::string SetHabitatRaster(const QString& path);
+  // The raster shown, empty when none.
+  QString HabitatRaster() const;
 
   const std::vector<TMapPopulation>& Populations() const { return FPopulations; }
   bool HasLandscape() const { return FHasLandscape; }
@@ -69,6 +82,8 @@ class TPopulationMapView : public QWidget {
 
  private:
   void Recompose();
+  // Reads `path` (empty: none) into the layer; the message when it cannot be read.
+  std::string ReadHabitat(const QString& path);
   TMapStyle Style() const;
   void PlaceControls();
 
@@ -76,6 +91,8 @@ class TPopulationMapView : public QWidget {
   bool FDrawLandscape;
   bool FHasLandscape = false;
   TLandscapeMap FLandscape;
+  std::unique_ptr<THabitatRasterLayer> FHabitat;
+  QString FHabitatModel;  // the model file whose raster was looked up last
   std::vector<TMapPopulation> FPopulations;
   std::vector<TMapLink> FLinks;
   QImage FImage;

@@ -196,10 +196,11 @@ void DrawCircles(TCanvas& canvas, const std::vector<TMapPopulation>& pops, const
 
 void DrawPopulationMap(TCanvas& canvas, const TRectD& view, const std::vector<TMapPopulation>& pops,
                        const std::vector<TMapLink>& links, const TMapStyle& style, const TLandscapeMap* landscape,
-                       const TMapZoom& zoom) {
+                       const TMapZoom& zoom, const TMapUnderlay& underlay) {
   canvas.Rectangle(view, TBrush{clWhite}, nullptr);
   const double circleScale = landscape ? landscape->scale : style.CircleScale;
   const TMapLayout l = LayOutPopulationMap(pops, MapArea(view, style), circleScale, zoom);
+  if (underlay) underlay(l);
   if (landscape) {
     DrawLandscapeMap(
         canvas, *landscape, [&l](double x, double y) { return l.ToDevice(x, y); },

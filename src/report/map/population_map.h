@@ -10,6 +10,7 @@
 // top of the fitted layout, a frame with the coordinates (saying which way y runs, since y
 // grows downward), and a choice of dispersal lines (all, only the strongest, none).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,10 +83,15 @@ std::vector<TMapLink> LinksToDraw(const std::vector<TMapLink>& links, TMapLines 
 // within `slack` device units of it (the nearest); -1 when none does.
 int PopulationAt(const TMapLayout& layout, TPointD point, double slack);
 
-// The map on the canvas within `view` (on a white ground); `landscape` (may be null) first.
+// What a window draws on the white ground before anything else (a habitat raster), placed by
+// the layout.
+using TMapUnderlay = std::function<void(const TMapLayout& layout)>;
+
+// The map on the canvas within `view` (on a white ground); `underlay` (may be empty) and
+// `landscape` (may be null) first.
 void DrawPopulationMap(TCanvas& canvas, const TRectD& view, const std::vector<TMapPopulation>& populations,
                        const std::vector<TMapLink>& links, const TMapStyle& style, const TLandscapeMap* landscape,
-                       const TMapZoom& zoom = {});
+                       const TMapZoom& zoom = {}, const TMapUnderlay& underlay = {});
 
 // The frame: the view's edge with the coordinates the map shows along the top (x) and the left
 // (y, growing downward), and a note of the directions in the corner.
