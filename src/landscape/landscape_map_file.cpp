@@ -26,10 +26,12 @@ TPatchMap PatchLandscapeMap(const TPatches& patches, const TPatchMapOptions& opt
       TLandscapePolygon polygon;
       polygon.fillByPopulation = population;
       polygon.points.reserve(simple.ring.size());
-      for (const TMapPoint& p : simple.ring) polygon.points.push_back({p.x, p.y});
+      for (const TMapPoint& p : simple.ring)
+        polygon.points.push_back({patches.grid.FrameX(p.x), patches.grid.FrameY(p.y)});
       out.map.polygons.push_back(std::move(polygon));
     }
-    if (options.labels) out.map.texts.push_back({options.labelColor, {patch.centreX, patch.centreY}, std::to_string(patch.id)});
+    if (options.labels) out.map.texts.push_back({options.labelColor, {patches.grid.FrameX(patch.centreX), patches.grid.FrameY(patch.centreY)},
+                                   std::to_string(patch.id)});
   }
   return out;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The landscape map of the patches, drawn under the population map: every piece of every patch
-// as a polygon filled by the abundance of the population the patch becomes (patch i is
-// population i), and optionally the patch's number at its centre. Coordinates are map units
-// (the suitability raster's coordinate system), those of the populations placed at the
+// as a polygon filled by the abundance of the population the patch becomes, and optionally the
+// patch's number at its centre. Coordinates are map units in the raster's frame (TGrid::FrameX,
+// FrameY: from its upper-left corner, y down the rows), those of the populations placed at the
 // patches' centres. A ring with more corners than a map polygon holds is simplified to fit
 // (landscape/ring_simplify.h); no piece is ever left out. Holes are not drawn (see
 // landscape/patch_outline.h).

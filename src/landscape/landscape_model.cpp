@@ -8,6 +8,7 @@
 #include "engine/preparation/preparation_run.h"
 #include "landscape/landscape_error.h"
 #include "model/distance_function.h"
+#include "model/spatial_order.h"
 #include "model/population_list_edit.h"
 #include "model/vostrel.h"
 #include "modelfile/calc_matr.h"
@@ -93,11 +94,32 @@ void PlanFutureK(const TLandscapeDescription& d, const TPatches& patches, const 
 
 }  // namespace
 
+namespace {
+
+// The populations are numbered along space (a Hilbert curve over the patches' centres), so
+// that neighbours have near numbers whatever the order of the patches: the correlation
+// factor and the pair matrices stay narrow.
+void NumberAlongSpace(TLandscapeBuild& build) {
+  std::vector<TLandscapePatchRow*> kept;
+  std::vector<double> xs, ys;
+  for (TLandscapePatchRow& row : build.Rows)
+    if (row.Population > 0) {
+      kept.push_back(&row);
+      xs.push_back(row.Patch->centreX);
+      ys.push_back(row.Patch->centreY);
+    }
+  const std::vector<int> order = HilbertOrder(xs, ys);
+  for (std::size_t k = 0; k < order.size(); ++k) kept[std::size_t(order[k])]->Population = int(k) + 1;
+}
+
+}  // namespace
+
 TLandscapeBuild PlanLandscapePopulations(const TLandscapeDescription& d, const TPatches& patches,
                                          const TVostrel& model, const TLandscapeRasterSums& sums) {
   const TPlanner planner(d);
   const bool byDensity = !d.InitialDensity.empty();
   TLandscapeBuild build;
+  build.Grid = patches.grid;
   for (const TPatch& patch : patches.patches) {
     TLandscapePatchRow row;
     row.Patch = &patch;
@@ -136,6 +158,7 @@ TLandscapeBuild PlanLandscapePopulations(const TLandscapeDescription& d, const T
                           " this run holds; give -POP=" + std::to_string(build.Populations) + " (at most " +
                           std::to_string(MaxMaxPops) + ")");
   }
+  NumberAlongSpace(build);
   PlanFutureK(d, patches, sums, planner, build);
   return build;
 }
@@ -253,14 +276,17 @@ void ApplyLandscapePopulations(TVostrel& model, const TLandscapeDescription& d, 
   std::vector<TPopulation> list;
   list.reserve(std::size_t(build.Populations));
   std::vector<int> populationOf(build.Rows.size() + 1, 0);
-  for (const TLandscapePatchRow& row : build.Rows) {
-    if (row.Population == 0) continue;
+  std::vector<const TLandscapePatchRow*> byPopulation(std::size_t(build.Populations));
+  for (const TLandscapePatchRow& row : build.Rows)
+    if (row.Population > 0) byPopulation[std::size_t(row.Population - 1)] = &row;
+  for (const TLandscapePatchRow* kept : byPopulation) {
+    const TLandscapePatchRow& row = *kept;
     populationOf[std::size_t(row.Patch->id)] = row.Population;
     TPopulation p = first;
     p.SetIndex(0);
     p.Name = row.Name;
-    p.X_coord = float(row.Patch->centreX);
-    p.Y_coord = float(row.Patch->centreY);
+    p.X_coord = float(build.Grid.FrameX(row.Patch->centreX));
+    p.Y_coord = float(build.Grid.FrameY(row.Patch->centreY));
     p.K = std::to_string(row.K);
     p.InitAbund = std::to_string(row.InitialAbundance);
     if (habitatChange) p.KChangeSt = row.KFile;

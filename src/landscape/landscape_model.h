@@ -1,6 +1,8 @@
 #pragma once
 // A model from the patches of a landscape: the template model's populations replaced by one
-// per patch, in patch order, named "Patch ID", at the patch's centre (map units), with K, the
+// per patch, numbered along space (a Hilbert curve over the patches' centres), named "Patch
+// ID", at the patch's centre in the raster's frame (map units from its upper-left corner, y
+// down the rows, TGrid::FrameX and FrameY, so the population map shows north up), with K, the
 // initial abundance and the optional rates from the description's formulas; every other
 // setting of a population is the template's first population's. Dispersal and correlation
 // come from the template's distance functions: at the centres (the model keeps the functions),
@@ -49,6 +51,7 @@ struct TLandscapeRasterSums {
 
 struct TLandscapeBuild {
   std::vector<TLandscapePatchRow> Rows;  // every patch, in patch order
+  TGrid Grid;                            // of the patches: the populations lie in its frame
   int Populations = 0;
   int DroppedForK = 0;
   double TotalK = 0;

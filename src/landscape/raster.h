@@ -28,6 +28,11 @@ struct TGrid {
   // The centre of cell (row, col) in map units.
   double CentreX(int col) const { return geoTransform[0] + (col + 0.5) * geoTransform[1]; }
   double CentreY(int row) const { return geoTransform[3] + (row + 0.5) * geoTransform[5]; }
+  // The frame of a model made from the raster: map units from the raster's upper-left corner,
+  // x along the columns and y down the rows. The population map's y runs down the screen, so
+  // in this frame it shows the raster as it lies on a map (north up for a north-up raster).
+  double FrameX(double x) const { return (x - geoTransform[0]) * (geoTransform[1] < 0 ? -1.0 : 1.0); }
+  double FrameY(double y) const { return (y - geoTransform[3]) * (geoTransform[5] < 0 ? -1.0 : 1.0); }
   // The extent: the outer edges of the cells.
   double MinX() const;
   double MaxX() const;

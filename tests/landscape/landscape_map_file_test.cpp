@@ -20,13 +20,20 @@
 namespace vostrel {
 namespace {
 
-using test::Corners;
 using test::kCell;
 using test::SameRing;
 
 TRing Points(const TLandscapePolygon& polygon) {
   TRing ring;
   for (const TLandscapePoint& p : polygon.points) ring.push_back({p.x, p.y});
+  return ring;
+}
+
+// Cell corners (column, row from the top) in the model's frame: map units from the raster's
+// upper-left corner, y down the rows.
+TRing Frame(const std::vector<std::pair<int, int>>& corners) {
+  TRing ring;
+  for (const auto& [col, row] : corners) ring.push_back({col * kCell, row * kCell});
   return ring;
 }
 
@@ -53,9 +60,9 @@ TEST(LandscapePatchMapFile, ReadsBackAsThePiecesFilledByTheirPopulationsAndTheNu
   EXPECT_EQ(written.tolerance, 0);
   const TLandscapeMap map = ReadBack(dir.file("patches.map"));
   const std::vector<std::pair<int, TRing>> expected = {
-      {1, Corners(4, {{0, 0}, {1, 0}, {1, 1}, {0, 1}})},
-      {1, Corners(4, {{2, 0}, {3, 0}, {3, 2}, {2, 2}})},
-      {2, Corners(4, {{0, 3}, {2, 3}, {2, 4}, {0, 4}})},
+      {1, Frame({{0, 0}, {1, 0}, {1, 1}, {0, 1}})},
+      {1, Frame({{2, 0}, {3, 0}, {3, 2}, {2, 2}})},
+      {2, Frame({{0, 3}, {2, 3}, {2, 4}, {0, 4}})},
   };
   ASSERT_EQ(map.polygons.size(), expected.size());
   for (size_t k = 0; k < expected.size(); ++k) {
@@ -65,11 +72,11 @@ TEST(LandscapePatchMapFile, ReadsBackAsThePiecesFilledByTheirPopulationsAndTheNu
   // The numbers at the means of the cells' centres.
   ASSERT_EQ(map.texts.size(), 2u);
   EXPECT_EQ(map.texts[0].text, "1");
-  EXPECT_NEAR(map.texts[0].at.x, 1000 + kCell * 5.5 / 3, 1e-9);
-  EXPECT_NEAR(map.texts[0].at.y, 2000 + kCell * (4 - 2.5 / 3), 1e-9);
+  EXPECT_NEAR(map.texts[0].at.x, kCell * 5.5 / 3, 1e-9);
+  EXPECT_NEAR(map.texts[0].at.y, kCell * 2.5 / 3, 1e-9);
   EXPECT_EQ(map.texts[1].text, "2");
-  EXPECT_NEAR(map.texts[1].at.x, 1010, 1e-9);
-  EXPECT_NEAR(map.texts[1].at.y, 2005, 1e-9);
+  EXPECT_NEAR(map.texts[1].at.x, kCell, 1e-9);
+  EXPECT_NEAR(map.texts[1].at.y, 3.5 * kCell, 1e-9);
   for (const TLandscapeText& text : map.texts) EXPECT_EQ(text.color, 4);
 
   options.labels = false;
@@ -97,7 +104,7 @@ TEST(LandscapePatchMapFile, KeepsEveryPieceAndFitsEveryPolygon) {
   for (size_t k = 0; k < 9; ++k) {
     const int row = 2 * static_cast<int>(k / 3), col = 2 * static_cast<int>(k % 3);
     EXPECT_EQ(map.polygons[k].fillByPopulation, 1);
-    EXPECT_TRUE(SameRing(Points(map.polygons[k]), Corners(90, {{col, row}, {col + 1, row}, {col + 1, row + 1}, {col, row + 1}})))
+    EXPECT_TRUE(SameRing(Points(map.polygons[k]), Frame({{col, row}, {col + 1, row}, {col + 1, row + 1}, {col, row + 1}})))
         << k;
   }
   EXPECT_EQ(map.polygons[9].fillByPopulation, 2);

@@ -39,6 +39,12 @@ const TCells kFour = {
     {0.2, 0, 0.5, 0.5, 0, 0.7},
 };
 
+// Numbered along space (a Hilbert curve over the centres: the lower-left quadrant first, then
+// up, right and down), patches 1 to 4 become populations 2, 3, 1 and 4. In the model's frame
+// (map units from the raster's upper-left corner (1000, 2040), y down the rows) their centres
+// lie at (8.33, 8.33), (55, 10), (30, 35) and (55, 35).
+constexpr int kPopulationOf[5] = {0, 2, 3, 1, 4};
+
 // The template: the single-population example (its population starts with 250, 100 and 150
 // in its three stages) with a dispersal function 0.3 exp(-d / 10) up to 30 and a correlation
 // 0.5 exp(-d / 50).
@@ -83,13 +89,13 @@ TEST_F(LandscapeTool, EdgeDistancesGiveThePopulationsAndDispersalWorkedOutByHand
     const char* k;
     const char* initial;
   };
-  const TWant want[] = {{"Patch 1", 1008.3333f, 2031.6667f, "260", "130"},
-                        {"Patch 2", 1055, 2030, "120", "60"},
-                        {"Patch 3", 1030, 2005, "100", "50"},
-                        {"Patch 4", 1055, 2005, "70", "35"}};
+  const TWant want[] = {{"Patch 1", 8.3333f, 8.3333f, "260", "130"},
+                        {"Patch 2", 55, 10, "120", "60"},
+                        {"Patch 3", 30, 35, "100", "50"},
+                        {"Patch 4", 55, 35, "70", "35"}};
   for (int p = 1; p <= 4; ++p) {
     SCOPED_TRACE(p);
-    const TPopulation& pop = model.PopList.Item(p);
+    const TPopulation& pop = model.PopList.Item(kPopulationOf[p]);
     const TWant& w = want[p - 1];
     EXPECT_EQ(pop.Name.str(), w.name);
     EXPECT_NEAR(pop.X_coord, w.x, 0.01);
@@ -99,31 +105,37 @@ TEST_F(LandscapeTool, EdgeDistancesGiveThePopulationsAndDispersalWorkedOutByHand
     EXPECT_EQ(pop.MaxR, "1.2");  // the template's
   }
   // The stages as the template's 250, 100, 150: Patch 1's 130 as 65, 26, 39.
-  EXPECT_DOUBLE_EQ(model.StInit(1, 1), 65);
-  EXPECT_DOUBLE_EQ(model.StInit(1, 2), 26);
-  EXPECT_DOUBLE_EQ(model.StInit(1, 3), 39);
+  EXPECT_DOUBLE_EQ(model.StInit(2, 1), 65);
+  EXPECT_DOUBLE_EQ(model.StInit(2, 2), 26);
+  EXPECT_DOUBLE_EQ(model.StInit(2, 3), 39);
 
   // Written out, not from the function at the centres.
   EXPECT_FALSE(model.Map_Migr);
   EXPECT_FALSE(model.Map_Corr);
   const float near = float(0.3 * std::exp(-2.0)), diagonal = float(0.3 * std::exp(-std::sqrt(800.0) / 10));
-  EXPECT_NEAR(model.RMig(4, 2), near, 1e-6);
-  EXPECT_NEAR(model.RMig(2, 4), near, 1e-6);
-  EXPECT_NEAR(model.RMig(4, 3), near, 1e-6);
-  EXPECT_NEAR(model.RMig(3, 1), diagonal, 1e-6);
-  EXPECT_NEAR(model.RMig(3, 2), diagonal, 1e-6);
-  EXPECT_EQ(model.RMig(2, 1), 0.0f) << "40 apart, beyond Dmax 30";
-  EXPECT_EQ(model.RMig(1, 1), 0.0f);
+  // Between patches (to, from), as populations.
+  const auto rate = [&model](int to, int from) { return model.RMig(kPopulationOf[to], kPopulationOf[from]); };
+  const auto corr = [&model](int a, int b) {
+    return model.Corr(std::max(kPopulationOf[a], kPopulationOf[b]), std::min(kPopulationOf[a], kPopulationOf[b]));
+  };
+  EXPECT_NEAR(rate(4, 2), near, 1e-6);
+  EXPECT_NEAR(rate(2, 4), near, 1e-6);
+  EXPECT_NEAR(rate(4, 3), near, 1e-6);
+  EXPECT_NEAR(rate(3, 1), diagonal, 1e-6);
+  EXPECT_NEAR(rate(3, 2), diagonal, 1e-6);
+  EXPECT_EQ(rate(2, 1), 0.0f) << "40 apart, beyond Dmax 30";
+  EXPECT_EQ(rate(1, 1), 0.0f);
   // The correlation has no cut-off.
-  EXPECT_NEAR(model.Corr(2, 1), 0.5 * std::exp(-40.0 / 50), 1e-6);
-  EXPECT_NEAR(model.Corr(4, 3), 0.5 * std::exp(-20.0 / 50), 1e-6);
-  EXPECT_EQ(model.Corr(3, 3), 1.0f);
+  EXPECT_NEAR(corr(2, 1), 0.5 * std::exp(-40.0 / 50), 1e-6);
+  EXPECT_NEAR(corr(4, 3), 0.5 * std::exp(-20.0 / 50), 1e-6);
+  EXPECT_EQ(corr(3, 3), 1.0f);
 
   const std::vector<std::string> table = FileLines(home_.Model("land-patches.csv"));
   ASSERT_EQ(table.size(), 5u);
   EXPECT_EQ(table[0], "id,population,name,cells,area,total_suitability,mean_suitability,centre_x,centre_y,K,"
                       "initial_abundance");
-  EXPECT_EQ(table[2].rfind("2,2,Patch 2,2,200,", 0), 0u) << table[2];
+  // The table gives the centres in the raster's coordinate system.
+  EXPECT_EQ(table[2].rfind("2,3,Patch 2,2,200,", 0), 0u) << table[2];
   EXPECT_NE(table[2].find(",1055,2030,120,60"), std::string::npos) << table[2];
 }
 
@@ -141,12 +153,15 @@ TEST_F(LandscapeTool, LeastCostDistancesGiveTheMatricesWithinTheReach) {
   TVostrel model;
   ASSERT_EQ(ReadModelFile(model, home_.Model("land.mp")), 0);
   ASSERT_EQ(model.Pops, 4);
-  EXPECT_EQ(model.RMig(4, 3), 0.0f);
-  EXPECT_EQ(model.RMig(3, 1), 0.0f);
-  EXPECT_NEAR(model.Corr(4, 3), 0.5 * std::exp(-40.0 / 50), 1e-6);
-  EXPECT_NEAR(model.Corr(4, 2), 0.5 * std::exp(-40.0 / 50), 1e-6);
-  EXPECT_EQ(model.Corr(3, 1), 0.0f) << "4 sqrt(200) = 56.6, beyond the reach";
-  EXPECT_EQ(model.Corr(2, 1), 0.0f) << "80, beyond the reach";
+  const auto corr = [&model](int a, int b) {
+    return model.Corr(std::max(kPopulationOf[a], kPopulationOf[b]), std::min(kPopulationOf[a], kPopulationOf[b]));
+  };
+  EXPECT_EQ(model.RMig(kPopulationOf[4], kPopulationOf[3]), 0.0f);
+  EXPECT_EQ(model.RMig(kPopulationOf[3], kPopulationOf[1]), 0.0f);
+  EXPECT_NEAR(corr(4, 3), 0.5 * std::exp(-40.0 / 50), 1e-6);
+  EXPECT_NEAR(corr(4, 2), 0.5 * std::exp(-40.0 / 50), 1e-6);
+  EXPECT_EQ(corr(3, 1), 0.0f) << "4 sqrt(200) = 56.6, beyond the reach";
+  EXPECT_EQ(corr(2, 1), 0.0f) << "80, beyond the reach";
 }
 
 TEST_F(LandscapeTool, CentresFormulasAndDroppedPatchesMakeAModelThatRunsAndIsWrittenTheSameTwice) {
@@ -293,7 +308,7 @@ TEST_F(LandscapeTool, HabitatThatChangesGivesEveryPopulationItsKAtEveryTimeStepW
   std::vector<std::string> kFiles;
   for (int p = 1; p <= 4; ++p) {
     SCOPED_TRACE(p);
-    EXPECT_EQ(model.PopList.Item(p).KChangeSt, "land-K/Patch-" + std::to_string(p) + ".KCH");
+    EXPECT_EQ(model.PopList.Item(kPopulationOf[p]).KChangeSt, "land-K/Patch-" + std::to_string(p) + ".KCH");
     const std::vector<std::string> lines = FileLines(home_.Model("out/land-K/Patch-" + std::to_string(p) + ".KCH"));
     ASSERT_EQ(lines.size(), 50u) << "the template's 50 time steps";
     for (int s = 0; s < 6; ++s) EXPECT_EQ(lines[std::size_t(steps[s] - 1)], std::to_string(want[p - 1].k[s])) << steps[s];
@@ -302,13 +317,13 @@ TEST_F(LandscapeTool, HabitatThatChangesGivesEveryPopulationItsKAtEveryTimeStepW
   // Model preparation reads every file from the model's folder.
   Convert(model, modelFile);
   for (int p = 1; p <= 4; ++p) {
-    const TPopulation& pop = model.PopList.Item(p);
+    const TPopulation& pop = model.PopList.Item(kPopulationOf[p]);
     ASSERT_NE(pop.KCapFileNo, 0u) << p;
     for (int s = 0; s < 6; ++s)
       EXPECT_EQ(model.KCapData.Items(pop.KCapFileNo).GetTimeValue(uint32_t(steps[s])), want[p - 1].k[s]) << p;
   }
   // A model saved elsewhere misses the files until they are there.
-  const std::vector<std::string> names{"land-K/Patch-1.KCH", "land-K/Patch-2.KCH", "land-K/Patch-3.KCH",
+  const std::vector<std::string> names{"land-K/Patch-3.KCH", "land-K/Patch-1.KCH", "land-K/Patch-2.KCH",
                                        "land-K/Patch-4.KCH"};
   EXPECT_EQ(MissingDataFiles(model, home_.Model("copy/land.mp")), names);
   std::string error;
@@ -350,8 +365,8 @@ TEST_F(LandscapeTool, InitialAbundanceFromADensityRasterIsItsSumOverEachPatch) {
   ASSERT_EQ(model.Pops, 4);
   const char* const want[] = {"8", "2", "2", "10"};
   for (int p = 1; p <= 4; ++p) {
-    EXPECT_EQ(model.PopList.Item(p).InitAbund, want[p - 1]) << p;
-    EXPECT_TRUE(model.PopList.Item(p).KChangeSt.empty()) << "no K file without a habitat change";
+    EXPECT_EQ(model.PopList.Item(kPopulationOf[p]).InitAbund, want[p - 1]) << p;
+    EXPECT_TRUE(model.PopList.Item(kPopulationOf[p]).KChangeSt.empty()) << "no K file without a habitat change";
   }
 }
 

@@ -81,7 +81,7 @@ QImage PatchImage(const TRasterPreview& p, const TPatches& patches, const std::v
       line[col] = c;
     }
   }
-  return InMapOrientation(image, p.grid);
+  return image;  // north up, as the map shows the model made from it
 }
 
 }  // namespace

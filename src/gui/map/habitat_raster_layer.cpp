@@ -27,14 +27,6 @@ QRgb HabitatColour(float value, double min, double max) {
   return qRgb(mix(kLow[0], kHigh[0]), mix(kLow[1], kHigh[1]), mix(kLow[2], kHigh[2]));
 }
 
-QImage InMapOrientation(const QImage& rasterOrder, const TGrid& grid) {
-  // The map's y grows downward: a raster whose rows run toward smaller y (north-up) is turned
-  // upside down, and one whose columns run toward smaller x is mirrored.
-  const bool flipRows = grid.geoTransform[5] < 0, flipColumns = grid.geoTransform[1] < 0;
-  if (!flipRows && !flipColumns) return rasterOrder;
-  return rasterOrder.mirrored(flipColumns, flipRows);
-}
-
 QImage HabitatImage(const TRasterPreview& p) {
   QImage image(p.width, p.height, QImage::Format_ARGB32);
   for (int row = 0; row < p.height; ++row) {
@@ -42,7 +34,7 @@ QImage HabitatImage(const TRasterPreview& p) {
     const float* values = p.values.data() + std::size_t(row) * std::size_t(p.width);
     for (int col = 0; col < p.width; ++col) line[col] = HabitatColour(values[col], p.min, p.max);
   }
-  return InMapOrientation(image, p.grid);
+  return image;
 }
 
 THabitatRasterLayer::THabitatRasterLayer(const QString& path, int maxSide) : FPath(path) {
@@ -52,7 +44,7 @@ THabitatRasterLayer::THabitatRasterLayer(const QString& path, int maxSide) : FPa
 }
 
 QRectF THabitatRasterLayer::Extent() const {
-  return QRectF(QPointF(FGrid.MinX(), FGrid.MinY()), QPointF(FGrid.MaxX(), FGrid.MaxY()));
+  return QRectF(0, 0, FGrid.width * FGrid.CellWidth(), FGrid.height * FGrid.CellHeight());
 }
 
 void THabitatRasterLayer::Draw(QPainter& painter, const TMapLayout& l, const QRectF& clip) const {

@@ -1,9 +1,10 @@
 #pragma once
 // THabitatRasterLayer: a habitat raster drawn under the population map, read once into an
 // image no larger than a screen (a large raster is read decimated) and drawn from that image on
-// every paint. Its cells lie where the model's coordinates put them: x and y in map units, y
-// growing downward as on the map, so a north-up raster shows its first row at the bottom. A calm
-// ramp from a light ground to green shows the values; cells without a value stay transparent.
+// every paint. Its cells lie in the raster's frame, where a model made from it puts its
+// populations: map units from the raster's upper-left corner, y down the rows as on the map, so
+// a north-up raster shows north up. A calm ramp from a light ground to green shows the values;
+// cells without a value stay transparent.
 
 #include <QImage>
 #include <QRectF>
@@ -21,11 +22,10 @@ struct TRasterPreview;
 // The colour of `value` on the ramp from `min` (light) to `max` (green); transparent for NaN.
 QRgb HabitatColour(float value, double min, double max);
 
-// An image whose pixels run as the raster's cells (row 0 its first row) turned to the map's
-// orientation: row 0 at the smallest y (the top of the map), column 0 at the smallest x.
-QImage InMapOrientation(const QImage& rasterOrder, const TGrid& grid);
-
-// The preview's pixels in the ramp's colours, in the map's orientation.
+// The preview's pixels in the ramp's colours, as the raster's cells (row 0 its first row). That
+// is the map's orientation: a model made from a raster lies in the raster's frame (map units
+// from its upper-left corner, y down the rows, TGrid::FrameX and FrameY), and the map's y runs
+// down the screen, so a north-up raster shows north up.
 QImage HabitatImage(const TRasterPreview& preview);
 
 class THabitatRasterLayer {
@@ -39,7 +39,7 @@ class THabitatRasterLayer {
   const QString& Path() const { return FPath; }
   const QImage& Image() const { return FImage; }
   const TGrid& Grid() const { return FGrid; }
-  // The raster's extent in map units (x from left to right, y from top to bottom of the map).
+  // The raster's extent in the map: in its frame, from (0, 0) at its upper-left corner.
   QRectF Extent() const;
   // Draws the image with the layout's scale and offset, within `clip` (device units). The
   // scaled picture is kept: while the layout stays (a running simulation redraws the map at

@@ -72,8 +72,10 @@ class HabitatRasterMap : public ::testing::Test {
     TVostrel& m = document_->Model();
     ASSERT_GE(m.Pops, 2);
     for (int p = 1; p <= m.Pops; ++p) {
-      m.PopList[p].X_coord = p == 1 ? 1000 : 1060;
-      m.PopList[p].Y_coord = p == 1 ? 2000 : 2040;
+      // In the raster's frame (map units from its upper-left corner, y down the rows): the
+      // first population at that corner, the others at the opposite one.
+      m.PopList[p].X_coord = p == 1 ? 0 : 60;
+      m.PopList[p].Y_coord = p == 1 ? 0 : 40;
     }
     document_->SetFilename(dir_.file("m.mp"));
   }
@@ -93,13 +95,13 @@ TEST_F(HabitatRasterMap, CellsAreDrawnWhereTheirCoordinatesLie) {
     if (zoom != 1.0) view.ZoomAt(QPointF(330, 250), zoom);
     const QImage image = view.Render(view.size());
     const TMapLayout layout = view.Layout();
-    // Each cell's centre: row r (from the top of the raster, the north) lies at
-    // y = 2040 - 10 r - 5. Cells far enough from both circles to be seen.
+    // Each cell's centre: row r (from the top of the raster, the north) lies at y = 10 r + 5,
+    // so north is up. Cells far enough from both circles to be seen.
     struct Case {
       int row, col;
     } cases[] = {{0, 2}, {0, 3}, {3, 3}, {3, 2}, {2, 4}, {2, 1}};
     for (const Case& c : cases) {
-      const double x = 1000 + 10 * c.col + 5, y = 2040 - 10 * c.row - 5;
+      const double x = 10 * c.col + 5, y = 10 * c.row + 5;
       const TPointD at = layout.ToDevice(x, y);
       SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col) + " at " + std::to_string(at.x) + "," +
                    std::to_string(at.y));
@@ -110,12 +112,12 @@ TEST_F(HabitatRasterMap, CellsAreDrawnWhereTheirCoordinatesLie) {
       EXPECT_EQ(image.pixel(int(at.x), int(at.y)), Ramp(c.row * 10 + c.col + 1, 1, 36));
     }
     // No value: the white ground.
-    const TPointD hole = layout.ToDevice(1025, 2025);
+    const TPointD hole = layout.ToDevice(25, 15);
     EXPECT_EQ(image.pixel(int(hole.x), int(hole.y)), qRgb(255, 255, 255));
   }
   // Outside the raster: the white ground.
   view.Fit();
-  const TPointD outside = view.Layout().ToDevice(1065, 2020);
+  const TPointD outside = view.Layout().ToDevice(65, 20);
   EXPECT_EQ(view.Render(view.size()).pixel(int(outside.x), int(outside.y)), qRgb(255, 255, 255));
 }
 
@@ -124,8 +126,8 @@ TEST_F(HabitatRasterMap, CellsAreDrawnWhereTheirCoordinatesLie) {
 TEST_F(HabitatRasterMap, TheLayerFollowsEveryChangeOfLayout) {
   const THabitatRasterLayer layer(QString::fromStdString(dir_.file("h.asc")));
   TMapLayout layout;
-  layout.MinX = 1000;
-  layout.MinY = 2000;
+  layout.MinX = 0;
+  layout.MinY = 0;
   struct Case {
     double scale, offsetX, offsetY;
   } cases[] = {{10, 0, 0}, {10, 100, 0}, {10, 100, 100}, {20, 0, 0}, {10, 0, 0}};
@@ -142,7 +144,7 @@ TEST_F(HabitatRasterMap, TheLayerFollowsEveryChangeOfLayout) {
     }
     for (int row = 0; row < 4; ++row)
       for (int col = 0; col < 6; ++col) {
-        const double x = c.offsetX + (10 * col + 5) * c.scale, y = c.offsetY + (40 - 10 * row - 5) * c.scale;
+        const double x = c.offsetX + (10 * col + 5) * c.scale, y = c.offsetY + (10 * row + 5) * c.scale;
         const QRgb want = row == 1 && col == 2 ? qRgb(255, 255, 255) : Ramp(row * 10 + col + 1, 1, 36);
         EXPECT_EQ(image.pixel(int(x), int(y)), want) << row << "," << col;
       }
@@ -158,7 +160,7 @@ TEST_F(HabitatRasterMap, ALargeRasterIsReadIntoASmallImage) {
   WriteAsciiGrid(dir_.file("big.asc"), cells, 0.125, 1000, 2000);
   const THabitatRasterLayer layer(QString::fromStdString(dir_.file("big.asc")), 100);
   EXPECT_EQ(layer.Image().size(), QSize(100, 60));
-  EXPECT_EQ(layer.Extent(), QRectF(QPointF(1000, 2000), QPointF(1060, 2036)));
+  EXPECT_EQ(layer.Extent(), QRectF(0, 0, 60, 36));
   EXPECT_EQ(layer.Image().pixel(10, 30), Ramp(0, 0, 1));
   EXPECT_EQ(layer.Image().pixel(90, 30), Ramp(1, 0, 1));
 }

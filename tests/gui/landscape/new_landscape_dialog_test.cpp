@@ -118,8 +118,8 @@ TEST_F(NewFromHabitatMap, PreviewCountsThePatchesWorkedOutByHand) {
   EXPECT_EQ(form.Summary().toStdString().find("total K"), std::string::npos) << form.Summary().toStdString();
 }
 
-// The preview's image: the raster in the map's orientation (north-up rows turned, so the
-// raster's last row is the image's first), kept patches tinted or outlined, dropped ones grey.
+// The preview's image: the raster as it lies on a map, north up (the raster's rows in order, as
+// the map shows the model made from it), kept patches tinted or outlined, dropped ones grey.
 TEST_F(NewFromHabitatMap, PreviewImageTintsKeptPatchesAndGreysDroppedOnes) {
   TNewLandscapeForm form;
   Fill(form);
@@ -128,7 +128,7 @@ TEST_F(NewFromHabitatMap, PreviewImageTintsKeptPatchesAndGreysDroppedOnes) {
   WaitForPreview(form);
   const QImage image = form.Preview().Image;
   ASSERT_EQ(image.size(), QSize(6, 4));
-  const auto at = [&image](int row, int col) { return image.pixel(col, 3 - row); };
+  const auto at = [&image](int row, int col) { return image.pixel(col, row); };
   for (const auto& [row, col] : {std::pair{0, 0}, {0, 1}, {1, 0}, {0, 5}, {1, 5}, {3, 2}, {3, 3}}) {
     SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col));
     // Each cell of these small patches touches the patch's edge: all outlined.
@@ -266,11 +266,13 @@ TEST_F(NewFromHabitatMap, AcceptWritesTheModelAndTheMainWindowOpensIt) {
   const std::string made = out + "/heath.mp";
   EXPECT_EQ(document.Filename(), made);
   ASSERT_EQ(document.Model().Pops, 4);
-  const char* const wantK[] = {"260", "120", "100", "70"};
+  // Numbered along space: the lower-left patch first, then up, right and down.
+  const char* const wantName[] = {"Patch 3", "Patch 1", "Patch 2", "Patch 4"};
+  const char* const wantK[] = {"100", "260", "120", "70"};
   for (int p = 1; p <= 4; ++p) {
     SCOPED_TRACE(p);
     const TPopulation& pop = document.Model().PopList.Item(p);
-    EXPECT_EQ(pop.Name.str(), "Patch " + std::to_string(p));
+    EXPECT_EQ(pop.Name.str(), wantName[p - 1]);
     EXPECT_EQ(pop.K, wantK[p - 1]);
   }
   for (const char* f : {"heath.json", "heath.map", "heath-patches.csv", "heath-patches.tif"})
@@ -289,8 +291,8 @@ TEST_F(NewFromHabitatMap, AcceptWritesTheModelAndTheMainWindowOpensIt) {
   EXPECT_EQ(HabitatRasterOf(QString::fromStdString(made)).toStdString(), dir_.file("s.asc"));
 
   // The outline of Patch 4, the one cell (3, 5) of 0.7, in the map file and that cell in the
-  // raster under the map cover the same square of map units: x 1050 to 1060, y 2000 to 2010
-  // (the raster's last row, the smallest y, is the top row of the layer's image).
+  // raster under the map cover the same square of the raster's frame (map units from its
+  // upper-left corner, y down the rows): x 50 to 60, y 30 to 40, the last row at the bottom.
   TLandscapeMap map;
   ASSERT_TRUE(ReadLandscapeMapFile(out + "/heath.map", map));
   const TLandscapePolygon* outline = nullptr;
@@ -302,12 +304,13 @@ TEST_F(NewFromHabitatMap, AcceptWritesTheModelAndTheMainWindowOpensIt) {
     minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
     minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
   }
-  EXPECT_EQ(QRectF(QPointF(minX, minY), QPointF(maxX, maxY)), QRectF(QPointF(1050, 2000), QPointF(1060, 2010)));
+  EXPECT_EQ(QRectF(QPointF(minX, minY), QPointF(maxX, maxY)), QRectF(QPointF(50, 30), QPointF(60, 40)));
   const THabitatRasterLayer layer(QString::fromStdString(dir_.file("s.asc")));
   const QRectF extent = layer.Extent();
   const double cellW = extent.width() / layer.Image().width(), cellH = extent.height() / layer.Image().height();
-  EXPECT_EQ(QRectF(extent.left() + 5 * cellW, extent.top(), cellW, cellH), QRectF(QPointF(1050, 2000), QPointF(1060, 2010)));
-  EXPECT_EQ(layer.Image().pixel(5, 0), HabitatColour(0.7f, 0, 0.9));
+  EXPECT_EQ(QRectF(extent.left() + 5 * cellW, extent.top() + 3 * cellH, cellW, cellH),
+            QRectF(QPointF(50, 30), QPointF(60, 40)));
+  EXPECT_EQ(layer.Image().pixel(5, 3), HabitatColour(0.7f, 0, 0.9));
 
   // The landscape tool makes the same files again from the description.
   const std::string again = dir_.file("again");
