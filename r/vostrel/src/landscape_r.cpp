@@ -42,8 +42,8 @@ nlohmann::json ListJson(const List& list, const std::string& what) {
   nlohmann::json object = nlohmann::json::object();
   for (R_xlen_t i = 0; i < list.size(); ++i) {
     const std::string key = as<std::string>(keys[i]);
-    if (key.empty()) Wrong(what, "every element of a list of keys must be named");
-    object[key] = Json(list[i], what + "." + key);
+    if (key.empty()) Wrong(what.empty() ? "keys" : what, "every element of a list of keys must be named");
+    object[key] = Json(list[i], what.empty() ? key : what + "." + key);
   }
   return object;
 }
@@ -102,7 +102,8 @@ SEXP vs_landscape(std::string description, List keys, List rasters, std::string 
     call.Call = kCall;
     call.Description = description;
     call.Out = out;
-    if (keys.size() > 0) call.Keys = ListJson(keys, "keys");
+    // The keys by their own names in messages; nested ones as "key.inner".
+    if (keys.size() > 0) call.Keys = ListJson(keys, "");
     if (rasters.size() > 0) {
       const CharacterVector names(rasters.names());
       for (R_xlen_t i = 0; i < rasters.size(); ++i) {
