@@ -191,7 +191,7 @@ void BindLandscape(py::module_& m) {
         R"(landscape(description=None, *, out=None, **keys): makes a model from a habitat map, as
 `vostrel --landscape` does, and writes NAME.mp, NAME-patches.csv, NAME.map and NAME-patches.tif.
 
-description: a landscape description file (JSON; see the user guide's chapter on landscapes), or
+description: a landscape description file (JSON; see `vostrel --landscape` in the user guide), or
     None with every key given as a keyword argument.
 keys: the description's keys by their names (template, suitability, threshold, neighbourhood,
     carrying_capacity={"density": 12.5}, initial_abundance={"fraction_of_K": 0.5}, distance,

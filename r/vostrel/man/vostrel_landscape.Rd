@@ -11,8 +11,8 @@ returns the model with its patch table.
 vostrel_landscape(description = NULL, ..., out = NULL)
 }
 \arguments{
-  \item{description}{the path of a landscape description (a JSON file; see the user guide's
-    chapter on landscapes), or \code{NULL} with every key given in \code{...}.}
+  \item{description}{the path of a landscape description (a JSON file; see \code{vostrel --landscape}
+    in the user guide), or \code{NULL} with every key given in \code{...}.}
   \item{...}{the description's keys by their names: \code{template}, \code{suitability},
     \code{threshold}, \code{neighbourhood}, \code{carrying_capacity = list(density = 12.5)},
     \code{initial_abundance = list(fraction_of_K = 0.5)}, \code{distance}, \code{resistance},
