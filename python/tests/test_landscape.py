@@ -178,6 +178,7 @@ REFUSED = [
     (dict(carrying_capacity=DROP), ValueError, 'landscape(): "carrying_capacity" is missing'),
     (dict(minimum_cells=0), ValueError, "landscape(): minimum_cells: "),
     (dict(thresold=0.4), ValueError, 'landscape(): unknown key "thresold"'),
+    ({"../a b": np.ones((4, 6))}, ValueError, 'landscape(): unknown key "../a b"'),
     (dict(distance="least_cost"), ValueError, 'landscape(): "resistance" is missing'),
     (dict(cell_size="ten"), TypeError, "landscape(): cell_size must be a number"),
     (dict(cell_size=DROP), ValueError, "landscape(): suitability: an array needs cell_size"),

@@ -84,6 +84,7 @@ TScriptLandscape ScriptLandscape(const TScriptLandscapeCall& call) {
   json keys = FileKeys(call.Description);
   std::vector<std::string> givenFiles;
   std::optional<TScriptTemporaryFolder> temporary;
+  int rastersWritten = 0;
   for (const auto& [key, value] : call.Keys.items()) {
     const auto raster = call.Rasters.find(key);
     if (raster != call.Rasters.end()) {
@@ -91,7 +92,8 @@ TScriptLandscape ScriptLandscape(const TScriptLandscapeCall& call) {
       if (!(raster->second.CellSize > 0))
         Fail(TScriptErrorKind::Value, what + ": an array needs cell_size, the width of its square cells in map units");
       if (!temporary) temporary.emplace();
-      const std::string name = key + ".tif";
+      // Numbered, not named by the key: a key may hold any character.
+      const std::string name = "raster" + std::to_string(++rastersWritten) + ".tif";
       shown.Swap(temporary->File(name), key + " (an array)");
       try {
         WriteValueRaster({raster->second.Values, raster->second.Rows, raster->second.Columns, raster->second.CellSize,
