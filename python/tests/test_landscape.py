@@ -187,7 +187,8 @@ REFUSED = [
     (dict(suitability=np.array([["a"]])), TypeError, "landscape(): suitability: the array must hold numbers"),
     (dict(crs="EPSG:0"), ValueError, 'landscape(): suitability: the coordinate system "EPSG:0" is unknown'),
     (dict(origin=5), TypeError, "landscape(): origin must be (x, y)"),
-    (dict(threshold=2), ValueError, "suitability (an array)"),
+    (dict(threshold=2), ValueError, "landscape(): No cell of the raster suitability (an array) has"),
+    (dict(minimum_carrying_capacity=1e6), ValueError, "landscape(): no patch has a K of at least 1000000"),
     (dict(distance="least_cost", resistance=np.ones((3, 6))), ValueError, "resistance (an array)"),
     (dict(template="missing.mp"), vostrel.ModelFileError, "missing.mp"),
     (dict(out=3), TypeError, "landscape(): out must be a folder's path"),
@@ -204,6 +205,7 @@ def test_a_refusal_names_the_keyword_never_a_temporary_file(folder, change, erro
     with pytest.raises(error) as raised:
         vostrel.landscape(**kwargs)
     assert text in str(raised.value)
+    assert str(raised.value).count("landscape()") <= 1
     assert "vostrel-model-" not in str(raised.value)
     assert not (folder / "landscape.mp").exists()
 

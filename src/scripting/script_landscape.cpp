@@ -136,7 +136,9 @@ TScriptLandscape ScriptLandscape(const TScriptLandscapeCall& call) {
   try {
     BuildLandscape(d, model->Model(), work);
   } catch (const std::exception& e) {
-    Fail(TScriptErrorKind::Value, call.Call + ": " + shown(e.what()));
+    // A message on the description names it already; one on a raster is given the call.
+    const std::string text = shown(e.what());
+    Fail(TScriptErrorKind::Value, text.rfind(call.Call + ": ", 0) == 0 ? text : call.Call + ": " + text);
   }
   TScriptMessages messages;
   bool written = false;

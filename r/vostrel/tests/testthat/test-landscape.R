@@ -151,7 +151,9 @@ test_that("a refusal names the key, never a temporary file, and writes nothing",
     list(list(origin = 5), "vostrel_type_error", "vostrel_landscape(): origin must be c(x, y)"),
     list(list(crs = "EPSG:0"), "vostrel_value_error", 'suitability: the coordinate system "EPSG:0" is unknown'),
     list(list(suitability = matrix(letters[1:4], 2)), "vostrel_type_error", "suitability: the matrix must hold numbers"),
-    list(list(threshold = 2), "vostrel_value_error", "suitability (an array)"),
+    list(list(threshold = 2), "vostrel_value_error", "vostrel_landscape(): No cell of the raster suitability (an array)"),
+    list(list(minimum_carrying_capacity = 1e6), "vostrel_value_error",
+         "vostrel_landscape(): no patch has a K of at least 1000000"),
     list(list(distance = "least_cost", resistance = matrix(1, 3, 6)), "vostrel_value_error", "resistance (an array)"),
     list(list(threshold = NA), "vostrel_value_error", "vostrel_landscape(): threshold: NA is not a value"),
     list(list(template = "missing.mp"), "vostrel_read_error", "missing.mp")
@@ -164,6 +166,7 @@ test_that("a refusal names the key, never a temporary file, and writes nothing",
     err <- tryCatch(do.call(vostrel_landscape, args), error = function(e) e)
     expect_s3_class(err, case[[2]])
     expect_match(conditionMessage(err), case[[3]], fixed = TRUE)
+    expect_false(grepl("vostrel_landscape().*vostrel_landscape()", conditionMessage(err)))
     expect_false(grepl("vostrel-model-", conditionMessage(err), fixed = TRUE))
     expect_false(file.exists("landscape.mp"))
   }
