@@ -12,11 +12,12 @@
 namespace vostrel {
 
 TRasterWriter::TRasterWriter(const TOutputFolder& folder, const std::string& name, const TGrid& grid, TCells cells,
-                             std::optional<double> noData, const std::string& what)
+                             std::optional<double> noData, const std::string& what, TCompression compression)
     : folder_(folder), name_(name), path_(folder.File(name)), what_(what), grid_(grid), cells_(cells) {
   out_ = std::make_unique<TGdalOutputFile>(folder, name);
   TQuietGdal quiet;
-  const char* options[] = {"COMPRESS=DEFLATE", "BIGTIFF=IF_SAFER", nullptr};
+  const char* options[] = {"BIGTIFF=IF_SAFER", compression == TCompression::Deflate ? "COMPRESS=DEFLATE" : nullptr,
+                           nullptr};
   dataset_ = GDALCreate(GDALGetDriverByName("GTiff"), out_->DoorName().c_str(), grid.width, grid.height, 1,
                         cells == TCells::Int32 ? GDT_Int32 : GDT_Float64, const_cast<char**>(options));
   if (dataset_ == nullptr) {

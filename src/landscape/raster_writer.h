@@ -20,11 +20,15 @@ class TRasterWriter {
  public:
   enum class TCells { Int32, Float64 };
 
+  // Compressed for a file that is kept; a file read once and removed is written faster as it is.
+  enum class TCompression { Deflate, None };
+
   // Creates the file `name` of `folder` (replacing one of that name, never through a link);
   // `what` names the raster in messages ("the patch raster"). Throws ELandscapeError naming
   // the file.
   TRasterWriter(const TOutputFolder& folder, const std::string& name, const TGrid& grid, TCells cells,
-                std::optional<double> noData, const std::string& what);
+                std::optional<double> noData, const std::string& what,
+                TCompression compression = TCompression::Deflate);
   ~TRasterWriter();
   TRasterWriter(const TRasterWriter&) = delete;
   TRasterWriter& operator=(const TRasterWriter&) = delete;

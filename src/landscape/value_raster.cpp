@@ -31,7 +31,7 @@ std::string Wkt(const std::string& crs, const std::string& what) {
 }  // namespace
 
 void WriteValueRaster(const TValueRaster& r, const TOutputFolder& folder, const std::string& name,
-                      const std::string& what) {
+                      const std::string& what, TRasterWriter::TCompression compression) {
   if (r.rows < 1 || r.columns < 1) throw ELandscapeError(what + ": the array has no cells");
   if (r.values.size() != static_cast<size_t>(r.rows) * static_cast<size_t>(r.columns))
     throw ELandscapeError(what + ": " + std::to_string(r.values.size()) + " values do not make " +
@@ -46,7 +46,8 @@ void WriteValueRaster(const TValueRaster& r, const TOutputFolder& folder, const 
   // North up: the first row is the top one.
   grid.geoTransform = {r.originX, r.cellSize, 0, r.originY + r.rows * r.cellSize, 0, -r.cellSize};
   grid.crsWkt = Wkt(r.crs, what);
-  TRasterWriter writer(folder, name, grid, TRasterWriter::TCells::Float64, r.noData, "the raster of " + what);
+  TRasterWriter writer(folder, name, grid, TRasterWriter::TCells::Float64, r.noData, "the raster of " + what,
+                       compression);
   writer.WriteRows(0, r.rows, r.values.data());
   writer.Finish();
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "landscape/raster_writer.h"
+
 namespace vostrel {
 
 class TOutputFolder;
@@ -25,7 +27,10 @@ struct TValueRaster {
 // description, never the file) for values that make no raster: no cells, values not rows x
 // columns, a cell size that is not above 0, a corner that is not finite, an unknown
 // coordinate system; naming the file when it cannot be written.
+// `compression`: None for a file that is read once and removed (a script's array): a
+// landscape of a 3000 x 3000 array then takes a third of the time.
 void WriteValueRaster(const TValueRaster& raster, const TOutputFolder& folder, const std::string& name,
-                      const std::string& what);
+                      const std::string& what,
+                      TRasterWriter::TCompression compression = TRasterWriter::TCompression::Deflate);
 
 }  // namespace vostrel

@@ -98,7 +98,7 @@ TScriptLandscape ScriptLandscape(const TScriptLandscapeCall& call) {
       try {
         WriteValueRaster({raster->second.Values, raster->second.Rows, raster->second.Columns, raster->second.CellSize,
                           raster->second.OriginX, raster->second.OriginY, raster->second.Crs, raster->second.NoData},
-                         TOutputFolder::Open(temporary->Path(), false), name, what);
+                         TOutputFolder::Open(temporary->Path(), false), name, what, TRasterWriter::TCompression::None);
       } catch (const std::exception& e) {
         Fail(TScriptErrorKind::Value, shown(e.what()));
       }

@@ -32,19 +32,22 @@ TEST(LandscapeValueRaster, ReadsBackOnTheGridItsCornerAndCellSizeGive) {
   TValueRaster r = TwoByThree();
   r.noData = -9;
   r.crs = "EPSG:32633";
-  WriteValueRaster(r, folder, "v.tif", "k");
-  const TRaster raster(dir.file("v.tif"));
-  // Worked by hand: the top edge is -40 + 2 x 2.5; cell (row 1, column 2) is centred at
-  // (100 + 2.5 x 2.5, -40 + 0.5 x 2.5).
-  const std::array<double, 6> gt{100, 2.5, 0, -35, 0, -2.5};
-  EXPECT_EQ(raster.Grid().geoTransform, gt);
-  EXPECT_DOUBLE_EQ(raster.Grid().CentreX(2), 106.25);
-  EXPECT_DOUBLE_EQ(raster.Grid().CentreY(1), -38.75);
-  EXPECT_EQ(raster.ReadAll(), r.values);
-  ASSERT_TRUE(raster.NoData().has_value());
-  EXPECT_EQ(*raster.NoData(), -9);
-  EXPECT_FALSE(raster.HasValue(-9));
-  EXPECT_NE(raster.Grid().crsWkt.find("UTM zone 33N"), std::string::npos) << raster.Grid().crsWkt;
+  for (const auto compression : {TRasterWriter::TCompression::Deflate, TRasterWriter::TCompression::None}) {
+    SCOPED_TRACE(int(compression));
+    WriteValueRaster(r, folder, "v.tif", "k", compression);
+    const TRaster raster(dir.file("v.tif"));
+    // Worked by hand: the top edge is -40 + 2 x 2.5; cell (row 1, column 2) is centred at
+    // (100 + 2.5 x 2.5, -40 + 0.5 x 2.5).
+    const std::array<double, 6> gt{100, 2.5, 0, -35, 0, -2.5};
+    EXPECT_EQ(raster.Grid().geoTransform, gt);
+    EXPECT_DOUBLE_EQ(raster.Grid().CentreX(2), 106.25);
+    EXPECT_DOUBLE_EQ(raster.Grid().CentreY(1), -38.75);
+    EXPECT_EQ(raster.ReadAll(), r.values);
+    ASSERT_TRUE(raster.NoData().has_value());
+    EXPECT_EQ(*raster.NoData(), -9);
+    EXPECT_FALSE(raster.HasValue(-9));
+    EXPECT_NE(raster.Grid().crsWkt.find("UTM zone 33N"), std::string::npos) << raster.Grid().crsWkt;
+  }
 
   // Written again without them: none.
   WriteValueRaster(TwoByThree(), folder, "v.tif", "k");
