@@ -239,7 +239,7 @@ vostrel_set_density_dependence <- function(model, population, fun) {
 # nodata), or a terra SpatRaster, which carries its own placing. NULL for any other value.
 .raster_values <- function(value, key, place, call) {
   if (inherits(value, "SpatRaster")) {
-    if (!requireNamespace("terra", quietly = TRUE)) .fail("type", paste0(key, ": a SpatRaster needs the terra package"), call)
+    if (!requireNamespace("terra", quietly = TRUE)) .fail("type", paste0("vostrel_landscape(): ", key, ": a SpatRaster needs the terra package"), call)
     if (terra::nlyr(value) != 1) .fail("value", paste0("vostrel_landscape(): ", key, ": a SpatRaster of one layer is needed"), call)
     res <- terra::res(value)
     if (!isTRUE(all.equal(res[1], res[2]))) {

@@ -218,4 +218,12 @@ test_that("a terra raster brings its own cells, corner and coordinate system", {
                                                    out = "matrix"), keys))
   bytes <- function(f) readBin(f, "raw", file.size(f))
   expect_identical(bytes(made$files[1]), bytes(from_matrix$files[1]))
+
+  tall <- terra::rast(suitability, extent = terra::ext(0, 60, 0, 80))
+  for (case in list(list(c(r, r), "a SpatRaster of one layer"), list(tall, "square cells are needed, not 10 x 20"))) {
+    err <- tryCatch(do.call(vostrel_landscape, c(list(template = "template.mp", suitability = case[[1]]), keys)),
+                    error = function(e) e)
+    expect_s3_class(err, "vostrel_value_error")
+    expect_match(conditionMessage(err), paste0("vostrel_landscape(): suitability: ", case[[2]]), fixed = TRUE)
+  }
 })
