@@ -27,8 +27,9 @@ struct TValueRaster {
 // description, never the file) for values that make no raster: no cells, values not rows x
 // columns, a cell size that is not above 0, a corner that is not finite, an unknown
 // coordinate system; naming the file when it cannot be written.
-// `compression`: None for a file that is read once and removed (a script's array): a
-// landscape of a 3000 x 3000 array then takes a third of the time.
+// `compression`: None for a file that is read once and removed (a script's array): deflate
+// hardly shrinks doubles, and written and read back uncompressed they take a seventh of the
+// time (bench/value_raster_bench.cpp).
 void WriteValueRaster(const TValueRaster& raster, const TOutputFolder& folder, const std::string& name,
                       const std::string& what,
                       TRasterWriter::TCompression compression = TRasterWriter::TCompression::Deflate);
