@@ -225,6 +225,9 @@ def test_no_output_replaces_an_input(folder):
     write_ascii_grid(folder / "s.asc", SUITABILITY, 1, (0, 0))
     write_ascii_grid(folder / "land-patches.tif", SUITABILITY, 1, (0, 0))
     (folder / "land.json").write_text(json.dumps(dict(template="template.mp", suitability="s.asc", **KEYS)))
+    write_ascii_grid(folder / "r.map", np.ones(SUITABILITY.shape), 1, (0, 0))
+    (folder / "least.json").write_text(json.dumps(dict(template="template.mp", suitability="s.asc", resistance="r.map",
+                                                       distance="least_cost", **KEYS)))
     inputs = {p.name: p.read_bytes() for p in folder.iterdir()}
     cases = [
         # The model over the template, by the name of the outputs.
@@ -235,6 +238,8 @@ def test_no_output_replaces_an_input(folder):
         # The model over the resistance raster, however odd a raster that is.
         dict(template="template.mp", suitability="s.asc", name="land", resistance="land.mp",
              distance="least_cost", **KEYS),
+        # The map file over the resistance raster the description names.
+        dict(description="least.json", name="r"),
     ]
     (folder / "land.mp").write_bytes(inputs["template.mp"])
     inputs["land.mp"] = inputs["template.mp"]

@@ -58,6 +58,20 @@ bool NamesPath(const std::string& key, const json& value) {
   return !text.empty() && std::filesystem::path(text).is_relative() && std::filesystem::exists(text, ec);
 }
 
+// Every existing file a text of the keys names (from `folder` when relative), nested keys
+// too: the inputs no output may replace, whatever keys name rasters.
+void AddNamedFiles(const json& value, const std::string& folder, TCommandInputs& inputs) {
+  if (value.is_structured()) {
+    for (const auto& item : value.items())
+      if (item.key() != "name") AddNamedFiles(item.value(), folder, inputs);
+    return;
+  }
+  if (!value.is_string() || value.get<std::string>().empty()) return;
+  const std::filesystem::path path = std::filesystem::path(folder) / value.get<std::string>();
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) inputs.Add(path.lexically_normal().string());
+}
+
 // The file's keys, or none.
 json FileKeys(const std::string& file) {
   if (file.empty()) return json::object();
@@ -82,7 +96,6 @@ TScriptLandscape ScriptLandscape(const TScriptLandscapeCall& call) {
   }
 
   json keys = FileKeys(call.Description);
-  std::vector<std::string> givenFiles;
   std::optional<TScriptTemporaryFolder> temporary;
   int rastersWritten = 0;
   for (const auto& [key, value] : call.Keys.items()) {
@@ -105,7 +118,6 @@ TScriptLandscape ScriptLandscape(const TScriptLandscapeCall& call) {
       keys[key] = temporary->File(name);
     } else if (NamesPath(key, value)) {
       keys[key] = Absolute(value.get<std::string>());
-      givenFiles.push_back(keys[key]);
     } else {
       keys[key] = value;
     }
@@ -122,8 +134,7 @@ TScriptLandscape ScriptLandscape(const TScriptLandscapeCall& call) {
   if (fromFile) inputs.Add(d.File);
   inputs.AddModel(d.Template, &model->Model());
   inputs.Add(d.Suitability);
-  if (!d.Resistance.empty()) inputs.Add(d.Resistance);
-  for (const std::string& file : givenFiles) inputs.Add(file);
+  AddNamedFiles(keys, folder, inputs);
   const TLandscapeOutputs outputs = LandscapeOutputs(d, call.Out.empty() ? folder : Absolute(call.Out));
   if (const std::string problem = inputs.Problem(outputs.Files(), "landscape's output file"); !problem.empty())
     Fail(TScriptErrorKind::Save, shown(problem));
