@@ -253,3 +253,17 @@ def test_no_output_replaces_an_input(folder):
 def test_the_module_documents_the_call():
     assert "cell_size" in vostrel.landscape.__doc__
     assert "patches" in vostrel.Landscape.__doc__
+
+
+def test_a_template_with_data_files_writes_its_model_beside_them(example, monkeypatch):
+    template = example("temporal_data.mp")
+    monkeypatch.chdir(template.parent)
+    keys = dict(template=template.name, suitability=SUITABILITY, cell_size=1, **KEYS)
+    with pytest.raises(vostrel.ModelFileError) as raised:
+        vostrel.landscape(out="elsewhere", **keys)
+    assert "would not find these data files beside it: " in str(raised.value)
+    assert "ISLAND.KCH" in str(raised.value)
+    assert not (template.parent / "elsewhere" / "landscape.mp").exists()
+    made = vostrel.landscape(**keys)
+    assert made.files[0] == str(template.parent / "landscape.mp")
+    assert "ISLAND.KCH" in made.report

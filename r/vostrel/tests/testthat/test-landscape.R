@@ -227,3 +227,15 @@ test_that("a terra raster brings its own cells, corner and coordinate system", {
     expect_match(conditionMessage(err), paste0("vostrel_landscape(): suitability: ", case[[2]]), fixed = TRUE)
   }
 })
+
+test_that("a template with data files has its model written beside them", {
+  template <- example_copy("temporal_data.mp")
+  withr::local_dir(dirname(template))
+  args <- c(list(template = "temporal_data.mp", suitability = suitability, cell_size = 1), keys)
+  err <- tryCatch(do.call(vostrel_landscape, c(args, list(out = "elsewhere"))), error = function(e) e)
+  expect_s3_class(err, "vostrel_save_error")
+  expect_match(conditionMessage(err), "would not find these data files beside it: .*ISLAND.KCH")
+  expect_false(file.exists(file.path("elsewhere", "landscape.mp")))
+  made <- do.call(vostrel_landscape, args)
+  expect_equal(made$files[1], file.path(normalizePath("."), "landscape.mp"))
+})
