@@ -195,7 +195,8 @@ description: a landscape description file (JSON; see `vostrel --landscape` in th
     None with every key given as a keyword argument.
 keys: the description's keys by their names (template, suitability, threshold, neighbourhood,
     carrying_capacity={"density": 12.5}, initial_abundance={"fraction_of_K": 0.5}, distance,
-    resistance, reach, name, ...); given with a file, they replace the file's. A file name in a
+    resistance, reach, name, ...); given with a file, they replace the file's, and None leaves
+    a key out (the file's too). A file name in a
     key is taken from the current folder (in the file, from the file's folder). Without a file
     the outputs are named "landscape" unless name= says otherwise.
 A raster key (suitability, resistance, any key whose value is an array) takes a file name or a

@@ -137,8 +137,10 @@ def test_the_same_map_from_files_gives_the_same_model_bytes(folder):
     vostrel.landscape("land.json", out="from_file")
     # The file's threshold replaced by a keyword: no patch below 0.7 then...
     vostrel.landscape("land.json", out="higher", threshold=0.7)
-    # ...and back to the file's value.
-    vostrel.landscape(folder / "land.json", out="keyword", threshold=0.4)
+    # ...and back to the file's value; None leaves a key out, the file's too.
+    vostrel.landscape(folder / "land.json", out="keyword", threshold=0.4, minimum_cells=None)
+    with pytest.raises(ValueError, match=r'land\.json: "threshold" is missing'):
+        vostrel.landscape(folder / "land.json", out="none", threshold=None)
     result = run_program("--landscape", "land.json", "--out", "from_program", cwd=folder)
     assert result.returncode == 0, result.stderr
 

@@ -116,6 +116,8 @@ TScriptLandscape ScriptLandscape(const TScriptLandscapeCall& call) {
         Fail(TScriptErrorKind::Value, shown(e.what()));
       }
       keys[key] = temporary->File(name);
+    } else if (value.is_null()) {
+      keys.erase(key);  // None (NULL in R) leaves the key out, the file's too
     } else if (NamesPath(key, value)) {
       keys[key] = Absolute(value.get<std::string>());
     } else {

@@ -38,7 +38,8 @@ struct TScriptLandscapeCall {
   std::string Call;         // the function as the script calls it, for messages: "landscape()"
   std::string Description;  // a description file, or empty
   // The keys the script gives, over the file's: a JSON object. Texts naming an existing file
-  // from the current folder are taken from there; a key of Rasters holds null.
+  // from the current folder are taken from there; null leaves a key out (the file's too); a
+  // key of Rasters holds null.
   nlohmann::json Keys = nlohmann::json::object();
   std::map<std::string, TScriptRasterValues> Rasters;
   std::string Out;  // the folder written; empty: the description's, or the current folder

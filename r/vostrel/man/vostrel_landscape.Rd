@@ -16,7 +16,8 @@ vostrel_landscape(description = NULL, ..., out = NULL)
   \item{...}{the description's keys by their names: \code{template}, \code{suitability},
     \code{threshold}, \code{neighbourhood}, \code{carrying_capacity = list(density = 12.5)},
     \code{initial_abundance = list(fraction_of_K = 0.5)}, \code{distance}, \code{resistance},
-    \code{reach}, \code{name}, ...; given with a file, they replace the file's. A file name in
+    \code{reach}, \code{name}, ...; given with a file, they replace the file's, and
+    \code{NULL} leaves a key out (the file's too). A file name in
     a key is taken from the working directory (in the file, from the file's folder). Without a
     file the outputs are named \code{landscape} unless \code{name} says otherwise.
     A raster key (\code{suitability}, \code{resistance}, any key given a matrix) takes a file

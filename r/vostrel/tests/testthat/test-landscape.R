@@ -126,7 +126,10 @@ test_that("the same map from a file, with keys over it, or by the command gives 
   do.call(vostrel_landscape, c(list(template = "template.mp", suitability = suitability, cell_size = 10,
                                     origin = c(1000, 2000), name = "land", out = "from_matrix"), keys))
   vostrel_landscape("land.json", out = "from_file")
-  vostrel_landscape("land.json", out = "keyword", threshold = 0.4, minimum_cells = 1)
+  vostrel_landscape("land.json", out = "keyword", threshold = 0.4, minimum_cells = 1, neighbourhood = NULL)
+  # NULL leaves a key out, the file's too.
+  expect_error(vostrel_landscape("land.json", out = "none", threshold = NULL), '"threshold" is missing',
+               class = "vostrel_value_error")
   higher <- vostrel_landscape("land.json", out = "higher", threshold = 0.7)
   run_program("--landscape", "land.json", "--out", "from_program")
   bytes <- function(f) readBin(f, "raw", file.size(f))
