@@ -6,6 +6,7 @@ the build folder.
 """
 
 import re
+import subprocess
 from pathlib import Path
 
 from pybind11.setup_helpers import ParallelCompile, Pybind11Extension, build_ext
@@ -25,6 +26,17 @@ def version():
     return re.search(r"project\(Vostrel VERSION (\d+)\.(\d+)\.(\d+)", text).groups()
 
 
+def gdal_flags():
+    """GDAL's compile and link flags from gdal-config, or None where GDAL's development files are
+    missing: the module is then built without the landscape layer, and vostrel.landscape() says
+    so when called."""
+    try:
+        return [subprocess.run(["gdal-config", option], capture_output=True, text=True, check=True).stdout.split()
+                for option in ("--cflags", "--libs")]
+    except (OSError, subprocess.CalledProcessError):
+        return None
+
+
 class BuildWithVersionHeader(build_ext):
     """Writes util/version.h from src/util/version.h.in before compiling."""
 
@@ -42,9 +54,26 @@ class BuildWithVersionHeader(build_ext):
         super().build_extensions()
 
 
-sources = ["python/vostrel_module.cpp", "python/matrix_binding.cpp", "python/density_binding.cpp"]
+def cpp_files(folder):
+    return sorted(p.relative_to(ROOT).as_posix() for p in (ROOT / "src" / folder).glob("*.cpp"))
+
+
+sources = ["python/vostrel_module.cpp", "python/matrix_binding.cpp", "python/density_binding.cpp",
+           "python/landscape_binding.cpp"]
 for folder in engine_dirs():
-    sources += sorted(p.relative_to(ROOT).as_posix() for p in (ROOT / "src" / folder).glob("*.cpp"))
+    # The landscape call is no part of the engine (src/CMakeLists.txt): it comes with GDAL below.
+    sources += [f for f in cpp_files(folder) if not Path(f).name.startswith("script_landscape")]
+include_dirs, libraries, library_dirs = ["src", "include"], ["dl", "pthread"], []
+gdal = gdal_flags()
+if gdal:
+    cflags, libs = gdal
+    sources += cpp_files("landscape") + ["src/scripting/script_landscape.cpp"]
+    include_dirs += [f[2:] for f in cflags if f.startswith("-I")]
+    libraries += [f[2:] for f in libs if f.startswith("-l")]
+    library_dirs += [f[2:] for f in libs if f.startswith("-L")]
+else:
+    print("vostrel: gdal-config not found (Debian: libgdal-dev): building without vostrel.landscape()")
+    sources.append("src/scripting/script_landscape_without_gdal.cpp")
 
 # The engine is some two hundred files: compile them on every core (VOSTREL_BUILD_JOBS to choose).
 ParallelCompile("VOSTREL_BUILD_JOBS").install()
@@ -52,8 +81,8 @@ ParallelCompile("VOSTREL_BUILD_JOBS").install()
 setup(
     version=".".join(version()),
     ext_modules=[
-        Pybind11Extension("vostrel", sources, include_dirs=["src", "include"], libraries=["dl", "pthread"],
-                          cxx_std=20)
+        Pybind11Extension("vostrel", sources, include_dirs=include_dirs, libraries=libraries,
+                          library_dirs=library_dirs, cxx_std=20)
     ],
     cmdclass={"build_ext": BuildWithVersionHeader},
     # The module is the extension alone; src/ holds C++, not a package of Python files to discover.

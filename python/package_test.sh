@@ -33,6 +33,17 @@ results = model.run(seed=7)
 mean = results["trajectory"]["mean"]
 assert len(mean) > 1 and (mean >= 0).all()
 assert (model.run(seed=7)["trajectory"]["mean"] == mean).all()
+# The landscape call where the wheel was built with GDAL, else its refusal saying why.
+import shutil
+import numpy as np
+try:
+    made = vostrel.landscape(template="single_population.mp", suitability=np.array([[0.9, 0.9], [0, 0.5]]),
+                             cell_size=10, threshold=0.4, carrying_capacity={"density": 100},
+                             initial_abundance={"fraction_of_K": 0.5})
+    assert shutil.which("gdal-config"), "a landscape without GDAL"
+    assert made.patches["K"].tolist() == [230], made.patches
+except vostrel.RunError as e:
+    assert not shutil.which("gdal-config") and "built without GDAL" in str(e), e
 print(f"vostrel {vostrel.__version__} from the wheel in a virtual environment: example run of "
       f"{model.replications} replications")
 PY

@@ -25,6 +25,7 @@
 #include "util/version.h"
 
 #include "density_binding.h"
+#include "landscape_binding.h"
 #include "matrix_binding.h"
 #include "numpy_arrays.h"
 
@@ -141,24 +142,6 @@ TScriptValue ScriptValue(const py::object& value) {
   if (PyIndex_Check(value.ptr())) return Whole(value, "value");
   if (PyFloat_Check(value.ptr()) || py::hasattr(value, "__float__")) return Real(value, "value");
   WrongType("the value", "a number, a str or True/False", value);
-}
-
-// A table's columns as numpy arrays (whole numbers as int64) or lists of str, in order.
-py::dict TableObject(const TScriptTable& table) {
-  py::dict d;
-  for (const TScriptColumn& c : table) {
-    if (c.Kind == TScriptColumn::TKind::Text) {
-      d[py::str(c.Name)] = py::cast(c.Texts);
-    } else if (c.Kind == TScriptColumn::TKind::Whole) {
-      py::array_t<int64_t> a(py::ssize_t(c.Numbers.size()));
-      auto w = a.mutable_unchecked<1>();
-      for (py::ssize_t i = 0; i < w.shape(0); ++i) w(i) = int64_t(c.Numbers[std::size_t(i)]);
-      d[py::str(c.Name)] = a;
-    } else {
-      d[py::str(c.Name)] = Array(c.Numbers);
-    }
-  }
-  return d;
 }
 
 // The results as a mapping of the tables of ScriptResultTable and the run's numbers; the
@@ -722,6 +705,7 @@ as saved), Parameter (a list of str), Change, and the low, high and effect of Ex
 and IntervalExtinctionRisk. Errors as for sweep().)");
   BindMatrixAnalysis(m);
   BindDensityDependence(m);
+  BindLandscape(m);
 
   // pybind11 answers an unknown keyword, a missing argument or one too many with "incompatible
   // function arguments" and the signature; these wrappers answer first, in Python's own words.

@@ -109,8 +109,8 @@ void ReadDistance(const json& j, const std::string& name, const std::string& fil
   }
 }
 
-void Read(const std::string& file, TLandscapeDescription& d) {
-  const json j = ReadObject(file, kMaxDescriptionBytes, "the landscape");
+// `file` names the description in messages and places its relative paths.
+void ReadObjectOf(const json& j, const std::string& file, TLandscapeDescription& d) {
   const std::string name = std::filesystem::path(file).filename().string();
   RefuseUnknownKeys(j,
                     {"name", "template", "suitability", "threshold", "neighbourhood", "minimum_cells",
@@ -149,6 +149,10 @@ void Read(const std::string& file, TLandscapeDescription& d) {
   ReadHabitatChange(j, name, file, d);
 }
 
+void Read(const std::string& file, TLandscapeDescription& d) {
+  ReadObjectOf(ReadObject(file, kMaxDescriptionBytes, "the landscape"), file, d);
+}
+
 }  // namespace
 
 const TLandscapeFormula* TLandscapeDescription::FormulaOf(const std::string& key) const {
@@ -164,6 +168,16 @@ const std::vector<std::string>& LandscapeFormulaVariables() {
 
 bool ReadLandscapeDescription(const std::string& file, TLandscapeDescription& description, std::string& error) {
   return ReadDescription(file, description, error, [](const std::string& f, auto& out) { Read(f, out); });
+}
+
+bool ReadLandscapeDescriptionText(const std::string& text, const std::string& label, const std::string& folder,
+                                   TLandscapeDescription& description, std::string& error) {
+  const std::string file = (std::filesystem::path(folder) / label).string();
+  return ReadDescription(file, description, error, [&text, &label](const std::string& f, auto& out) {
+    const json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) Refuse(label, "the landscape must be a JSON object");
+    ReadObjectOf(j, f, out);
+  });
 }
 
 }  // namespace vostrel

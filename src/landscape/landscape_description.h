@@ -95,4 +95,10 @@ const std::vector<std::string>& LandscapeFormulaVariables();
 // False with the message in `error`.
 bool ReadLandscapeDescription(const std::string& file, TLandscapeDescription& description, std::string& error);
 
+// The description as JSON text (a script's keys) in place of a file: `label` stands for the
+// file's name in messages and as the default name ("landscape()"), and relative paths are taken
+// from `folder`. False with the message in `error`.
+bool ReadLandscapeDescriptionText(const std::string& text, const std::string& label, const std::string& folder,
+                                   TLandscapeDescription& description, std::string& error);
+
 }  // namespace vostrel

@@ -1,7 +1,7 @@
 #include "landscape/patch_raster.h"
 
-#include "landscape/geotiff_writer.h"
 #include "landscape/landscape_error.h"
+#include "landscape/raster_writer.h"
 #include "util/file_safety.h"
 #include "util/output_folder.h"
 
@@ -13,7 +13,7 @@ void WritePatchRaster(const TPatches& patches, const TOutputFolder& folder, cons
   if (SameExistingFile(path, patches.grid.path))
     throw ELandscapeError("The patch raster " + path + " would replace the suitability raster it is made from");
   TGeoTiffBand band;
-  band.Cells = TGeoTiffCells::Int32;
+  band.Cells = TRasterWriter::TCells::Int32;
   band.NoData = kPatchRasterNoData;
   band.RowsPerBand = rowsPerBand;
   // Straight from the labels, row by row.

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "ensemble/ensemble_samples.h"
-#include "landscape/geotiff_writer.h"
+#include "landscape/raster_writer.h"
 #include "landscape/landscape_error.h"
 #include "landscape/raster.h"
 #include "model/vostrel.h"
@@ -141,7 +141,7 @@ void WriteRiskRaster(const TRaster& patchRaster, const std::vector<TRiskPatch>& 
   std::vector<double> labels;
   std::vector<float> cells;
   TGeoTiffBand band;
-  band.Cells = TGeoTiffCells::Float32;
+  band.Cells = TRasterWriter::TCells::Float32;
   band.NoData = kRiskMapNoData;
   band.RowsPerBand = patchRaster.PreferredBandRows();
   band.Rows = [&](int firstRow, int rowCount) -> const void* {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "scripting/script_error.h"
+#include "util/strutil.h"
 
 namespace vostrel {
 
@@ -125,6 +126,57 @@ TScriptTable ScriptStudyTable(const TStudyTable& table) {
     columns.push_back(std::move(column));
   }
   return columns;
+}
+
+namespace {
+
+std::vector<std::string> CsvCells(const std::string& line) {
+  std::vector<std::string> cells(1);
+  for (char c : line) {
+    if (c == ',') cells.emplace_back();
+    else if (c != '\r') cells.back() += c;
+  }
+  return cells;
+}
+
+bool WholeText(const std::string& text) {
+  std::size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return false;
+  for (; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+TScriptTable ScriptCsvTable(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  std::size_t start = 0;
+  while (start < csv.size()) {
+    std::size_t end = csv.find('\n', start);
+    if (end == std::string::npos) end = csv.size();
+    if (end > start && csv.compare(start, end - start, "\r") != 0) rows.push_back(CsvCells(csv.substr(start, end - start)));
+    start = end + 1;
+  }
+  TScriptTable table;
+  if (rows.empty()) return table;
+  for (std::size_t c = 0; c < rows[0].size(); ++c) {
+    TScriptColumn column;
+    column.Name = rows[0][c];
+    bool numbers = true, whole = true;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      const std::string cell = c < rows[r].size() ? rows[r][c] : std::string();
+      column.Texts.push_back(cell);
+      whole = whole && WholeText(cell);
+      numbers = numbers && (cell.empty() || IsInternalNumber(cell));
+      column.Numbers.push_back(cell.empty() || !numbers ? std::nan("") : InternalStrToFloatDef(cell, std::nan("")));
+    }
+    column.Kind = !numbers ? K::Text : whole ? K::Whole : K::Real;
+    if (column.Kind == K::Text) column.Numbers.clear();
+    else column.Texts.clear();
+    table.push_back(std::move(column));
+  }
+  return table;
 }
 
 }  // namespace vostrel

@@ -37,4 +37,9 @@ TScriptTable ScriptResultTable(const TScriptResults& results, const std::string&
 // A study's table with its Rank column whole.
 TScriptTable ScriptStudyTable(const TStudyTable& table);
 
+// A table the program writes as comma-separated lines (a heading line, then the rows; no
+// quoting), typed as a data frame reader types it: a column of whole numbers is whole, one of
+// numbers real (an empty cell NaN, which makes a whole column real), any other text.
+TScriptTable ScriptCsvTable(const std::string& csv);
+
 }  // namespace vostrel

@@ -5,6 +5,10 @@
     .Call(`_vostrel_vs_set_density_dependence`, model, population, fun)
 }
 
+.vs_landscape <- function(description, keys, rasters, out) {
+    .Call(`_vostrel_vs_landscape`, description, keys, rasters, out)
+}
+
 .vs_load <- function(path, allowLibrary) {
     .Call(`_vostrel_vs_load`, path, allowLibrary)
 }

@@ -234,3 +234,68 @@ vostrel_set_density_dependence <- function(model, population, fun) {
   .check(.vs_set_density_dependence(.model(model, call), as.integer(.whole(population, "population", call)), fun))
   invisible(model)
 }
+
+# A raster key's value given as values: a numeric matrix placed by cell_size (and origin, crs,
+# nodata), or a terra SpatRaster, which carries its own placing. NULL for any other value.
+.raster_values <- function(value, key, place, call) {
+  if (inherits(value, "SpatRaster")) {
+    if (!requireNamespace("terra", quietly = TRUE)) .fail("type", paste0("vostrel_landscape(): ", key, ": a SpatRaster needs the terra package"), call)
+    if (terra::nlyr(value) != 1) .fail("value", paste0("vostrel_landscape(): ", key, ": a SpatRaster of one layer is needed"), call)
+    res <- terra::res(value)
+    if (!isTRUE(all.equal(res[1], res[2]))) {
+      .fail("value", paste0("vostrel_landscape(): ", key, ": square cells are needed, not ", res[1], " x ", res[2]), call)
+    }
+    e <- as.vector(terra::ext(value))
+    m <- terra::as.matrix(value, wide = TRUE)
+    return(list(values = as.numeric(t(m)), rows = nrow(m), columns = ncol(m), cell_size = res[1],
+                origin = c(e[["xmin"]], e[["ymin"]]), crs = terra::crs(value), nodata = NA_real_))
+  }
+  if (!is.matrix(value)) return(NULL)
+  if (!is.numeric(value) && !is.logical(value)) {
+    .fail("type", paste0("vostrel_landscape(): ", key, ": the matrix must hold numbers"), call)
+  }
+  c(list(values = as.numeric(t(value)), rows = nrow(value), columns = ncol(value)), place)
+}
+
+vostrel_landscape <- function(description = NULL, ..., out = NULL) {
+  call <- sys.call()
+  if (!is.null(description) && (!is.character(description) || length(description) != 1 || is.na(description))) {
+    .fail("type", "vostrel_landscape(): description must be the path of a landscape description or NULL", call)
+  }
+  if (!is.null(out) && (!is.character(out) || length(out) != 1 || is.na(out))) {
+    .fail("type", "vostrel_landscape(): out must be a folder's path or NULL", call)
+  }
+  keys <- list(...)
+  if (length(keys) && (is.null(names(keys)) || any(names(keys) == ""))) {
+    .fail("type", "vostrel_landscape(): every key must be named, as in threshold = 0.4", call)
+  }
+  placing <- c("cell_size", "origin", "crs", "nodata")
+  given <- intersect(placing, names(keys))
+  place <- list(cell_size = NA_real_, origin = c(0, 0), crs = "", nodata = NA_real_)
+  if (!is.null(keys$cell_size)) place$cell_size <- .number(keys$cell_size, "vostrel_landscape(): cell_size", call)
+  if (!is.null(keys$origin)) {
+    if (!is.numeric(keys$origin) || length(keys$origin) != 2 || anyNA(keys$origin)) {
+      .fail("type", "vostrel_landscape(): origin must be c(x, y), the lower-left corner of the matrices", call)
+    }
+    place$origin <- as.numeric(keys$origin)
+  }
+  if (!is.null(keys$crs)) place$crs <- .string(keys$crs, "vostrel_landscape(): crs", call)
+  if (!is.null(keys$nodata)) place$nodata <- .number(keys$nodata, "vostrel_landscape(): nodata", call)
+  keys[given] <- NULL
+  rasters <- list()
+  for (key in names(keys)) {
+    r <- .raster_values(keys[[key]], key, place, call)
+    if (!is.null(r)) {
+      rasters[[key]] <- r
+      keys[key] <- NULL
+    } else if (is.character(keys[[key]]) && length(keys[[key]]) == 1 && !is.na(keys[[key]])) {
+      keys[[key]] <- path.expand(keys[[key]])
+    }
+  }
+  if (length(given) && !length(rasters)) {
+    .fail("type", paste0("vostrel_landscape(): ", given[1], " places matrices on the map, and no key is a matrix"), call)
+  }
+  made <- .check(.vs_landscape(if (is.null(description)) "" else path.expand(description), keys, rasters,
+                               if (is.null(out)) "" else path.expand(out)))
+  made
+}

@@ -11,7 +11,8 @@ reference: \code{b <- a} names the same model), change parameters with
 \code{\link{vostrel_run}} and read the results as data frames, run studies of it with
 \code{\link{vostrel_sweep}}, or
 analyse a population's matrix with \code{\link{vostrel_eigen}} and
-\code{\link{vostrel_stochastic_growth}}. Populations, matrices, stages and
+\code{\link{vostrel_stochastic_growth}}, or make a model of the patches of a habitat map with
+\code{\link{vostrel_landscape}}. Populations, matrices, stages and
 management actions are numbered from 1, as in the program. The names and checks
 are those of the Python module of the same name, and the same seed gives the same
 numbers as a batch run of the program (\code{vostrel MODEL -RUN=YES -RAN=SEED}).

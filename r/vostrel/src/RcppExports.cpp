@@ -23,6 +23,20 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
+// vs_landscape
+SEXP vs_landscape(std::string description, List keys, List rasters, std::string out);
+RcppExport SEXP _vostrel_vs_landscape(SEXP descriptionSEXP, SEXP keysSEXP, SEXP rastersSEXP, SEXP outSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< std::string >::type description(descriptionSEXP);
+    Rcpp::traits::input_parameter< List >::type keys(keysSEXP);
+    Rcpp::traits::input_parameter< List >::type rasters(rastersSEXP);
+    Rcpp::traits::input_parameter< std::string >::type out(outSEXP);
+    rcpp_result_gen = Rcpp::wrap(vs_landscape(description, keys, rasters, out));
+    return rcpp_result_gen;
+END_RCPP
+}
 // vs_load
 SEXP vs_load(std::string path, bool allowLibrary);
 RcppExport SEXP _vostrel_vs_load(SEXP pathSEXP, SEXP allowLibrarySEXP) {
@@ -249,6 +263,7 @@ END_RCPP
 
 static const R_CallMethodDef CallEntries[] = {
     {"_vostrel_vs_set_density_dependence", (DL_FUNC) &_vostrel_vs_set_density_dependence, 3},
+    {"_vostrel_vs_landscape", (DL_FUNC) &_vostrel_vs_landscape, 4},
     {"_vostrel_vs_load", (DL_FUNC) &_vostrel_vs_load, 2},
     {"_vostrel_vs_copy", (DL_FUNC) &_vostrel_vs_copy, 1},
     {"_vostrel_vs_save", (DL_FUNC) &_vostrel_vs_save, 4},

@@ -6,6 +6,7 @@
 #include <Rcpp.h>
 
 #include "failure_r.h"
+#include "tables_r.h"
 
 #include <cmath>
 #include <optional>
@@ -28,6 +29,8 @@ using namespace Rcpp;
 using vostrel::TScriptModel;
 using vostrel_r::Guard;
 using vostrel_r::Model;
+using vostrel_r::Columns;
+using vostrel_r::Frame;
 using vostrel_r::Refuse;
 
 namespace {
@@ -58,33 +61,6 @@ NumericMatrix RMatrix(const std::vector<std::vector<double>>& rows) {
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < m; ++j) a(i, j) = rows[std::size_t(i)][std::size_t(j)];
   return a;
-}
-
-// A table's columns: whole numbers as integers, NaN (a measure a run could not give) as NA,
-// as read.csv reads the tools' empty cell.
-List Columns(const vostrel::TScriptTable& table) {
-  List columns;
-  for (const vostrel::TScriptColumn& c : table) {
-    if (c.Kind == vostrel::TScriptColumn::TKind::Text) {
-      columns.push_back(wrap(c.Texts), c.Name);
-    } else if (c.Kind == vostrel::TScriptColumn::TKind::Whole) {
-      IntegerVector numbers(c.Numbers.size());
-      for (std::size_t i = 0; i < c.Numbers.size(); ++i)
-        numbers[R_xlen_t(i)] = std::isnan(c.Numbers[i]) ? NA_INTEGER : int(c.Numbers[i]);
-      columns.push_back(numbers, c.Name);
-    } else {
-      NumericVector numbers = wrap(c.Numbers);
-      for (double& v : numbers)
-        if (std::isnan(v)) v = NA_REAL;
-      columns.push_back(numbers, c.Name);
-    }
-  }
-  return columns;
-}
-
-DataFrame Frame(const vostrel::TScriptTable& table) {
-  List columns = Columns(table);
-  return DataFrame(columns);
 }
 
 // Every replication's abundances as an integer array [replication, population, time step]
