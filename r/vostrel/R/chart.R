@@ -42,10 +42,15 @@ print.vostrel_chart <- function(x, ...) {
   invisible(x)
 }
 
-knit_print.vostrel_chart <- function(x, ...) knitr::asis_output(paste0("\n\n", .inline_svg(x$svg), "\n\n"))
+# Inline, as raw HTML that pandoc passes through untouched.
+knit_print.vostrel_chart <- function(x, ...) knitr::asis_output(paste0("\n\n```{=html}\n", .inline_svg(x$svg), "\n```\n\n"))
 
-# The SVG without its XML declaration, which has no place inside an HTML page.
-.inline_svg <- function(svg) sub("^\\s*<\\?xml[^>]*\\?>\\s*", "", svg)
+# The SVG without its XML declaration (no place for it inside an HTML page), scaled to the
+# page's width by its view box.
+.inline_svg <- function(svg) {
+  svg <- sub("^\\s*<\\?xml[^>]*\\?>\\s*", "", svg)
+  sub("<svg([^>]*) width=\"[^\"]*\" height=\"[^\"]*\"", "<svg\\1 style=\"width: 100%; height: auto\"", svg)
+}
 
 .save_chart <- function(chart, path, width, call) {
   path <- path.expand(.string(path, "path", call))

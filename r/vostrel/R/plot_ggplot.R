@@ -57,13 +57,16 @@ vostrel_ggplot <- function(runs, kind = "trajectory", labels = NULL, main = NULL
   if (is.null(labels)) labels <- if (!is.null(names(runs)) && all(names(runs) != "")) names(runs) else paste("run", seq_along(runs))
   data <- .stacked(runs, kind, labels)
   main <- main %||% spec$title
-  switch(spec$style, curve = .gg_curves(data, spec, main), bars = .gg_bars(data, spec, main),
+  plot <- switch(spec$style, curve = .gg_curves(data, spec, main), bars = .gg_bars(data, spec, main),
          lines = {
            gg <- asNamespace("ggplot2")
            gg$ggplot(data, gg$aes(x = .data$time, y = .data$mean, colour = factor(.data$population),
                                   linetype = .data$run)) +
              gg$geom_line(linewidth = 0.9) + gg$labs(x = spec$xlab, y = spec$ylab, title = main, colour = "population")
          })
+  # one run needs no legend of runs
+  if (length(runs) == 1 && spec$style != "lines") plot <- plot + asNamespace("ggplot2")$theme(legend.position = "none")
+  plot
 }
 
 autoplot.vostrel_results <- function(object, kind = "trajectory", ...) vostrel_ggplot(object, kind, ...)
@@ -104,11 +107,11 @@ autoplot.vostrel_analysis <- function(object, kind = c("elasticities", "sensitiv
   gg <- asNamespace("ggplot2")
   aes <- gg$aes
   if (kind == "transient") {
-    curves <- object$transient$curves
+    curves <- .settling(object$transient$curves, object$convergence_time)
     return(gg$ggplot(curves, aes(x = .data$time)) +
              gg$geom_ribbon(aes(ymin = .data$lower, ymax = .data$upper), alpha = 0.25, fill = .palette[1]) +
              gg$geom_line(aes(y = .data$case), colour = .palette[2], linewidth = 0.9) +
-             gg$labs(x = .time, y = "Abundance relative to lambda^t", title = "Transient dynamics"))
+             gg$labs(x = .time, y = "Total abundance / lambda^t", title = "Transient dynamics"))
   }
   m <- object[[kind]]
   stages <- if (length(object$stages) == nrow(m)) object$stages else as.character(seq_len(nrow(m)))

@@ -49,12 +49,15 @@
   old <- graphics::par(mar = c(4.5, max(7, 0.55 * max(nchar(parameters))), 4, 1))
   on.exit(graphics::par(old))
   colours <- .palette[(seq_along(measures) - 1) %% length(.palette) + 1]
-  graphics::barplot(values, beside = TRUE, horiz = TRUE, las = 1, xlim = c(-1, 1), col = colours, border = NA,
+  # room above the bars for the legend of the measures
+  top <- (length(measures) + 1) * length(parameters) + 0.6 * length(measures) + 1
+  graphics::barplot(values, beside = TRUE, horiz = TRUE, las = 1, xlim = c(-1, 1), ylim = c(0, top), col = colours,
+                    border = NA,
                     xlab = paste(column, "(correlation with the measure)"),
                     main = main %||% paste(if (column == "PRCC") "Partial rank correlation" else "Standardised regression",
                                            "coefficients"))
   graphics::abline(v = 0, col = "grey30")
-  graphics::legend("bottomright", legend = measures, fill = colours, border = NA, bty = "n", cex = 0.8)
+  graphics::legend("top", legend = measures, fill = colours, border = NA, bty = "n", cex = 0.8)
   invisible(s[, c("Measure", "Parameter", column)])
 }
 
@@ -62,7 +65,9 @@
   h <- x$posterior_histograms
   if (is.null(h) || !nrow(h)) .fail("value", "the study holds no posterior (it has no observed data to calibrate on)", call)
   parameters <- unique(h$Parameter)
-  old <- graphics::par(mfrow = c(1, length(parameters)), oma = c(0, 0, 2, 0))
+  columns <- if (length(parameters) <= 3) length(parameters) else ceiling(length(parameters) / 2)
+  old <- graphics::par(mfrow = c(ceiling(length(parameters) / columns), columns), oma = c(0, 0, 2, 0),
+                       mar = c(4, 4.5, 1, 1), mgp = c(3.2, 0.8, 0))
   on.exit(graphics::par(old))
   for (p in parameters) {
     bins <- h[h$Parameter == p, ]
@@ -106,6 +111,13 @@ plot.vostrel_ensemble <- function(x, kind = c("risk", "prcc", "src", "posterior"
   invisible(cells)
 }
 
+# The transient curves up to a few times the convergence time (at least 20 steps), where they
+# have settled; the rest repeats the last value.
+.settling <- function(curves, convergence) {
+  end <- if (is.finite(convergence)) max(20, ceiling(3 * convergence)) else max(curves$time)
+  curves[curves$time <= end, ]
+}
+
 plot.vostrel_analysis <- function(x, kind = c("elasticities", "sensitivities", "transient"), main = NULL, ...) {
   kind <- match.arg(kind)
   stages <- if (length(x$stages) == nrow(x$matrix)) x$stages else as.character(seq_len(nrow(x$matrix)))
@@ -114,9 +126,11 @@ plot.vostrel_analysis <- function(x, kind = c("elasticities", "sensitivities", "
                               format(x$lambda, digits = 4))
     return(.heat_map(x[[kind]], stages, title))
   }
-  curves <- x$transient$curves
-  graphics::plot(range(curves$time), range(c(curves$lower, curves$upper, curves$case)), type = "n", las = 1,
-                 xlab = .time, ylab = "Abundance relative to lambda^t (initial total 1)",
+  curves <- .settling(x$transient$curves, x$convergence_time)
+  # headroom above the bounds for the legend
+  span <- range(c(curves$lower, curves$upper, curves$case))
+  graphics::plot(range(curves$time), c(span[1], span[2] + 0.3 * diff(span)), type = "n", las = 1,
+                 xlab = .time, ylab = "Total abundance / lambda^t",
                  main = main %||% "Transient dynamics")
   graphics::grid(col = "grey88", lty = 1)
   graphics::polygon(c(curves$time, rev(curves$time)), c(curves$lower, rev(curves$upper)),
@@ -125,6 +139,6 @@ plot.vostrel_analysis <- function(x, kind = c("elasticities", "sensitivities", "
   graphics::abline(h = 1, lty = 2, col = "grey40")
   graphics::legend("topright", legend = c("from the initial distribution", "bounds over all initial distributions"),
                    col = c(.palette[2], NA), lwd = c(2, NA), fill = c(NA, .translucent(.palette[1])), border = NA,
-                   bty = "n", cex = 0.85)
+                   bg = "white", box.col = "grey70", cex = 0.85)
   invisible(curves)
 }
