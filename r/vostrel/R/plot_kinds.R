@@ -69,4 +69,4 @@
   list(lower = table$lower, upper = table$upper)
 }
 
-.band_name <- function(spec) if (spec$band == "sd") "mean \u00b1 1 s.d." else "confidence limits"
+.band_name <- function(spec) if (spec$band == "sd") "mean \u00b1 1 s.d." else "95% confidence limits"

@@ -28,7 +28,7 @@ print.summary.vostrel_results <- function(x, ...) {
       if (isTRUE(x$interrupted)) "(interrupted)", "\n")
   for (kind in rownames(x$risks)) {
     r <- x$risks[kind, ]
-    cat(sprintf("  %s risk at %s individuals: %s (confidence limits %s to %s)\n",
+    cat(sprintf("  %s risk at %s individuals: %s (95%% confidence limits %s to %s)\n",
                 if (kind == "interval_extinction") "Interval extinction" else "Terminal extinction",
                 format(x$threshold), .percent(r$probability), .percent(r$lower), .percent(r$upper)))
   }

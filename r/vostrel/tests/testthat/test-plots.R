@@ -199,7 +199,7 @@ test_that("the summary of results reads the risks at the threshold between the c
   expect_equal(s$risks["interval_extinction", "lower"], 0.2)
   expect_equal(s$risks["terminal_extinction", "upper"], 0.6)
   text <- capture.output(print(hand_results()))
-  expect_match(text, "Interval extinction risk at 150 individuals: 40.0% \\(confidence limits 20.0% to 70.0%\\)", all = FALSE)
+  expect_match(text, "Interval extinction risk at 150 individuals: 40.0% \\(95% confidence limits 20.0% to 70.0%\\)", all = FALSE)
   expect_match(text, "Terminal extinction risk at 150 individuals: 20.0%", all = FALSE)
   expect_match(text, "Expected minimum abundance: 123.25", all = FALSE)
   expect_match(text, "5, 25, 50, 75 and 95% levels: 10 20 30 40 50", all = FALSE)
