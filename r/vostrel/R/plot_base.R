@@ -20,8 +20,16 @@
 
 .draw_curves <- function(tables, labels, spec, main) {
   xs <- unlist(lapply(tables, function(t) t[[spec$x]]))
-  graphics::plot(range(xs), .y_range(tables, spec), type = "n", xlab = spec$xlab, ylab = spec$ylab, main = main,
-                 las = 1)
+  ylim <- .y_range(tables, spec)
+  position <- .free_corner(tables, spec, ylim)
+  if (is.na(position)) {
+    # no corner is free: room above the curves for the legend
+    ylim[2] <- ylim[2] + 0.5 * diff(ylim)
+    position <- "topleft"
+  }
+  graphics::plot(range(xs), ylim, type = "n", xlab = spec$xlab, ylab = spec$ylab, main = main, las = 1,
+                 yaxt = if (is.null(spec$ylim)) "s" else "n")
+  if (!is.null(spec$ylim)) graphics::axis(2, at = pretty(spec$ylim), las = 1)
   graphics::grid(col = "grey88", lty = 1)
   for (i in seq_along(tables)) {
     t <- tables[[i]]
@@ -39,23 +47,30 @@
     }
     graphics::lines(x, t[[spec$y]], col = colour, lwd = 2)
   }
-  .curve_legend(labels, spec, tables)
+  .curve_legend(labels, spec, position)
 }
 
-# The upper corner the curves keep clear of (the lower right one when they rise to the top on
-# the right), for the legend.
-.free_corner <- function(tables, spec) {
-  t <- tables[[1]]
-  x <- t[[spec$x]]
-  top <- .y_range(tables, spec)[2]
-  right <- x >= stats::median(x)
-  high <- function(side) any(c(t[[spec$y]][side], if (spec$band == "limits") t$upper[side]) > 0.6 * top, na.rm = TRUE)
-  if (!high(!right)) "topleft" else if (!high(right)) "topright" else "bottomright"
+# The upper corner that every drawn line and band keeps clear of, for the legend; NA when both
+# are taken.
+.free_corner <- function(tables, spec, ylim) {
+  low <- ylim[1] + 0.58 * diff(ylim)
+  xs <- unlist(lapply(tables, function(t) t[[spec$x]]))
+  span <- range(xs)
+  clear <- function(side) {
+    all(vapply(tables, function(t) {
+      x <- t[[spec$x]]
+      inside <- if (side == "left") x <= span[1] + 0.45 * diff(span) else x >= span[2] - 0.45 * diff(span)
+      b <- if (spec$band != "none") .band(t, spec) else list()
+      values <- c(t[[spec$y]][inside], b$upper[inside], if (isTRUE(spec$minmax)) t$maximum[inside])
+      !any(values > low, na.rm = TRUE)
+    }, TRUE))
+  }
+  if (clear("left")) "topleft" else if (clear("right")) "topright" else NA
 }
 
 # A legend names the runs when several are overlaid, and says what the band and the dotted
 # lines are.
-.curve_legend <- function(labels, spec, tables) {
+.curve_legend <- function(labels, spec, position) {
   n <- length(labels)
   colours <- .palette[(seq_len(n) - 1) %% length(.palette) + 1]
   text <- if (n > 1) labels else if (spec$y == "mean") "mean" else spec$y
@@ -73,7 +88,6 @@
     text <- c(text, "minimum, maximum")
     lwd <- c(lwd, 1); lty <- c(lty, 3); fill <- c(fill, NA); border <- c(border, NA); col <- c(col, "grey30")
   }
-  position <- .free_corner(tables, spec)
   graphics::legend(position, legend = text, col = col, lwd = lwd, lty = lty, fill = fill, border = border,
                    bty = "n", bg = NA, cex = 0.85, inset = 0.01, seg.len = 1.5, x.intersp = 0.6)
 }
