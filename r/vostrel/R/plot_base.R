@@ -50,22 +50,30 @@
   .curve_legend(labels, spec, position)
 }
 
-# The upper corner that every drawn line and band keeps clear of, for the legend; NA when both
-# are taken.
+# A corner that every drawn line and band keeps clear of, for the legend (an upper one first);
+# NA when all four are taken.
 .free_corner <- function(tables, spec, ylim) {
-  low <- ylim[1] + 0.58 * diff(ylim)
   xs <- unlist(lapply(tables, function(t) t[[spec$x]]))
   span <- range(xs)
-  clear <- function(side) {
+  clear <- function(side, top) {
     all(vapply(tables, function(t) {
       x <- t[[spec$x]]
       inside <- if (side == "left") x <= span[1] + 0.45 * diff(span) else x >= span[2] - 0.45 * diff(span)
       b <- if (spec$band != "none") .band(t, spec) else list()
-      values <- c(t[[spec$y]][inside], b$upper[inside], if (isTRUE(spec$minmax)) t$maximum[inside])
-      !any(values > low, na.rm = TRUE)
+      if (top) {
+        values <- c(t[[spec$y]][inside], b$upper[inside], if (isTRUE(spec$minmax)) t$maximum[inside])
+        !any(values > ylim[1] + 0.58 * diff(ylim), na.rm = TRUE)
+      } else {
+        values <- c(t[[spec$y]][inside], b$lower[inside], if (isTRUE(spec$minmax)) t$minimum[inside])
+        !any(values < ylim[1] + 0.42 * diff(ylim), na.rm = TRUE)
+      }
     }, TRUE))
   }
-  if (clear("left")) "topleft" else if (clear("right")) "topright" else NA
+  corners <- list(c("left", TRUE), c("right", TRUE), c("right", FALSE), c("left", FALSE))
+  for (corner in corners) {
+    if (clear(corner[1], as.logical(corner[2]))) return(paste0(if (corner[2] == "TRUE") "top" else "bottom", corner[1]))
+  }
+  NA
 }
 
 # A legend names the runs when several are overlaid, and says what the band and the dotted
