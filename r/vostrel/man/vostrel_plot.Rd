@@ -61,6 +61,7 @@ drawn <- plot(r, kind = "interval_extinction")
 head(drawn)
 other <- vostrel_copy(model)
 vostrel_set(other, "carrying_capacity", 1, value = 2 * vostrel_get(model, "carrying_capacity", 1))
-vostrel_plot(list(r, vostrel_run(other, seed = 1, workers = 1)), "trajectory", labels = c("K", "2 K"))
+doubled <- vostrel_run(other, seed = 1, workers = 1)
+vostrel_plot(list(r, doubled), "trajectory", labels = c("K", "2 K"))
 plot(vostrel_analyse(model), kind = "elasticities")
 }
