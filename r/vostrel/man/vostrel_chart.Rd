@@ -17,7 +17,8 @@ vostrel_chart_kinds()
 \method{knit_print}{vostrel_chart}(x, ...)
 }
 \arguments{
-  \item{x}{results from \code{\link{vostrel_run}} (the charts of the model that ran them), or
+  \item{x}{results from \code{\link{vostrel_run}} (the charts of the model that ran them, of the
+    results it holds now: those of its latest run), or
     a model from \code{\link{vostrel_load}} (its displays; its results' charts when it holds
     results); for the methods, a chart.}
   \item{kind}{a kind's code, as \code{vostrel_chart_kinds()} lists them (\code{"Trajectory"},
