@@ -28,8 +28,8 @@ utils::globalVariables(".data")  # the data pronoun of ggplot2's aesthetics
       gg$geom_line(aes(y = .data$maximum), linetype = "dotted")
   }
   p + gg$geom_line(linewidth = 0.9) + gg$labs(x = spec$xlab, y = spec$ylab, title = main, colour = NULL, fill = NULL,
-                                              caption = paste("band:", .band_name(spec),
-                                                              if (isTRUE(spec$minmax)) "; dotted: minimum, maximum"))
+                                              caption = paste0("band: ", .band_name(spec),
+                                                               if (isTRUE(spec$minmax)) "; dotted: minimum, maximum"))
 }
 
 .gg_bars <- function(data, spec, main) {
@@ -97,7 +97,8 @@ autoplot.vostrel_ensemble <- function(object, kind = c("risk", "prcc", "src", "p
   column <- toupper(kind)
   gg$ggplot(object$sensitivity, aes(x = .data[[column]], y = .data$Parameter, fill = .data$Measure)) +
     gg$geom_col(position = "dodge") + gg$geom_vline(xintercept = 0) + gg$xlim(-1, 1) +
-    gg$labs(x = column, y = NULL, fill = NULL)
+    gg$labs(x = paste(column, "(correlation with the measure)"), y = NULL, fill = NULL,
+            title = if (column == "PRCC") "Partial rank correlation coefficients" else "Standardised regression coefficients")
 }
 
 autoplot.vostrel_analysis <- function(object, kind = c("elasticities", "sensitivities", "transient"), ...) {
