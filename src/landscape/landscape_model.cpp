@@ -89,6 +89,7 @@ void PlanFutureK(const TLandscapeDescription& d, const TPatches& patches, const 
       row.FutureK.push_back(std::max(k, 0LL));
     }
   }
+  if (d.HabitatChange.empty()) return;  // K is the population's own, without a file
   for (TLandscapePatchRow& row : build.Rows)
     if (row.Population > 0) row.KFile = LandscapeKFolderName(d) + "/Patch-" + std::to_string(row.Patch->id) + ".KCH";
 }
