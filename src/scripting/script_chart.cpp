@@ -71,6 +71,7 @@ std::vector<TScriptChartKind> ScriptChartKinds() {
   std::vector<TScriptChartKind> kinds;
   for (int k = pDDR; k <= pTimExp; ++k) {
     std::string title = InitialOut()[PlotKind(k)].Title;
+    while (!title.empty() && title.back() == ' ') title.pop_back();
     if (title.empty()) title = Words(CodePlotKind[k]);
     kinds.push_back({CodePlotKind[k], title, IsResultKind(PlotKind(k))});
   }
