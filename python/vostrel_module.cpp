@@ -715,9 +715,10 @@ any run; ModelFileError when the file cannot be read; RunError when a run fails.
       },
       py::arg("study"), py::arg("out") = py::none(), py::arg("progress") = py::none(),
       R"(Runs an ensemble study description (JSON; see the user guide's chapter on studies) and returns
-its tables as {name: table}: samples, measures, sensitivity, and sobol (Saltelli design), accepted,
+its tables as {name: table}: samples, measures, sensitivity, risk_curve (the interval extinction
+risk over the samples: Threshold, Mean, Low95, High95), and sobol (Saltelli design), accepted,
 posterior and posterior_histograms (with observations), and "folder", where the files, charts and
-report.htm are. A study stopped half way resumes. A refused description raises ValueError.
+report.htm are; vostrel.plot_study() draws them. A study stopped half way resumes. A refused description raises ValueError.
 progress: called as progress(line) after each sample with a line about it; returning False stops
     the study after that sample and raises RunError. The interpreter lock is released while the
     study runs; Ctrl-C stops it after the sample in progress and raises KeyboardInterrupt. Either

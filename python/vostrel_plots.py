@@ -31,12 +31,12 @@ _TITLES = {"trajectory": "Trajectory summary", "occupancy": "Metapopulation occu
 PLOT_KINDS = sorted(set(_SUMMARY) | set(_RISK) | set(_TIME) | set(_PER_POPULATION) | {"final_stages"})
 
 
-def _axes(ax):
+def _axes(ax, size=(7, 4.5)):
     if ax is not None:
         return ax
     _pyplot()
     import matplotlib.pyplot as plt
-    return plt.subplots(figsize=(7, 4.5), layout="constrained")[1]
+    return plt.subplots(figsize=size, layout="constrained")[1]
 
 
 def _time_label(results):
@@ -207,7 +207,7 @@ def _heat_map(ax, matrix, names, title, cmap, style):
     import numpy as np
     matrix = np.asarray(matrix, dtype=float)
     image = ax.imshow(matrix, cmap=cmap, **style)
-    ax.figure.colorbar(image, ax=ax, shrink=0.8)
+    ax.figure.colorbar(image, ax=ax, shrink=0.8, label=title.split(" (")[0])
     n = matrix.shape[0]
     names = list(names) if names is not None and len(names) == n else [str(i) for i in range(1, n + 1)]
     ax.set_xticks(range(n), names, rotation=30, ha="right")
@@ -230,9 +230,10 @@ def plot_analysis(analysis, kind="elasticities", ax=None, **style):
     start relative to the asymptotic growth, with the bounds over all starts), "stable_distribution"
     or "reproductive_values" (bars per stage). Needs matplotlib."""
     import numpy as np
-    ax = _axes(ax)
+    heat = kind in ("sensitivities", "elasticities")
+    ax = _axes(ax, (6, 5) if heat else (7, 4.5))
     names = analysis.get("stages")
-    if kind in ("sensitivities", "elasticities"):
+    if heat:
         _heat_map(ax, analysis[kind], names, f"{kind.capitalize()} (\u03bb = {analysis['lambda']:.4f})",
                   style.pop("cmap", "viridis"), style)
     elif kind == "transient":
@@ -257,4 +258,96 @@ def plot_analysis(analysis, kind="elasticities", ax=None, **style):
     else:
         raise ValueError(f"no plot of \"{kind}\" of an analysis; the kinds are sensitivities, elasticities, transient, "
                          "stable_distribution, reproductive_values")
+    return ax
+
+
+def _study_measure(table, measure):
+    measures = list(dict.fromkeys(table["Measure"]))
+    chosen = measures[0] if measure is None else measure
+    if chosen not in measures:
+        raise ValueError(f"measure \"{chosen}\" is not in the study's sensitivity table: {', '.join(measures)}")
+    return chosen
+
+
+def _posterior_axes(study, parameter, ax, style):
+    import numpy as np
+    bins = study["posterior_histograms"]
+    names = list(dict.fromkeys(bins["Parameter"]))
+    chosen = names if parameter is None else [parameter]
+    for name in chosen:
+        if name not in names:
+            raise ValueError(f"parameter \"{name}\" has no posterior histogram: {', '.join(names)}")
+    if ax is None:
+        _pyplot()
+        import matplotlib.pyplot as plt
+        columns = min(len(chosen), 2)
+        rows = (len(chosen) + columns - 1) // columns
+        figure, grid = plt.subplots(rows, columns, figsize=(4.2 * columns, 3.2 * rows), layout="constrained",
+                                    squeeze=False)
+        axes = list(grid.flat)
+        for extra in axes[len(chosen):]:
+            extra.remove()
+    else:
+        if len(chosen) != 1:
+            raise ValueError("an Axes takes one parameter's posterior: give parameter=")
+        axes = [ax]
+    keep = np.asarray(bins["Parameter"], dtype=object)
+    for a, name in zip(axes, chosen):
+        rows = keep == name
+        low, high, density = bins["From"][rows], bins["To"][rows], bins["Density"][rows]
+        a.bar(low, density, width=high - low, align="edge", label="posterior (accepted samples)",
+              **{"alpha": 0.8, **style})
+        if "samples" in study and name in study["samples"]:
+            a.hist(study["samples"][name], bins=15, density=True, histtype="step", color="0.3",
+                   label="prior (all samples)")
+        a.set_xlabel(name)
+        a.set_ylabel("Density")
+        a.set_title(f"Posterior of {name}")
+    axes[0].legend(fontsize="small")
+    return axes[0] if len(axes) == 1 else axes
+
+
+def plot_study(study, kind, ax=None, measure=None, parameter=None, **style):
+    """Draws a table of an ensemble study (the dict vostrel.ensemble() returns) and returns the Axes.
+
+    kind: "risk_curve", the interval extinction risk over the samples (the accepted ones when the
+    study has observations): the weighted mean with its 95% range; "prcc" or "src", the partial
+    rank or standardised regression coefficients of each parameter for `measure` (default: the
+    first of the study) as bars; "posterior", the histogram of the accepted samples' values of
+    `parameter` with the prior (all samples) as an outline - without a parameter, one Axes per
+    parameter in a new figure (a list of Axes). Needs matplotlib."""
+    import numpy as np
+    if kind == "posterior":
+        if "posterior_histograms" not in study:
+            raise ValueError("the study has no posterior: it needs observations (\"observed\" in its description)")
+        return _posterior_axes(study, parameter, ax, style)
+    ax = _axes(ax)
+    if kind == "risk_curve":
+        if "risk_curve" not in study:
+            raise ValueError("the study has no risk curve")
+        t = study["risk_curve"]
+        _draw_band(ax, t["Threshold"], t["Mean"], t["Low95"], t["High95"], "mean", style, False,
+                   band="95% range of the samples")
+        ax.set_xlabel("Threshold abundance")
+        ax.set_xlim(left=0)
+        ax.set_title("Interval extinction risk of the " + ("accepted samples" if "accepted" in study else "ensemble"))
+        ax.legend(fontsize="small")
+    elif kind in ("prcc", "src"):
+        table = study["sensitivity"]
+        chosen = _study_measure(table, measure)
+        rows = np.asarray(table["Measure"], dtype=object) == chosen
+        names = [n for n, keep in zip(table["Parameter"], rows) if keep]
+        values = np.asarray(table[kind.upper()], dtype=float)[rows]
+        order = np.argsort(-np.abs(values))
+        y = np.arange(len(names))
+        ax.barh(y, values[order], **{"color": [("tab:blue" if v >= 0 else "tab:red") for v in values[order]], **style})
+        ax.set_yticks(y, [names[i] for i in order])
+        ax.invert_yaxis()
+        ax.axvline(0, color="0.3", linewidth=0.8)
+        ax.set_xlim(-1, 1)
+        ax.set_xlabel("Partial rank correlation coefficient" if kind == "prcc" else
+                      "Standardised regression coefficient")
+        ax.set_title(f"{kind.upper()} of the parameters with {chosen}")
+    else:
+        raise ValueError(f"no plot of \"{kind}\" of a study; the kinds are risk_curve, prcc, src, posterior")
     return ax
