@@ -21,8 +21,9 @@ def missing():
 
 
 def pictures(executed, folder):
-    """Writes each PNG or SVG output of the executed notebook as NN-cellM.png (an SVG chart is
-    rendered with cairosvg) and returns the files."""
+    """Writes each PNG or SVG output of the executed notebook (an SVG chart rendered with
+    cairosvg) as NAME.png, NAME the cell's metadata "picture" (NAME-2.png, ... for its further
+    pictures), else cellN.png; returns the files."""
     import nbformat
     folder.mkdir(parents=True, exist_ok=True)
     for old in folder.glob("*.png"):
@@ -30,9 +31,11 @@ def pictures(executed, folder):
     written = []
     notebook = nbformat.read(executed, as_version=4)
     for cell_number, cell in enumerate(notebook.cells, start=1):
+        stem = cell.get("metadata", {}).get("picture", f"cell{cell_number}")
+        shown = 0
         for output in cell.get("outputs", []):
             data = output.get("data", {})
-            name = folder / f"{len(written) + 1:02d}-cell{cell_number}.png"
+            name = folder / (f"{stem}.png" if shown == 0 else f"{stem}-{shown + 1}.png")
             if "image/png" in data:
                 name.write_bytes(base64.b64decode(data["image/png"]))
             elif "image/svg+xml" in data:
@@ -40,6 +43,7 @@ def pictures(executed, folder):
                 cairosvg.svg2png(bytestring=data["image/svg+xml"].encode("utf-8"), write_to=str(name))
             else:
                 continue
+            shown += 1
             written.append(name)
     return written
 
