@@ -430,7 +430,10 @@ upper). Numbers: expected_minimum_abundance, total_harvest, final_abundance_perc
 replications, duration, seed, interrupted, messages; abundances (run(abundances=True), else None).
 
 results.to_frame(kind) makes a table a pandas DataFrame with the same columns (time,
-population and stage as integers); results.table(kind) gives them as a dict of arrays. R's
+population and stage as integers); results.table(kind) gives them as a dict of arrays.
+results.chart(kind) is the program's chart of a result kind (a vostrel.Chart, shown inline in a
+notebook); results.plot(kind) draws a table with matplotlib. A notebook shows the headline risks
+as a table. R's
 vostrel_run() returns the same tables as data frames with the same names.)")
           .def("__getitem__", [](const TPyResults& self, const py::object& key) { return self.Items()[key]; })
           .def("__iter__", [](const TPyResults& self) { return self.Items().attr("__iter__")(); })
