@@ -184,7 +184,8 @@ _results_first_line = Results.__repr__
 
 
 def _model_repr(self):
-    return _text_lines(_model_first_line(self), _model_rows(self._facts())[:1] + _model_rows(self._facts())[2:])
+    rows = _model_rows(self._facts())
+    return _text_lines(_model_first_line(self), rows[:1] + rows[2:])  # the file is on the first line
 
 
 def _model_html(self):
@@ -200,7 +201,13 @@ def _results_repr(self):
 
 
 def _results_html(self):
-    return _html_table("vostrel.Results", _results_rows(self))
+    try:
+        rows = _results_rows(self)
+    except RunError:  # results kept without their model: what they hold themselves
+        rows = [("Replications", str(self["replications"])), ("Duration", f"{self['duration']} time steps"),
+                ("Seed", str(self["seed"])),
+                ("Expected minimum abundance", _number(self["expected_minimum_abundance"]))]
+    return _html_table("vostrel.Results", rows)
 
 
 Model.__repr__ = _model_repr
