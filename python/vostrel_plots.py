@@ -196,7 +196,18 @@ def plot(runs, kind, labels=None, ax=None, index=None, **style):
         else:
             title = draw(ax, run, kind, index, label, dict(style), True)
     ax.set_title(title)
-    ax.legend(fontsize="small")
+    # Each run's own colour names it; what its band and dotted lines are is said once, in grey.
+    handles, names = ax.get_legend_handles_labels()
+    if not bars:
+        from matplotlib.lines import Line2D
+        from matplotlib.patches import Patch
+        if kind in _SUMMARY:
+            handles += [Patch(color="0.5", alpha=0.3, linewidth=0), Line2D([], [], color="0.4", linestyle=":")]
+            names += ["\u00b11 s.d.", "minimum, maximum"]
+        else:
+            handles.append(Patch(color="0.5", alpha=0.3, linewidth=0))
+            names.append("95% band")
+    ax.legend(handles, names, fontsize="small")
     return ax
 
 

@@ -234,7 +234,8 @@ class TestPlots:
         np.testing.assert_allclose(means[0].get_ydata(), first["trajectory"]["mean"])
         np.testing.assert_allclose(means[1].get_ydata(), second["trajectory"]["mean"])
         assert means[0].get_color() != means[1].get_color()
-        assert [t.get_text() for t in ax.get_legend().get_texts()] == ["as saved", "60 in North Fen"]
+        legend = [t.get_text() for t in ax.get_legend().get_texts()]
+        assert legend == ["as saved", "60 in North Fen", "\u00b11 s.d.", "minimum, maximum"]
         bars = vostrel.plot([first, second], "final_stages", labels=["a", "b"], index=1)
         assert [b.get_height() for b in first_bars(bars)] == list(first["final_stages"]["mean"][:3])
         with pytest.raises(ValueError, match="2 runs but 1 labels"):
