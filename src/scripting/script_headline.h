@@ -10,7 +10,8 @@ class TScriptModel;
 struct TScriptHeadline {
   double Threshold = 0;  // the quasi-extinction threshold
   // The share of replications whose total fell to or below the threshold at any time
-  // (interval) and at the end (terminal), with the limits of the risk curves' 95% band there.
+  // (interval) and at the end (terminal), with the limits of the risk curves' 95% band
+  // (Kolmogorov-Smirnov) around them.
   double IntervalRisk = 0, IntervalLow = 0, IntervalHigh = 0;
   double TerminalRisk = 0, TerminalLow = 0, TerminalHigh = 0;
   double ExpectedMinimum = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "scripting/script_error.h"
@@ -67,11 +68,10 @@ TEST(ScriptHeadline, TheRisksAndAbundancesOfTheReplications) {
     EXPECT_NEAR(h.FinalHigh - h.FinalMean, 1.96 * sd / std::sqrt(n), 1e-4 * sd);
     for (const auto& [risk, low, high] : {std::tuple{h.IntervalRisk, h.IntervalLow, h.IntervalHigh},
                                           std::tuple{h.TerminalRisk, h.TerminalLow, h.TerminalHigh}}) {
-      EXPECT_LE(0.0, low);
-      EXPECT_LE(low, risk);
-      EXPECT_LE(risk, high);
-      EXPECT_LE(high, 1.0);
-      EXPECT_LT(low, high);  // a band of 50 replications is never a point
+      // Above 20 replications the 95% band of a cumulative curve is 0.886 / sqrt(R) either side.
+      const double d = 0.886 / std::sqrt(n);
+      EXPECT_NEAR(high, std::min(1.0, risk + d), 1e-12) << threshold;
+      EXPECT_NEAR(low, std::max(0.0, risk - d), 1e-12) << threshold;
     }
   }
 }
