@@ -25,9 +25,7 @@ def pictures(executed, folder):
     cairosvg) as NAME.png, NAME the cell's metadata "picture" (NAME-2.png, ... for its further
     pictures), else cellN.png; returns the files."""
     import nbformat
-    folder.mkdir(parents=True, exist_ok=True)
-    for old in folder.glob("*.png"):
-        old.unlink()
+    folder.mkdir(parents=True, exist_ok=True)  # files of other names in it stay as they are
     written = []
     notebook = nbformat.read(executed, as_version=4)
     for cell_number, cell in enumerate(notebook.cells, start=1):
