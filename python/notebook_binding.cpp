@@ -128,7 +128,14 @@ void BindNotebook(py::module_& m) {
      "needs_results (a result kind, for results.chart(); the others are model displays).");
   // Writes a chart the user saves: through the program's file door (no link followed, an old
   // file replaced only when the new one is whole).
-  m.def("_write_file", [](const std::string& path, const py::bytes& data) { SafeWriteFile(path, std::string(data)); });
+  m.def("_write_file", [](const std::string& path, const py::bytes& data) {
+    try {
+      SafeWriteFile(path, std::string(data));
+    } catch (const std::exception& e) {  // a folder that does not exist, a link, no room
+      PyErr_SetString(PyExc_OSError, e.what());
+      throw py::error_already_set();
+    }
+  });
   py::exec(kNotebookSource, m.attr("__dict__"));
   py::exec(kPlotsSource, m.attr("__dict__"));
 }

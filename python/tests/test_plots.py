@@ -12,14 +12,16 @@ import pytest
 import vostrel
 from conftest import run_program
 
-matplotlib = pytest.importorskip("matplotlib")
-matplotlib.use("Agg")
-import matplotlib.pyplot as plt  # noqa: E402
 
 
-@pytest.fixture(autouse=True)
-def _close_figures():
-    yield
+@pytest.fixture
+def pyplot():
+    """matplotlib without a display (the plots' tests are skipped where it is not installed);
+    the figures are closed afterwards."""
+    matplotlib = pytest.importorskip("matplotlib")
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    yield plt
     plt.close("all")
 
 
@@ -143,6 +145,8 @@ class TestChartFiles:
         assert (tmp_path / "t.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
         with pytest.raises(ValueError, match="must end in .svg or .png"):
             chart.save(tmp_path / "t.pdf")
+        with pytest.raises(OSError, match="missing"):
+            chart.save(tmp_path / "missing" / "t.svg")
 
     def test_png_without_a_renderer_says_what_to_install(self, fen, tmp_path, monkeypatch):
         _, results = fen
@@ -170,6 +174,7 @@ def blocked(monkeypatch, name):
     monkeypatch.setattr(builtins, "__import__", importing)
 
 
+@pytest.mark.usefixtures("pyplot")
 class TestPlots:
     def test_summary_lines_and_band_are_the_replications_numbers(self, fen):
         _, results = fen
@@ -255,17 +260,18 @@ class TestPlots:
         # Elasticities sum to 1 whatever the matrix: the heat map's numbers too.
         assert vostrel.plot_analysis(analysis, "elasticities").images[0].get_array().sum() == pytest.approx(1)
 
-    def test_missing_matplotlib_says_what_to_install(self, fen, monkeypatch):
-        _, results = fen
-        blocked(monkeypatch, "matplotlib")
-        for call in (lambda: results.plot("trajectory"), lambda: vostrel.plot([results], "trajectory")):
-            with pytest.raises(ImportError) as raised:
-                call()
-            text = str(raised.value)
-            assert "pip install matplotlib" in text and "apt install python3-matplotlib" in text
-            assert raised.value.__cause__ is None and raised.value.__suppress_context__
+def test_missing_matplotlib_says_what_to_install(fen, monkeypatch):
+    _, results = fen
+    blocked(monkeypatch, "matplotlib")
+    for call in (lambda: results.plot("trajectory"), lambda: vostrel.plot([results], "trajectory")):
+        with pytest.raises(ImportError) as raised:
+            call()
+        text = str(raised.value)
+        assert "pip install matplotlib" in text and "apt install python3-matplotlib" in text
+        assert raised.value.__cause__ is None and raised.value.__suppress_context__
 
 
+@pytest.mark.usefixtures("pyplot")
 class TestStudyPlots:
     @pytest.fixture
     def study(self, example, tmp_path):
