@@ -1,11 +1,11 @@
 #pragma once
 // What the report and chart tools share: reading a saved model with its results and chart
-// settings, the kind named on the command line (by its code or its number), and the lists of
-// kind codes their messages offer.
+// settings for a kind named on the command line (report/chart/kind_argument.h parses it).
 
 #include <string>
 #include <vector>
 
+#include "report/chart/kind_argument.h"
 #include "results/plot_kind.h"
 
 namespace vostrel {
@@ -13,28 +13,12 @@ namespace vostrel {
 class TDocument;
 class TVostrel;
 
-// The kind whose code equals the text ignoring case, or whose number (1 to 39) the text is;
-// nullpp when none.
-PlotKind ParseKindArgument(const std::string& text);
-
-// "the result kinds are Trajectory, ...; the display kinds are DensityDependenceInR, ..."
-// (with `trajectories`, SimulationTrajectories too).
-std::string KindCodesText(bool trajectories);
-
 // Reads the model file with its results; the scale file beside it goes into the document's
 // chart settings, as for a result window. The reader's code (5 when reading raised an error,
 // after its message).
 int ReadModelForTool(const std::string& modelFile, TDocument& document);
 // Codes with which nothing usable of the model was read.
 bool ModelNotRead(int code);
-// The stages of a vital-rate display asked for on the command line (0: not given): --stage S,
-// the fecundity and survival of stage S (VitalRates; AverageStageAbundances: stage S), and
-// --element R,C, the element in row R, column C (DensityDependenceInVitalRates).
-struct TStageChoice {
-  int Stage = 0;
-  int Row = 0, Column = 0;
-};
-
 // Reads the model for a kind's report or chart and selects `index` (when 0 or more) and the
 // stages in the document's settings of the kind; without --element, the density dependence in
 // vital rates starts on an element that is not 0. False with the exit code in `exitCode` when

@@ -25,8 +25,9 @@ bool HasHarvest(TVostrel& model) {
 
 }  // namespace
 
-bool SaveChartSvg(TVostrel& model, TPlotSettings& settings, TScaleInfo& si, PlotKind kind, const std::string& path,
-                  const TChartOptions& options, const std::string& label, std::span<const TChartOverlay> overlays) {
+bool ChartSvgDocument(TVostrel& model, TPlotSettings& settings, TScaleInfo& si, PlotKind kind,
+                      const TChartOptions& options, std::string& document, const std::string& label,
+                      std::span<const TChartOverlay> overlays) {
   if (IsTextOnlyKind(kind)) {
     std::vector<std::string> lines;
     if (!TextPageLines(model, settings, si, kind, lines, options.Warn)) return false;
@@ -35,7 +36,7 @@ bool SaveChartSvg(TVostrel& model, TPlotSettings& settings, TScaleInfo& si, Plot
     svg.SetTitle(InitialOut()[kind].Title, "QUARN Vostrel");
     svg.Fill(clWhite);
     DrawTextPage(svg, {0, 0, svg.Width(), svg.Height()}, lines);
-    SaveSvgFile(svg, path);
+    document = svg.Document();
     return true;
   }
   TSvgCanvas svg(kChartFileWidth, kChartFileHeight);
@@ -44,7 +45,15 @@ bool SaveChartSvg(TVostrel& model, TPlotSettings& settings, TScaleInfo& si, Plot
                         overlays))
     return false;
   svg.SetTitle(si.Title, "QUARN Vostrel");
-  SaveSvgFile(svg, path);
+  document = svg.Document();
+  return true;
+}
+
+bool SaveChartSvg(TVostrel& model, TPlotSettings& settings, TScaleInfo& si, PlotKind kind, const std::string& path,
+                  const TChartOptions& options, const std::string& label, std::span<const TChartOverlay> overlays) {
+  std::string document;
+  if (!ChartSvgDocument(model, settings, si, kind, options, document, label, overlays)) return false;
+  SafeWriteFile(path, document);
   return true;
 }
 

@@ -25,6 +25,12 @@ bool SaveChartSvg(TVostrel& model, TPlotSettings& settings, TScaleInfo& scaleInf
                   const std::string& path, const TChartOptions& options, const std::string& label = {},
                   std::span<const TChartOverlay> overlays = {});
 
+// The same chart as an SVG document in `document`, for a caller that keeps it in memory (a
+// script); false, `document` untouched, when the kind cannot be shown.
+bool ChartSvgDocument(TVostrel& model, TPlotSettings& settings, TScaleInfo& scaleInfo, PlotKind kind,
+                      const TChartOptions& options, std::string& document, const std::string& label = {},
+                      std::span<const TChartOverlay> overlays = {});
+
 // A chart of the file size drawn by `draw` into its whole area on a white ground and saved as
 // `path` with its title; raises EInOutError (the old file left intact).
 void SaveChartDrawing(const std::string& title, const std::string& path,
