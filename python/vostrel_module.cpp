@@ -17,6 +17,7 @@
 #include "scripting/script_ensemble.h"
 #include "scripting/script_error.h"
 #include "scripting/script_model.h"
+#include "scripting/script_renumber.h"
 #include "scripting/script_parameters.h"
 #include "scripting/script_results.h"
 #include "scripting/script_run.h"
@@ -631,6 +632,14 @@ gives the same arrays as a batch run.)")
                     (HasScriptResults(self.Model()) ? "holds results" : "no results") +
                     (self.Ready() ? "" : ", cannot be run as it stands") + ">";
            })
+      .def(
+          "renumber", [](TScriptModel& self, const std::string& order) { return ScriptRenumber(self, order); },
+          py::arg("order") = "spatial",
+          "Numbers the populations along space (order=\"spatial\": a Hilbert curve over their coordinates), so "
+          "that neighbours have near numbers; a model of hundreds of populations listed in another order "
+          "prepares its correlations slowly. Everything that refers to a population follows it; a run then "
+          "gives each population other random numbers, and the results the model holds are dropped. Returns, "
+          "for each new number, the population's number before.")
       .def("copy", &TScriptModel::Copy,
            "A copy that shares nothing with this model (its parameters and results), under the same file "
            "name: changing one never changes the other. A model is a reference: `b = a` names the same "

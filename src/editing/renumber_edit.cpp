@@ -8,40 +8,15 @@
 #include "model/population_renumber.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
-#include "modelfile/header.h"
-#include "report/map/landscape_map.h"
-#include "util/filenames.h"
+#include "modelfile/document_renumber.h"
 #include "util/output.h"
 
 namespace vostrel {
 
-namespace {
-
-// The map file's polygons filled by population number would no longer match; the command
-// line writes the map renumbered beside a new model.
-bool MapFilledByPopulation(const TDocument& document) {
-  const std::string& name = document.MapFile();
-  if (name.empty() || name == kNoMapFile) return false;
-  TLandscapeMap map;
-  if (!ReadLandscapeMapFile(ExpandFileName(ExtractFilePath(document.Filename()) + name), map)) return false;
-  for (const TLandscapePolygon& polygon : map.polygons)
-    if (polygon.fillByPopulation > 0) return true;
-  return false;
-}
-
-}  // namespace
-
 bool RenumberPopulationsOnRequest(TDocument& document) {
   TVostrel& model = document.Model();
-  if (const std::string problem = RenumberProblem(model); !problem.empty()) {
-    WarningMsg("The populations cannot be renumbered: " + problem + ".");
-    return false;
-  }
-  if (MapFilledByPopulation(document)) {
-    WarningMsg("The map file " + document.MapFile() +
-               " fills its polygons by population number, and the numbers would no longer match. Renumber the "
-               "populations with the command line, which writes the map file renumbered beside the new model: "
-               "vostrel MODEL.mp --save-as OUT.mp --order spatial");
+  if (const std::string problem = RenumberDocumentProblem(document); !problem.empty()) {
+    WarningMsg(problem);
     return false;
   }
   const std::vector<int> order = SpatialPopulationOrder(model);
