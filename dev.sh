@@ -28,6 +28,10 @@ R_PACKAGES=(r-base-core r-cran-rcpp r-cran-testthat
 SCREENSHOT_PACKAGES=(fonts-dejavu-core adwaita-icon-theme)
 # The fuzz targets' compiler and runtime (./dev.sh fuzz).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The Python module's plots and the notebook test (Python.Notebook runs examples/notebooks with
+# jupyter nbconvert; cairosvg saves charts as PNG), for the test path, without recommended
+# packages (pandoc, Tk).
+NOTEBOOK_PACKAGES=(python3-matplotlib python3-cairosvg jupyter-nbconvert python3-ipykernel)
 BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-Release}
 JOBS=$(nproc 2>/dev/null || echo 2)
@@ -77,7 +81,8 @@ case "${1:-}" in
     exit $rc
     ;;
   test)
-    install_deps && install_deps --no-install-recommends -- "${R_PACKAGES[@]}" && build
+    install_deps && install_deps --no-install-recommends -- "${R_PACKAGES[@]}" &&
+      install_deps --no-install-recommends -- "${NOTEBOOK_PACKAGES[@]}" && build
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
     ;;
   build)

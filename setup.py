@@ -38,7 +38,8 @@ def gdal_flags():
 
 
 class BuildWithVersionHeader(build_ext):
-    """Writes util/version.h from src/util/version.h.in before compiling."""
+    """Writes util/version.h from src/util/version.h.in, and the header of the module's Python part,
+    before compiling."""
 
     def build_extensions(self):
         generated = Path(self.build_temp).resolve() / "generated"
@@ -49,6 +50,11 @@ class BuildWithVersionHeader(build_ext):
             header = header.replace(f"@{key}@", value)
         (generated / "util").mkdir(parents=True, exist_ok=True)
         (generated / "util" / "version.h").write_text(header)
+        # The module's Python part, compiled in as text as the CMake build does.
+        notebook = (ROOT / "python" / "vostrel_notebook_source.h.in").read_text()
+        for key, name in {"VOSTREL_NOTEBOOK_SOURCE": "vostrel_notebook.py", "VOSTREL_PLOTS_SOURCE": "vostrel_plots.py"}.items():
+            notebook = notebook.replace(f"@{key}@", (ROOT / "python" / name).read_text())
+        (generated / "vostrel_notebook_source.h").write_text(notebook)
         for extension in self.extensions:
             extension.include_dirs.append(str(generated))
         super().build_extensions()
@@ -59,7 +65,7 @@ def cpp_files(folder):
 
 
 sources = ["python/vostrel_module.cpp", "python/matrix_binding.cpp", "python/density_binding.cpp",
-           "python/landscape_binding.cpp"]
+           "python/landscape_binding.cpp", "python/notebook_binding.cpp"]
 for folder in engine_dirs():
     # The landscape call is no part of the engine (src/CMakeLists.txt): it comes with GDAL below.
     sources += [f for f in cpp_files(folder) if not Path(f).name.startswith("script_landscape")]

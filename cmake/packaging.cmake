@@ -171,8 +171,9 @@ if(TARGET vostrel_python)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}), \
 python3 (<< ${Python_VERSION_MAJOR}.${python_next}), python3-numpy")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
-  # Tables as data frames and plots: optional, the module says what to install when asked.
-  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-pandas, python3-matplotlib")
+  # Tables as data frames, plots and charts saved as PNG: optional, the module says what to
+  # install when asked.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-pandas, python3-matplotlib, python3-cairosvg")
 endif()
 if(TARGET vostrel_r_deb)
   # r/CMakeLists.txt: the R it was built with, its interface (r-api-X) and Rcpp.

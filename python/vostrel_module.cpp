@@ -8,6 +8,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "scripting/script_ensemble.h"
 #include "scripting/script_error.h"
 #include "scripting/script_model.h"
+#include "scripting/script_renumber.h"
 #include "scripting/script_parameters.h"
 #include "scripting/script_results.h"
 #include "scripting/script_run.h"
@@ -27,6 +29,7 @@
 #include "density_binding.h"
 #include "landscape_binding.h"
 #include "matrix_binding.h"
+#include "notebook_binding.h"
 #include "numpy_arrays.h"
 
 namespace py = pybind11;
@@ -148,7 +151,9 @@ TScriptValue ScriptValue(const py::object& value) {
 // results of a run stay with it so that every table can be made again as a data frame.
 class TPyResults {
  public:
-  explicit TPyResults(TScriptResults r) : results_(std::move(r)) {
+  // `model`: a copy of the model that made the results, holding them, for their charts; null
+  // when none could be made.
+  TPyResults(TScriptResults r, std::shared_ptr<TScriptModel> model) : results_(std::move(r)), model_(std::move(model)) {
     for (const std::string& kind : ScriptResultKinds()) items_[py::str(kind)] = TableObject(ScriptResultTable(results_, kind));
     for (auto [kind, curve] : {std::pair{"quasi_extinction_time", &results_.QuasiExtinction},
                                {"quasi_explosion_time", &results_.QuasiExplosion}}) {
@@ -182,11 +187,27 @@ class TPyResults {
   }
   const TScriptResults& Results() const { return results_; }
   const py::dict& Items() const { return items_; }
+  // The model that made the results; raises RunError when there is none.
+  TScriptModel& Model() const {
+    if (!model_) throw EScriptError(TScriptErrorKind::Run, "These results were kept without their model: no charts");
+    return *model_;
+  }
 
  private:
   TScriptResults results_;
   py::dict items_;
+  std::shared_ptr<TScriptModel> model_;
 };
+
+// A copy of the model as it holds its results, for the charts of the results after the model
+// changes or runs again; null when the model cannot be copied (the results stay usable).
+std::shared_ptr<TScriptModel> ModelOfResults(TScriptModel& model) {
+  try {
+    return model.Copy();
+  } catch (const EScriptError&) {
+    return nullptr;
+  }
+}
 
 py::dict EigenDict(const TScriptEigen& e) {
   py::dict d;
@@ -264,7 +285,7 @@ TPyResults RunModel(TScriptModel& model, const py::object& seed, const py::objec
   // They point at the caller's line: one level above the argument-checking wrapper of run().
   for (const std::string& text : results.Warnings)
     if (PyErr_WarnEx(RunWarning, text.c_str(), 2) != 0) throw py::error_already_set();
-  return TPyResults(std::move(results));
+  return TPyResults(std::move(results), ModelOfResults(model));
 }
 
 // A study table as {column: numpy array} (Rank as int64), the Parameter column of a
@@ -410,7 +431,10 @@ upper). Numbers: expected_minimum_abundance, total_harvest, final_abundance_perc
 replications, duration, seed, interrupted, messages; abundances (run(abundances=True), else None).
 
 results.to_frame(kind) makes a table a pandas DataFrame with the same columns (time,
-population and stage as integers); results.table(kind) gives them as a dict of arrays. R's
+population and stage as integers); results.table(kind) gives them as a dict of arrays.
+results.chart(kind) is the program's chart of a result kind (a vostrel.Chart, shown inline in a
+notebook); results.plot(kind) draws a table with matplotlib. A notebook shows the headline risks
+as a table. R's
 vostrel_run() returns the same tables as data frames with the same names.)")
           .def("__getitem__", [](const TPyResults& self, const py::object& key) { return self.Items()[key]; })
           .def("__iter__", [](const TPyResults& self) { return self.Items().attr("__iter__")(); })
@@ -446,6 +470,14 @@ vostrel_run() returns the same tables as data frames with the same names.)")
                 return pandas.attr("DataFrame")(table);
               },
               py::arg("kind"), "The table of `kind` as a pandas DataFrame (pandas must be installed).")
+          .def(
+              "_chart_svg",
+              [](const TPyResults& self, const py::object& kind, const py::object& index, const py::object& stage,
+                 const py::object& element) { return ChartSvgText(self.Model(), kind, index, stage, element); },
+              py::arg("kind"), py::arg("index") = py::none(), py::arg("stage") = py::none(),
+              py::arg("element") = py::none())
+          .def("_headline", [](const TPyResults& self) { return HeadlineDict(self.Model()); })
+          .def("_facts", [](const TPyResults& self) { return ModelFacts(self.Model()); })
           .def("__repr__", [](const TPyResults& self) {
             const TScriptResults& r = self.Results();
             return "<vostrel.Results: " + std::to_string(r.Replications) + " replications of " +
@@ -557,7 +589,7 @@ replication and raises KeyboardInterrupt. While it lasts the model refuses anoth
 change, save and copy (RunError), from another thread or from a density function. The same seed
 gives the same arrays as a batch run.)")
       .def(
-          "results", [](const TScriptModel& self) { return TPyResults(ScriptModelResults(self)); },
+          "results", [](TScriptModel& self) { return TPyResults(ScriptModelResults(self), ModelOfResults(self)); },
           "The results the model holds (of its last run, or read from its file); \"interrupted\" is True "
           "when they hold fewer replications than their run was to make.")
       .def(
@@ -600,6 +632,14 @@ gives the same arrays as a batch run.)")
                     (HasScriptResults(self.Model()) ? "holds results" : "no results") +
                     (self.Ready() ? "" : ", cannot be run as it stands") + ">";
            })
+      .def(
+          "renumber", [](TScriptModel& self, const std::string& order) { return ScriptRenumber(self, order); },
+          py::arg("order") = "spatial",
+          "Numbers the populations along space (order=\"spatial\": a Hilbert curve over their coordinates), so "
+          "that neighbours have near numbers; a model of hundreds of populations listed in another order "
+          "prepares its correlations slowly. Everything that refers to a population follows it; a run then "
+          "gives each population other random numbers, and the results the model holds are dropped. Returns, "
+          "for each new number, the population's number before.")
       .def("copy", &TScriptModel::Copy,
            "A copy that shares nothing with this model (its parameters and results), under the same file "
            "name: changing one never changes the other. A model is a reference: `b = a` names the same "
@@ -687,9 +727,10 @@ any run; ModelFileError when the file cannot be read; RunError when a run fails.
       },
       py::arg("study"), py::arg("out") = py::none(), py::arg("progress") = py::none(),
       R"(Runs an ensemble study description (JSON; see the user guide's chapter on studies) and returns
-its tables as {name: table}: samples, measures, sensitivity, and sobol (Saltelli design), accepted,
+its tables as {name: table}: samples, measures, sensitivity, risk_curve (the interval extinction
+risk over the samples: Threshold, Mean, Low95, High95), and sobol (Saltelli design), accepted,
 posterior and posterior_histograms (with observations), and "folder", where the files, charts and
-report.htm are. A study stopped half way resumes. A refused description raises ValueError.
+report.htm are; vostrel.plot_study() draws them. A study stopped half way resumes. A refused description raises ValueError.
 progress: called as progress(line) after each sample with a line about it; returning False stops
     the study after that sample and raises RunError. The interpreter lock is released while the
     study runs; Ctrl-C stops it after the sample in progress and raises KeyboardInterrupt. Either
@@ -706,6 +747,7 @@ and IntervalExtinctionRisk. Errors as for sweep().)");
   BindMatrixAnalysis(m);
   BindDensityDependence(m);
   BindLandscape(m);
+  BindNotebook(m);
 
   // pybind11 answers an unknown keyword, a missing argument or one too many with "incompatible
   // function arguments" and the signature; these wrappers answer first, in Python's own words.

@@ -4,6 +4,8 @@
 // windows, and runs the tutorial's sweep of two harvest rates (keeping the scenarios' models)
 // to draw their interval extinction risk over the tutorial's own.
 //   vostrel-screenshots IMAGES_FOLDER WORK_FOLDER [LANDSCAPE_MODEL]
+// From the heath example's maps (examples/landscape), File > New from Habitat Map filled in as
+// the guide's landscape chapter tells and the model it makes, on the map over its suitability.
 // With a model of many populations (make_landscape.py writes one), also the main window's map of
 // it, in the light and in the dark colour scheme.
 // Run it on the offscreen platform (./dev.sh screenshots does) in the light colour scheme: the
@@ -11,9 +13,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
 
@@ -24,6 +29,8 @@
 #include "gui/common/message_boxes.h"
 #include "gui/common/theme_icon.h"
 #include "gui/common/vector_state.h"
+#include "gui/dialogs/common/number_field.h"
+#include "gui/landscape/new_landscape_dialog.h"
 #include "gui/main/main_window.h"
 #include "gui/results/result_window.h"
 #include "model/vostrel.h"
@@ -113,6 +120,36 @@ void Comparison(TScreenDriver& d, const QString& folder) {
   });
 }
 
+// The heath example made into a model in File > New from Habitat Map: the dialog with its
+// preview, then the map of the model over its suitability raster.
+void Heath(TScreenDriver& d, TMainForm& window, const QString& work, const QString& tutorialModel) {
+  // The tutorial's model as saved: nothing to ask before the new model replaces it.
+  if (window.LoadFile(tutorialModel.toStdString()) != kReadOk) return d.Fail("cannot open " + tutorialModel);
+  window.resize(1000, 700);
+  const QDir examples(VOSTREL_EXAMPLES "/landscape");
+  d.Give<TNewLandscapeForm>("File/New from Habitat Map...", [&](TNewLandscapeForm& form) {
+    form.SetSuitability(examples.filePath("heath_suitability.tif"));
+    form.SetTemplate(examples.filePath("heath_template.mp"));
+    form.ThresholdField()->setText("0.45");
+    form.NeighbourhoodField()->setText("75");
+    form.MinimumCellsField()->setText("8");
+    form.DensityField()->setText("1.5");
+    form.FractionField()->setText("0.6");
+    form.DistanceField()->setCurrentIndex(int(TLandscapeDistance::LeastCost));
+    form.ResistanceField()->setText(examples.filePath("heath_resistance.tif"));
+    form.ReachField()->setText("1500");
+    form.SetOutput(QDir(work).filePath("heath"), "heath");
+    while (form.PreviewPending()) {
+      QEventLoop loop;
+      QObject::connect(&form, &TNewLandscapeForm::PreviewShown, &loop, &QEventLoop::quit);
+      if (form.PreviewPending()) loop.exec();
+    }
+    d.Photograph(&form, "new_from_habitat_map.png");
+    form.accept();
+  });
+  MainWindow(d, "Map", "landscape_heath_map.png");
+}
+
 // The map of a landscape as the program first shows it, in a window of a common size.
 void Landscape(TScreenDriver& d, TMainForm& window, const QString& model) {
   window.resize(1000, 700);
@@ -136,6 +173,7 @@ void TakeAll(TScreenDriver& d, TMainForm& window, const QString& work, const QSt
   Result(d, "Time to quasi-extinction", "time_to_quasi_extinction.png");
   Result(d, "Harvest summary", "harvest_summary.png");
   if (Sweep(d, model)) Comparison(d, work);
+  Heath(d, window, work, model);
   if (!landscape.isEmpty()) Landscape(d, window, landscape);
 }
 

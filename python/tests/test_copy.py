@@ -65,10 +65,12 @@ def test_a_study_of_the_model_in_memory_counts_its_unsaved_changes(example):
 def test_repr_says_what_the_model_is(example):
     model = vostrel.load(example("metapopulation_dispersal.mp"))
     name = repr(model.filename)
-    assert repr(model) == f"<vostrel.Model {name}: 4 populations, 2 stages, 500 replications of 100 time steps, no results>"
+    # The first line says what the model is; the lines after it are its summary (test_plots.py).
+    first = repr(model).splitlines()[0]
+    assert first == f"<vostrel.Model {name}: 4 populations, 2 stages, 500 replications of 100 time steps, no results>"
     model.replications = 1
     model.run(seed=1)
-    assert repr(model).endswith("1 replication of 100 time steps, holds results>")
+    assert repr(model).splitlines()[0].endswith("1 replication of 100 time steps, holds results>")
 
 
 def test_a_copy_calls_the_library_the_model_loaded_whatever_the_file_holds_now(ricker):

@@ -70,7 +70,7 @@ def test_results_are_a_read_only_mapping(results):
     assert isinstance(results, Mapping)
     assert set(COLUMNS) <= set(results.keys())
     assert "seed" in results and results.get("nothing") is None
-    assert repr(results) == "<vostrel.Results: 30 replications of 100 time steps, seed 2>"
+    assert repr(results).splitlines()[0] == "<vostrel.Results: 30 replications of 100 time steps, seed 2>"
 
 
 def test_a_sensitivity_rank_is_an_integer(example):

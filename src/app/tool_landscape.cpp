@@ -9,6 +9,7 @@
 
 #include "app/landscape_progress.h"
 #include "landscape/landscape_build.h"
+#include "landscape/landscape_checks.h"
 #include "landscape/landscape_description.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
@@ -38,13 +39,7 @@ int LandscapeTool(const std::string& descriptionFile, const std::string& folderN
     ErrorMsg(d.Template + ": " + e.what());
     return 1;
   }
-  TCommandInputs inputs;
-  inputs.Add(d.File);
-  inputs.AddModel(d.Template, model.get());
-  inputs.Add(d.Suitability);
-  if (!d.Resistance.empty()) inputs.Add(d.Resistance);
-  if (!d.InitialDensity.empty()) inputs.Add(d.InitialDensity);
-  for (const THabitatMap& map : d.HabitatChange) inputs.Add(map.Suitability);
+  const TCommandInputs inputs = LandscapeInputs(d, *model);
 
   TLandscapeOutputs outputs =
       LandscapeOutputs(d, folderName.empty() ? std::filesystem::path(d.File).parent_path().string() : folderName);
@@ -65,12 +60,7 @@ int LandscapeTool(const std::string& descriptionFile, const std::string& folderN
       ErrorMsg(problem);
       return 2;
     }
-    std::vector<std::string> missing = MissingDataFiles(*model, outputs.Model);
-    std::erase_if(missing, [&work](const std::string& name) {
-      return std::any_of(work.Build.Rows.begin(), work.Build.Rows.end(),
-                         [&name](const TLandscapePatchRow& row) { return row.KFile == name; });
-    });
-    if (!missing.empty()) {
+    if (const std::vector<std::string> missing = LandscapeMissingDataFiles(*model, outputs, work); !missing.empty()) {
       ErrorMsg(MissingDataFilesMessage(outputs.Model, missing,
                                        "Copy them into its folder, or write the model beside the template."));
       return 1;

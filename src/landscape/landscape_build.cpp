@@ -151,6 +151,7 @@ bool WriteLandscapeOutputs(const TLandscapeDescription& d, TDocument& document, 
   // Saving prepares the model, which reads its data files beside it: the K files just written
   // and the template's, which the tool found there before writing.
   document.Model().SetFilename(folder.File(d.Name + ".mp"));
+  WholeStageAbundances(document.Model());
   if (Output_Data(document, folder.File(d.Name + ".mp"), TYesNoPrompt::tyNo, true, TLinkAtTarget::Refuse) != kWriteOk)
     return false;
   folder.WriteFile(d.Name + "-patches.csv", LandscapePatchTable(work.Build));

@@ -14,6 +14,7 @@ namespace vostrel {
 
 TPatchMap PatchLandscapeMap(const TPatches& patches, const TPatchMapOptions& options) {
   TPatchMap out;
+  out.map.scale = options.circleScale;
   TOutlineTracer tracer(patches);
   for (const TPatch& patch : patches.patches) {
     const std::vector<int>& of = options.populationOfPatch;

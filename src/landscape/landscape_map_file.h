@@ -23,6 +23,9 @@ struct TPatchMapOptions {
   // The population each patch id became (index: the patch id; 0: none, and the patch is left
   // off the map). Empty: patch i is population i.
   std::vector<int> populationOfPatch;
+  // The population map's circles at this share of their usual size (the map file's SCALE), so
+  // that the patches show around them: a circle's area follows K, not the patch's area.
+  double circleScale = 0.5;
 };
 
 struct TPatchMap {

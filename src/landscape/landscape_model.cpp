@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "config/capacity.h"
+#include "engine/preparation/preparation.h"
 #include "engine/preparation/preparation_run.h"
 #include "landscape/landscape_error.h"
 #include "model/distance_function.h"
@@ -88,6 +89,7 @@ void PlanFutureK(const TLandscapeDescription& d, const TPatches& patches, const 
       row.FutureK.push_back(std::max(k, 0LL));
     }
   }
+  if (d.HabitatChange.empty()) return;  // K is the population's own, without a file
   for (TLandscapePatchRow& row : build.Rows)
     if (row.Population > 0) row.KFile = LandscapeKFolderName(d) + "/Patch-" + std::to_string(row.Patch->id) + ".KCH";
 }
@@ -311,6 +313,25 @@ void ApplyLandscapePopulations(TVostrel& model, const TLandscapeDescription& d, 
     Calc_Matr(model, "C");
   } else {
     FillMatrices(model, populationOf, distances);
+  }
+}
+
+void WholeStageAbundances(TVostrel& model) {
+  Convert(model, model.Filename());
+  const std::size_t stages = std::size_t(model.Stages());
+  std::vector<std::size_t> byRemainder(stages);
+  for (int p = 1; p <= model.Pops; ++p) {
+    double* row = model.StInit[std::size_t(p)];
+    double whole = 0;
+    for (std::size_t s = 1; s <= stages; ++s) whole += std::floor(row[s]);
+    long long left = std::llround(double(model.PopList.Item(p).InitN) - whole);
+    for (std::size_t s = 0; s < stages; ++s) byRemainder[s] = s + 1;
+    // The largest remainders take the individuals left; a tie goes to the earlier stage.
+    std::stable_sort(byRemainder.begin(), byRemainder.end(), [row](std::size_t a, std::size_t b) {
+      return row[a] - std::floor(row[a]) > row[b] - std::floor(row[b]);
+    });
+    for (std::size_t s = 1; s <= stages; ++s) row[s] = std::floor(row[s]);
+    for (std::size_t k = 0; k < stages && left > 0; ++k, --left) row[byRemainder[k]] += 1;
   }
 }
 

@@ -88,4 +88,10 @@ double LandscapeDistanceReach(const TVostrel& model);
 void ApplyLandscapePopulations(TVostrel& model, const TLandscapeDescription& description, TLandscapeBuild& build,
                                const std::vector<TPatchDistance>& distances);
 
+// Every population's stage abundances as whole individuals summing to its initial abundance:
+// the shares model preparation gives them (the template's proportions or the stable
+// distribution) rounded by largest remainder, so that a run does not find fractions of
+// individuals. Prepares the model (its data files must lie beside its file name).
+void WholeStageAbundances(TVostrel& model);
+
 }  // namespace vostrel

@@ -74,7 +74,8 @@ TScriptEnsemble ScriptEnsemble(const std::string& studyFile, const std::string& 
   if (code != 0) throw EScriptError(TScriptErrorKind::Run, error, {error});
   TScriptEnsemble r;
   r.Folder = folder.empty() ? DefaultEnsembleFolder(study) : folder;
-  for (const char* name : {"samples", "measures", "sensitivity", "sobol", "accepted", "posterior", "posterior_histograms"}) {
+  for (const char* name :
+       {"samples", "measures", "sensitivity", "sobol", "accepted", "posterior", "posterior_histograms", "risk_curve"}) {
     TScriptTable table;
     if (ReadTable((std::filesystem::path(r.Folder) / (std::string(name) + ".csv")).string(), table))
       r.Tables.emplace_back(name, std::move(table));

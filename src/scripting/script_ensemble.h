@@ -1,7 +1,8 @@
 #pragma once
 // An ensemble study for a script: runs the study description (resuming a study that was
 // stopped) and hands back its folder and its tables - samples, measures, sensitivity, and
-// sobol, accepted, posterior and posterior_histograms where the study has them - in the long
+// sobol, accepted, posterior, posterior_histograms and risk_curve (the interval extinction risk
+// over the samples, or the accepted ones) where the study has them - in the long
 // form of the other tables (sample numbers whole, names and statuses as texts).
 
 #include <functional>

@@ -7,6 +7,7 @@
 
 #include "ensemble/description_json.h"
 #include "landscape/landscape_build.h"
+#include "landscape/landscape_checks.h"
 #include "landscape/landscape_description.h"
 #include "landscape/value_raster.h"
 #include "modelfile/local_files.h"
@@ -131,19 +132,13 @@ TScriptLandscape ScriptLandscape(const TScriptLandscapeCall& call) {
     Fail(TScriptErrorKind::Value, shown(error));
   std::unique_ptr<TScriptModel> model = TScriptModel::Load(d.Template, false);
 
-  // No output may be one of the inputs, by any name.
-  TCommandInputs inputs;
-  if (fromFile) inputs.Add(d.File);
-  inputs.AddModel(d.Template, &model->Model());
-  inputs.Add(d.Suitability);
+  // No output may be one of the inputs, by any name; every file a key names counts, so a key
+  // added later is covered too.
+  TCommandInputs inputs = LandscapeInputs(d, model->Model());
   AddNamedFiles(keys, folder, inputs);
-  const TLandscapeOutputs outputs = LandscapeOutputs(d, call.Out.empty() ? folder : Absolute(call.Out));
+  TLandscapeOutputs outputs = LandscapeOutputs(d, call.Out.empty() ? folder : Absolute(call.Out));
   if (const std::string problem = inputs.Problem(outputs.Files(), "landscape's output file"); !problem.empty())
     Fail(TScriptErrorKind::Save, shown(problem));
-  if (const std::vector<std::string> missing = MissingDataFiles(model->Model(), outputs.Model); !missing.empty())
-    Fail(TScriptErrorKind::Save,
-         MissingDataFilesMessage(outputs.Model, missing,
-                                 "Copy them into its folder, or write the model beside the template (out=)."));
 
   TLandscapeWork work;
   try {
@@ -153,6 +148,14 @@ TScriptLandscape ScriptLandscape(const TScriptLandscapeCall& call) {
     const std::string text = shown(e.what());
     Fail(TScriptErrorKind::Value, text.rfind(call.Call + ": ", 0) == 0 ? text : call.Call + ": " + text);
   }
+  AddLandscapeKFiles(outputs, work);
+  if (const std::string problem = inputs.Problem(outputs.KFiles, "landscape's output file"); !problem.empty())
+    Fail(TScriptErrorKind::Save, shown(problem));
+  if (const std::vector<std::string> missing = LandscapeMissingDataFiles(model->Model(), outputs, work);
+      !missing.empty())
+    Fail(TScriptErrorKind::Save,
+         MissingDataFilesMessage(outputs.Model, missing,
+                                 "Copy them into its folder, or write the model beside the template (out=)."));
   TScriptMessages messages;
   bool written = false;
   {

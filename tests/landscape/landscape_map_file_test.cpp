@@ -78,6 +78,8 @@ TEST(LandscapePatchMapFile, ReadsBackAsThePiecesFilledByTheirPopulationsAndTheNu
   EXPECT_NEAR(map.texts[1].at.x, kCell, 1e-9);
   EXPECT_NEAR(map.texts[1].at.y, 3.5 * kCell, 1e-9);
   for (const TLandscapeText& text : map.texts) EXPECT_EQ(text.color, 4);
+  // The circles at half their size, so that the patches show around them.
+  EXPECT_EQ(map.scale, 0.5);
 
   options.labels = false;
   WritePatchMapFile(patches, folder, "patches.map", options);

@@ -219,12 +219,22 @@ TEST_F(LandscapeTool, CentresFormulasAndDroppedPatchesMakeAModelThatRunsAndIsWri
     for (int i = 0; i < 3; ++i) v[i] = w[i] / sum;
   }
   for (int s = 1; s <= 3; ++s) EXPECT_NEAR(model.StInit(1, std::size_t(s)), 90 * v[s - 1], 1.0) << s;
+  // In whole individuals summing to the population's 90, so that no run finds fractions of them.
+  for (int p = 1; p <= 2; ++p) {
+    double sum = 0;
+    for (std::size_t s = 1; s <= 3; ++s) {
+      EXPECT_EQ(model.StInit(std::size_t(p), s), std::round(model.StInit(std::size_t(p), s))) << p << "," << s;
+      sum += model.StInit(std::size_t(p), s);
+    }
+    EXPECT_EQ(sum, std::stod(model.PopList.Item(p).InitAbund)) << p;
+  }
 
   const ProgramResult check = home_.Run({modelFile, "--check"});
   EXPECT_EQ(check.exitCode, 0) << check.output;
   EXPECT_NE(check.output.find("Model can be simulated"), std::string::npos) << check.output;
   const ProgramResult run = home_.Run({modelFile, "-RUN=YES"});
   EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.find("should be whole numbers"), std::string::npos) << run.output;
   EXPECT_TRUE(HasStoredResults(ReadFileBytes(modelFile)));
 }
 

@@ -25,8 +25,9 @@ struct TCorrFactorCost {
 // becomes newPos[p] (empty: as numbered).
 TCorrFactorCost CorrFactorCost(const TTriPairMatrix& corr, int n, const std::vector<int>& newPos = {});
 
-// Multiplications per second of the factorization on a common machine, for the time estimate.
-inline constexpr double kCorrFactorProductsPerSecond = 1.5e9;
+// Multiplications per second of the factorization, for the time estimate (measured: 8000
+// populations in random order, 8e10 multiplications in about 130 s on one core).
+inline constexpr double kCorrFactorProductsPerSecond = 6e8;
 
 // The warning that the population order makes the correlation factor expensive: when the
 // model's correlations will be factored (correlated populations, neither none nor all full),

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "editing/renumber_edit.h"
 #include "gui/common/message_boxes.h"
 #include "gui/common/theme_icon.h"
 #include "gui/dialogs/model_editors.h"
@@ -217,6 +218,10 @@ QMenu* TMainForm::CreateModelMenu() {
             });
   AddAction(menu, "Load User &Library", "Load the user library the model names for its density dependence", {},
             [this] { LoadUserLibrary(); });
+  AddAction(menu, "Re&number Populations...", "Number the populations along space, so that neighbours have near numbers",
+            {}, [this] {
+              if (RenumberPopulationsOnRequest(FDocument)) ModelEdited();
+            });
   return menu;
 }
 
@@ -263,6 +268,7 @@ void TMainForm::UpdateMenus() {
   FOutOfDateNotice->setEnabled(false);
   FOutOfDateSeparator->setVisible(outOfDate);
   Action("Model/Load User Library")->setEnabled(m.HasUserDefinedDensityDependence() && !m.DllLoaded());
+  Action("Model/Renumber Populations...")->setEnabled(m.Pops > 1);
   Action("Model/Matrix Analysis...")->setEnabled(m.Pops > 0 && m.Stages() > 1);
   Action("View/Clear Habitat Raster")->setEnabled(!FMap->HabitatRaster().isEmpty());
 }
