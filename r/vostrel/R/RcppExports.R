@@ -13,6 +13,10 @@
     .Call(`_vostrel_vs_set_density_dependence`, model, population, fun)
 }
 
+.vs_headline <- function(model) {
+    .Call(`_vostrel_vs_headline`, model)
+}
+
 .vs_landscape <- function(description, keys, rasters, out) {
     .Call(`_vostrel_vs_landscape`, description, keys, rasters, out)
 }

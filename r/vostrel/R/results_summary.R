@@ -9,15 +9,30 @@
   c(probability = at(curve$probability), lower = at(curve$lower), upper = at(curve$upper))
 }
 
-summary.vostrel_results <- function(object, ...) {
+# The risks at the threshold with their limits: the engine's headline numbers kept with the
+# results (those a sweep's table and the Python module give); results made without a run (no
+# headline) read them off their risk curves.
+.headline_risks <- function(object) {
+  h <- attr(object, "headline")
+  if (!is.null(h)) {
+    return(list(threshold = h$threshold, risks = data.frame(
+      probability = c(h$interval_risk, h$terminal_risk), lower = c(h$interval_lower, h$terminal_lower),
+      upper = c(h$interval_upper, h$terminal_upper), row.names = c("interval_extinction", "terminal_extinction"))))
+  }
   threshold <- attr(object, "threshold") %||% 0
   risks <- rbind(interval_extinction = .risk_at(object$interval_extinction, threshold),
                  terminal_extinction = .risk_at(object$terminal_extinction, threshold))
+  list(threshold = threshold, risks = as.data.frame(risks))
+}
+
+summary.vostrel_results <- function(object, ...) {
+  headline <- .headline_risks(object)
+  percentiles <- object$final_abundance_percentiles
+  if (length(percentiles)) names(percentiles) <- c("5%", "25%", "50%", "75%", "95%")
   structure(list(replications = object$replications, duration = object$duration, seed = object$seed,
-                 interrupted = object$interrupted, threshold = threshold, risks = as.data.frame(risks),
+                 interrupted = object$interrupted, threshold = headline$threshold, risks = headline$risks,
                  expected_minimum_abundance = object$expected_minimum_abundance,
-                 final_abundance_percentiles = stats::setNames(object$final_abundance_percentiles,
-                                                               if (length(object$final_abundance_percentiles)) c("5%", "25%", "50%", "75%", "95%"))),
+                 final_abundance_percentiles = percentiles),
             class = "summary.vostrel_results")
 }
 

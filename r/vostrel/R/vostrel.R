@@ -135,11 +135,11 @@ vostrel_run <- function(model, seed = NULL, workers = 0L, progress = NULL, abund
 
 vostrel_results <- function(model) .classed_results(.check(.vs_results(.model(model, sys.call()))), model)
 
-# Results know the model that holds them (for its charts) and its quasi-extinction threshold
-# (for the headline risks of their summary).
+# Results know the model that holds them (for its charts) and keep the headline numbers of
+# their summary, taken now (a later run of the model changes what it holds).
 .classed_results <- function(results, model) {
   attr(results, "model") <- model
-  attr(results, "threshold") <- vostrel_get(model, "quasi_extinction_threshold")
+  attr(results, "headline") <- .check(.vs_headline(model))
   class(results) <- "vostrel_results"
   results
 }

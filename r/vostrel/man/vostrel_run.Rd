@@ -64,8 +64,9 @@ run's \code{messages}. The data frames have the columns of the Python module's
 \code{results.to_frame(kind)}; \code{time}, \code{population} and \code{stage} are integers.
 
 \code{summary} gives the headline numbers, which \code{print} shows: the interval and
-terminal extinction risks at the model's quasi-extinction threshold with their 95\% confidence
-limits (read off the risk curves linearly between their nearest thresholds), the expected
+terminal extinction risks at the model's quasi-extinction threshold (the shares of replications
+whose total fell to or below it at any time, or at the end) with the 95\% band of the risk
+curves around them, as the sweeps' tables and the Python module give them, the expected
 minimum abundance and the final abundance at the 5, 25, 50, 75 and 95\% levels.
 
 Each warning of the run (an overflow, a truncation, inconsistent density dependence) is also

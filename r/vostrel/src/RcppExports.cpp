@@ -48,6 +48,17 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
+// vs_headline
+SEXP vs_headline(SEXP model);
+RcppExport SEXP _vostrel_vs_headline(SEXP modelSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< SEXP >::type model(modelSEXP);
+    rcpp_result_gen = Rcpp::wrap(vs_headline(model));
+    return rcpp_result_gen;
+END_RCPP
+}
 // vs_landscape
 SEXP vs_landscape(std::string description, List keys, List rasters, std::string out);
 RcppExport SEXP _vostrel_vs_landscape(SEXP descriptionSEXP, SEXP keysSEXP, SEXP rastersSEXP, SEXP outSEXP) {
@@ -290,6 +301,7 @@ static const R_CallMethodDef CallEntries[] = {
     {"_vostrel_vs_chart", (DL_FUNC) &_vostrel_vs_chart, 5},
     {"_vostrel_vs_chart_kinds", (DL_FUNC) &_vostrel_vs_chart_kinds, 0},
     {"_vostrel_vs_set_density_dependence", (DL_FUNC) &_vostrel_vs_set_density_dependence, 3},
+    {"_vostrel_vs_headline", (DL_FUNC) &_vostrel_vs_headline, 1},
     {"_vostrel_vs_landscape", (DL_FUNC) &_vostrel_vs_landscape, 4},
     {"_vostrel_vs_load", (DL_FUNC) &_vostrel_vs_load, 2},
     {"_vostrel_vs_copy", (DL_FUNC) &_vostrel_vs_copy, 1},

@@ -203,11 +203,26 @@ test_that("the summary of results reads the risks at the threshold between the c
   expect_match(text, "Terminal extinction risk at 150 individuals: 20.0%", all = FALSE)
   expect_match(text, "Expected minimum abundance: 123.25", all = FALSE)
   expect_match(text, "5, 25, 50, 75 and 95% levels: 10 20 30 40 50", all = FALSE)
-  # a real run's summary is taken at its model's quasi-extinction threshold
+})
+
+test_that("a run's summary gives the shares of replications at or below the threshold", {
   model <- vostrel_load(file.path(examples_dir(), "fen_skink.mp"))
-  vostrel_set(model, "replications", value = 20)
-  real <- quiet_run(model, seed = 3)
-  expect_equal(summary(real)$threshold, vostrel_get(model, "quasi_extinction_threshold"))
+  vostrel_set(model, "replications", value = 100)
+  real <- quiet_run(model, seed = 3, abundances = TRUE)
+  s <- summary(real)
+  threshold <- vostrel_get(model, "quasi_extinction_threshold")
+  expect_equal(s$threshold, threshold)
+  totals <- apply(real$abundances, c(1, 3), sum)  # replication x time
+  interval <- mean(apply(totals, 1, min) <= threshold)
+  terminal <- mean(totals[, ncol(totals)] <= threshold)
+  expect_gt(interval, terminal)  # the fixture has both kinds of risk, and they differ
+  expect_equal(s$risks["interval_extinction", "probability"], interval)
+  expect_equal(s$risks["terminal_extinction", "probability"], terminal)
+  expect_true(all(s$risks$lower <= s$risks$probability & s$risks$probability <= s$risks$upper))
+  # kept from the run: a later run of the model does not change them
+  vostrel_set(model, "replications", value = 10)
+  quiet_run(model, seed = 4)
+  expect_identical(summary(real)$risks, s$risks)
 })
 
 test_that("a model prints its title and the lambda of each population's stage matrix", {
