@@ -78,14 +78,13 @@ autoplot.vostrel_ensemble <- function(object, kind = c("risk", "prcc", "src", "p
   gg <- asNamespace("ggplot2")
   aes <- gg$aes
   if (kind == "risk") {
-    risks <- .ensemble_risks(object)
-    if (is.null(risks)) .fail("value", "the study holds no risk curves of its samples", call)
-    band <- .risk_band(risks)
+    band <- .risk_band(object)
+    if (is.null(band)) .fail("value", "the study holds no risk curves of its samples", call)
     return(gg$ggplot(band, aes(x = .data$threshold, y = .data$mean)) +
              gg$geom_ribbon(aes(ymin = .data$lower, ymax = .data$upper), alpha = 0.25, fill = .palette[1]) +
              gg$geom_line(colour = .palette[1], linewidth = 0.9) +
              gg$labs(x = "Threshold abundance (individuals)", y = "Probability",
-                     title = "Interval extinction risk over the ensemble", caption = "band: 5% to 95% of the samples"))
+                     title = .risk_title(object), caption = "band: 95% range of the samples"))
   }
   if (kind == "posterior") {
     h <- object$posterior_histograms

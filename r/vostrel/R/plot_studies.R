@@ -13,25 +13,36 @@
              probability = unlist(m[ok, columns], use.names = FALSE))
 }
 
-# The mean risk at each threshold over the samples, with the band of the central 90% of them.
-.risk_band <- function(risks) {
+# The interval extinction risk over the study: the program's own curve (over the accepted
+# samples where the study is calibrated, weighted) when the study wrote it; else the mean over
+# the samples that ran with the range of the central 95% of them.
+.risk_band <- function(x) {
+  t <- x$risk_curve
+  if (!is.null(t) && nrow(t)) {
+    return(data.frame(threshold = t$Threshold, mean = t$Mean, lower = t$Low95, upper = t$High95))
+  }
+  risks <- .ensemble_risks(x)
+  if (is.null(risks)) return(NULL)
   by <- split(risks$probability, risks$threshold)
   data.frame(threshold = as.numeric(names(by)), mean = vapply(by, mean, 0),
-             lower = vapply(by, stats::quantile, 0, probs = 0.05, names = FALSE),
-             upper = vapply(by, stats::quantile, 0, probs = 0.95, names = FALSE), row.names = NULL)
+             lower = vapply(by, stats::quantile, 0, probs = 0.025, names = FALSE),
+             upper = vapply(by, stats::quantile, 0, probs = 0.975, names = FALSE), row.names = NULL)
+}
+
+.risk_title <- function(x) {
+  paste("Interval extinction risk of the", if (!is.null(x$accepted)) "accepted samples" else "ensemble")
 }
 
 .plot_ensemble_risk <- function(x, main, call) {
-  risks <- .ensemble_risks(x)
-  if (is.null(risks)) .fail("value", "the study holds no risk curves of its samples", call)
-  band <- .risk_band(risks)
-  graphics::plot(range(band$threshold), c(0, 1), type = "n", las = 1, main = main %||% "Interval extinction risk over the ensemble",
+  band <- .risk_band(x)
+  if (is.null(band)) .fail("value", "the study holds no risk curves of its samples", call)
+  graphics::plot(range(band$threshold), c(0, 1), type = "n", las = 1, main = main %||% .risk_title(x),
                  xlab = "Threshold abundance (individuals)", ylab = "Probability")
   graphics::grid(col = "grey88", lty = 1)
   graphics::polygon(c(band$threshold, rev(band$threshold)), c(band$lower, rev(band$upper)),
                     col = .translucent(.palette[1]), border = NA)
   graphics::lines(band$threshold, band$mean, col = .palette[1], lwd = 2)
-  graphics::legend("topleft", legend = c("mean over the samples", "5% to 95% of the samples"),
+  graphics::legend("topleft", legend = c("mean", "95% range of the samples"),
                    col = c(.palette[1], NA), lwd = c(2, NA), fill = c(NA, .translucent(.palette[1])), border = NA,
                    bty = "n", cex = 0.85)
   invisible(band)

@@ -29,9 +29,9 @@ vostrel_plot(runs, kind = "trajectory", labels = NULL, main = NULL)
     band between its 95\% confidence limits); \code{"final_stages"}, \code{"local_occupancy"}
     and \code{"local_extinction_duration"} (bars of the mean with whiskers of one standard
     deviation and triangles at the minimum and maximum); \code{"population_trajectories"} (the
-    mean abundance of each population). For a study: \code{"risk"}, the interval extinction
-    risk curve averaged over the samples that ran, with the band in which the central 90\% of
-    them lie; \code{"prcc"} and \code{"src"}, the parameters' partial rank correlation or
+    mean abundance of each population). For a study: \code{"risk"}, the study's interval extinction
+    risk curve (over the accepted samples, weighted, where it is calibrated on observations):
+    the mean with the range of 95\% of the samples; \code{"prcc"} and \code{"src"}, the parameters' partial rank correlation or
     standardised regression coefficients with each measure; \code{"posterior"}, the
     histograms of a calibration's posterior distributions. For an analysis: heat maps of the
     \code{"elasticities"} or \code{"sensitivities"} of the dominant eigenvalue, or the

@@ -127,14 +127,15 @@ hand_ensemble <- function() {
             class = "vostrel_ensemble")
 }
 
-test_that("the ensemble's risk band is the mean and the central 90% of the samples that ran", {
+test_that("without the study's risk curve, the band is the mean and the central 95% of the samples that ran", {
   null_device()
   band <- plot(hand_ensemble(), kind = "risk")
   expect_equal(band$threshold, c(0, 50.5))
   expect_equal(band$mean, c(0.1, 0.7))
-  # type-7 quantiles of three values by hand: 5% lies a tenth of the way from the first to the second
-  expect_equal(band$lower, c(0.01, 0.44))
-  expect_equal(band$upper, c(0.19, 0.89))
+  # type-7 quantiles of three values by hand: 2.5% lies a twentieth of the way from the first to
+  # the second, 97.5% nineteen twentieths of the way from the second to the third
+  expect_equal(band$lower, c(0.005, 0.42))
+  expect_equal(band$upper, c(0.195, 0.895))
   prcc <- plot(hand_ensemble(), kind = "prcc")
   expect_identical(prcc$PRCC, c(0.6, -0.3, 0.2))
   expect_error(plot(hand_ensemble(), kind = "posterior"), "no posterior", class = "vostrel_value_error")
@@ -146,8 +147,15 @@ test_that("a real ensemble's plots draw its tables", {
   r <- vostrel_ensemble(study)
   expect_s3_class(r, "vostrel_ensemble")
   band <- plot(r, kind = "risk")
-  first <- grep("^IntervalRisk", names(r$measures))[1]
-  expect_equal(band$mean[1], mean(r$measures[[first]][r$measures$Status == "ok"]))
+  # the study's own curve, as the program wrote it
+  expect_equal(band, setNames(r$risk_curve[c("Threshold", "Mean", "Low95", "High95")],
+                              c("threshold", "mean", "lower", "upper")), ignore_attr = TRUE)
+  # without calibration its mean is the plain mean over the samples
+  columns <- grep("^IntervalRisk[^0-9]*[0-9]", names(r$measures))
+  expect_equal(length(columns), nrow(band))
+  k <- which.max(band$mean * (1 - band$mean))  # the threshold where the samples differ most
+  expect_gt(band$mean[k], 0)
+  expect_equal(band$mean[k], mean(r$measures[[columns[k]]][r$measures$Status == "ok"]), tolerance = 1e-6)
   expect_identical(plot(r, kind = "src")$SRC, r$sensitivity$SRC)
 })
 
