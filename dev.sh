@@ -18,8 +18,11 @@ PACKAGES=(build-essential cmake make pkg-config ccache python3
           python3-dev python3-pybind11 python3-numpy python3-pytest python3-build python3-venv python3-pandas
           python3-sphinx)
 # The R package's build and tests (and the package r-cran-vostrel), installed for the test and
-# package paths only and without recommended packages (36 packages, about 30 s).
-R_PACKAGES=(r-base-core r-cran-rcpp r-cran-testthat)
+# package paths only and without recommended packages; knitr, rmarkdown and pandoc build its
+# vignette, ggplot2 and rsvg serve its plots and PNG charts, qpdf and devscripts (checkbashisms)
+# its CRAN check.
+R_PACKAGES=(r-base-core r-cran-rcpp r-cran-testthat
+            r-cran-knitr r-cran-rmarkdown pandoc r-cran-ggplot2 r-cran-rsvg qpdf devscripts)
 # The screenshots' font and toolbar icons: the offscreen platform draws with the fonts fontconfig
 # finds and the icon theme the program falls back on.
 SCREENSHOT_PACKAGES=(fonts-dejavu-core adwaita-icon-theme)

@@ -74,7 +74,7 @@ list(JOIN without_gdal " \\\n  " WITHOUT_GDAL_OBJECTS)
 # R's configure makes src/Makevars of src/Makevars.in.
 file(REMOVE ${package}/src/Makevars)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Makevars.in ${package}/src/Makevars.in @ONLY)
-file(COPY ${CMAKE_CURRENT_LIST_DIR}/configure DESTINATION ${package}
+file(COPY ${CMAKE_CURRENT_LIST_DIR}/configure ${CMAKE_CURRENT_LIST_DIR}/cleanup DESTINATION ${package}
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 file(COPY ${CMAKE_CURRENT_LIST_DIR}/COPYRIGHTS DESTINATION ${package}/inst)
 file(COPY ${EXAMPLES} DESTINATION ${package}/inst/examples)

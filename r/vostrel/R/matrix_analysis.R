@@ -14,11 +14,13 @@ vostrel_analyse <- function(x, population = 1, fecundity = NULL, start = NULL, l
   if (inherits(x, "vostrel_model")) {
     other <- if (is.null(ltre)) 0L else as.integer(ltre)
     other_step <- if (is.null(ltre_step)) 0L else as.integer(ltre_step)
-    return(.check(.vs_analyse_population(x, as.integer(population), other, as.integer(step), other_step)))
+    return(.analysis(.check(.vs_analyse_population(x, as.integer(population), other, as.integer(step), other_step))))
   }
   x <- .square_matrix(x, "matrix")
   if (!is.null(fecundity)) fecundity <- .square_matrix(fecundity, "fecundity")
   if (!is.null(ltre)) ltre <- .square_matrix(ltre, "ltre")
   start <- if (is.null(start)) numeric(0) else as.numeric(start)
-  .check(.vs_analyse_matrix(x, fecundity, start, ltre))
+  .analysis(.check(.vs_analyse_matrix(x, fecundity, start, ltre)))
 }
+
+.analysis <- function(a) structure(a, class = "vostrel_analysis")

@@ -72,8 +72,10 @@ vostrel_load <- function(path, allow_library = FALSE) {
   .check(.vs_load(path.expand(.string(path, "path", call)), .flag(allow_library, "allow_library", call)))
 }
 
-vostrel_save <- function(model, path, results = TRUE, copy_data = FALSE) {
+# Saves a model file, or a chart from vostrel_chart() as SVG or PNG (by the file's extension).
+vostrel_save <- function(model, path, results = TRUE, copy_data = FALSE, width = NULL) {
   call <- sys.call()
+  if (inherits(model, "vostrel_chart")) return(.save_chart(model, path, width, call))
   .check(.vs_save(.model(model, call), path.expand(.string(path, "path", call)), .flag(results, "results", call),
                   .flag(copy_data, "copy_data", call)))
   invisible(model)
@@ -128,10 +130,19 @@ vostrel_run <- function(model, seed = NULL, workers = 0L, progress = NULL, abund
                             .flag(abundances, "abundances", call)))
   .warn(results$warnings, call)
   results$warnings <- NULL
-  results
+  .classed_results(results, model)
 }
 
-vostrel_results <- function(model) .check(.vs_results(.model(model, sys.call())))
+vostrel_results <- function(model) .classed_results(.check(.vs_results(.model(model, sys.call()))), model)
+
+# Results know the model that holds them (for its charts) and keep the headline numbers of
+# their summary, taken now (a later run of the model changes what it holds).
+.classed_results <- function(results, model) {
+  attr(results, "model") <- model
+  attr(results, "headline") <- .check(.vs_headline(model))
+  class(results) <- "vostrel_results"
+  results
+}
 
 vostrel_eigen <- function(model, population = 1) {
   call <- sys.call()
@@ -180,7 +191,7 @@ vostrel_ensemble <- function(study, out = NULL, progress = NULL) {
   if (!is.null(out) && (!is.character(out) || length(out) != 1 || is.na(out))) .fail("type", "out must be a folder's path", call)
   if (!is.null(progress) && !is.function(progress)) .fail("type", "progress must be a function or NULL", call)
   r <- .check(.vs_ensemble(path.expand(study), if (is.null(out)) "" else path.expand(out), progress))
-  c(list(folder = r$folder), r$tables)
+  structure(c(list(folder = r$folder), r$tables), class = "vostrel_ensemble")
 }
 
 vostrel_sensitivity <- function(model, names = NULL, change = 0.1, seed = 1, workers = 0L) {
@@ -193,11 +204,19 @@ vostrel_sensitivity <- function(model, names = NULL, change = 0.1, seed = 1, wor
                          as.integer(.whole(workers, "workers", call, min = 0))))
 }
 
+# The dominant eigenvalue of each population's stage matrix (NA where it has none to analyse).
+.lambdas <- function(model, populations) {
+  vapply(seq_len(populations), function(p) tryCatch(vostrel_eigen(model, p)$lambda, vostrel_error = function(e) NA_real_), 0)
+}
+
 print.vostrel_model <- function(x, ...) {
   info <- .check(.vs_info(x))
   cat("Vostrel model", info$filename, "\n")
+  if (nzchar(info$title)) cat(" ", info$title, "\n")
   cat(" ", length(info$populations), "population(s),", info$stages, "stage(s),",
       info$replications, "replications of", info$duration, "time steps\n")
+  lambda <- .lambdas(x, length(info$populations))
+  cat("  lambda of the stage matrices:", paste0(info$populations, " ", format(lambda, digits = 4), collapse = ", "), "\n")
   cat(" ", if (info$ready) "ready to run" else "cannot be run as it stands",
       if (info$has_results) "(holds results)" else "", "\n")
   invisible(x)
@@ -213,6 +232,7 @@ summary.vostrel_model <- function(object, ...) {
     carrying_capacity = vapply(seq_along(info$populations), function(p) {
       format(vostrel_get(object, "carrying_capacity", p))
     }, ""),
+    lambda = .lambdas(object, length(info$populations)),
     stringsAsFactors = FALSE
   )
   structure(c(info, list(table = populations)), class = "summary.vostrel_model")
@@ -220,8 +240,9 @@ summary.vostrel_model <- function(object, ...) {
 
 print.summary.vostrel_model <- function(x, ...) {
   cat("Vostrel model", x$filename, "\n")
+  if (nzchar(x$title)) cat("Title:", x$title, "\n")
   cat("Replications:", x$replications, "  Duration:", x$duration, "  Stages:", x$stages, "\n")
-  print(x$table, row.names = FALSE)
+  print(x$table, row.names = FALSE, digits = 4)
   if (length(x$messages)) cat("Messages:\n", paste0("  ", x$messages, "\n"), sep = "")
   invisible(x)
 }

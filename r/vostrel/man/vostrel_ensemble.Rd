@@ -32,7 +32,8 @@ A list of \code{folder} (where the files, charts and report.htm are) and data fr
 model <- system.file("examples", "single_population.mp", package = "vostrel")
 study <- tempfile(fileext = ".json")
 writeLines(sprintf('{"model": "\%s", "samples": 4, "replications": 10, "workers": 1,
-  "parameters": [{"name": "K@1", "distribution": "uniform", "min": 200, "max": 600}]}', model), study)
+  "parameters": [{"name": "K@1", "distribution": "uniform",
+                  "min": 200, "max": 600}]}', model), study)
 r <- vostrel_ensemble(study, out = tempfile())
 r$sensitivity
 }

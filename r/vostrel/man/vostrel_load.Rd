@@ -23,8 +23,10 @@ vostrel_load(path, allow_library = FALSE)
 }
 \value{
 A model object of class \code{vostrel_model} (a reference: changes made with
-\code{\link{vostrel_set}} or a run change it in place). \code{summary} gives its
-file name, sizes, readiness, the reader's messages and a table of its populations.
+\code{\link{vostrel_set}} or a run change it in place). \code{print} shows its title, sizes
+and the dominant eigenvalue (lambda) of each population's stage matrix. \code{summary} gives
+its file name, title, sizes, readiness, the reader's messages and a table of its populations
+(initial abundance, carrying capacity and lambda).
 }
 \section{Errors}{
 A file that cannot be read signals a \code{vostrel_read_error} whose \code{code} is

@@ -1,6 +1,9 @@
 \name{vostrel_run}
 \alias{vostrel_run}
 \alias{vostrel_results}
+\alias{print.vostrel_results}
+\alias{summary.vostrel_results}
+\alias{print.summary.vostrel_results}
 \title{Run the simulation of a model}
 \description{
 Runs the stochastic simulation of the model as it stands and returns its results;
@@ -11,9 +14,14 @@ from its file, e.g. after a batch run).
 \usage{
 vostrel_run(model, seed = NULL, workers = 0L, progress = NULL, abundances = FALSE)
 vostrel_results(model)
+\method{print}{vostrel_results}(x, ...)
+\method{summary}{vostrel_results}(object, ...)
+\method{print}{summary.vostrel_results}(x, ...)
 }
 \arguments{
   \item{model}{a model from \code{\link{vostrel_load}}.}
+  \item{x, object}{results (or their summary).}
+  \item{...}{not used.}
   \item{seed}{the run seed, 1 to 2147483647; \code{NULL} or 0 takes one from the clock
     (returned as \code{seed}). The same seed gives the same numbers as a batch run.}
   \item{workers}{threads simulating replications (0, the default: one per core, as the
@@ -35,7 +43,8 @@ the replications done. While the run lasts, the model refuses another run and ev
 (a \code{vostrel_run_error}), from its density function say.
 }
 \value{
-A list: \code{trajectory}, \code{occupancy} and \code{harvest}, data frames of
+A list of class \code{"vostrel_results"} (\code{\link{vostrel_plot}} draws its tables,
+\code{\link{vostrel_chart}} the program's charts of them): \code{trajectory}, \code{occupancy} and \code{harvest}, data frames of
 \code{time}, \code{mean}, \code{sd}, \code{minimum} and \code{maximum} per time step;
 \code{interval_extinction}, \code{terminal_extinction}, \code{interval_explosion} and
 \code{terminal_explosion}, data frames of \code{threshold}, \code{probability} and its
@@ -53,6 +62,12 @@ A list: \code{trajectory}, \code{occupancy} and \code{harvest}, data frames of
 \code{NULL}); \code{replications}, \code{duration}, \code{seed}, \code{interrupted} and the
 run's \code{messages}. The data frames have the columns of the Python module's
 \code{results.to_frame(kind)}; \code{time}, \code{population} and \code{stage} are integers.
+
+\code{summary} gives the headline numbers, which \code{print} shows: the interval and
+terminal extinction risks at the model's quasi-extinction threshold (the shares of replications
+whose total fell to or below it at any time, or at the end) with the 95\% band of the risk
+curves around them, as the sweeps' tables and the Python module give them, the expected
+minimum abundance and the final abundance at the 5, 25, 50, 75 and 95\% levels.
 
 Each warning of the run (an overflow, a truncation, inconsistent density dependence) is also
 signalled as a warning condition of class \code{vostrel_run_warning}. A model that cannot be

@@ -10,6 +10,31 @@ Rcpp::Rostream<true>&  Rcpp::Rcout = Rcpp::Rcpp_cout_get();
 Rcpp::Rostream<false>& Rcpp::Rcerr = Rcpp::Rcpp_cerr_get();
 #endif
 
+// vs_chart
+SEXP vs_chart(SEXP model, std::string kind, int index, int stage, std::vector<int> element);
+RcppExport SEXP _vostrel_vs_chart(SEXP modelSEXP, SEXP kindSEXP, SEXP indexSEXP, SEXP stageSEXP, SEXP elementSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< SEXP >::type model(modelSEXP);
+    Rcpp::traits::input_parameter< std::string >::type kind(kindSEXP);
+    Rcpp::traits::input_parameter< int >::type index(indexSEXP);
+    Rcpp::traits::input_parameter< int >::type stage(stageSEXP);
+    Rcpp::traits::input_parameter< std::vector<int> >::type element(elementSEXP);
+    rcpp_result_gen = Rcpp::wrap(vs_chart(model, kind, index, stage, element));
+    return rcpp_result_gen;
+END_RCPP
+}
+// vs_chart_kinds
+DataFrame vs_chart_kinds();
+RcppExport SEXP _vostrel_vs_chart_kinds() {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    rcpp_result_gen = Rcpp::wrap(vs_chart_kinds());
+    return rcpp_result_gen;
+END_RCPP
+}
 // vs_set_density_dependence
 SEXP vs_set_density_dependence(SEXP model, int population, Nullable<Function> fun);
 RcppExport SEXP _vostrel_vs_set_density_dependence(SEXP modelSEXP, SEXP populationSEXP, SEXP funSEXP) {
@@ -20,6 +45,17 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< int >::type population(populationSEXP);
     Rcpp::traits::input_parameter< Nullable<Function> >::type fun(funSEXP);
     rcpp_result_gen = Rcpp::wrap(vs_set_density_dependence(model, population, fun));
+    return rcpp_result_gen;
+END_RCPP
+}
+// vs_headline
+SEXP vs_headline(SEXP model);
+RcppExport SEXP _vostrel_vs_headline(SEXP modelSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< SEXP >::type model(modelSEXP);
+    rcpp_result_gen = Rcpp::wrap(vs_headline(model));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -262,7 +298,10 @@ END_RCPP
 }
 
 static const R_CallMethodDef CallEntries[] = {
+    {"_vostrel_vs_chart", (DL_FUNC) &_vostrel_vs_chart, 5},
+    {"_vostrel_vs_chart_kinds", (DL_FUNC) &_vostrel_vs_chart_kinds, 0},
     {"_vostrel_vs_set_density_dependence", (DL_FUNC) &_vostrel_vs_set_density_dependence, 3},
+    {"_vostrel_vs_headline", (DL_FUNC) &_vostrel_vs_headline, 1},
     {"_vostrel_vs_landscape", (DL_FUNC) &_vostrel_vs_landscape, 4},
     {"_vostrel_vs_load", (DL_FUNC) &_vostrel_vs_load, 2},
     {"_vostrel_vs_copy", (DL_FUNC) &_vostrel_vs_copy, 1},

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/vostrel.h"
 #include "scripting/script_analysis.h"
 #include "scripting/script_ensemble.h"
 #include "scripting/script_error.h"
@@ -150,7 +151,7 @@ SEXP vs_info(SEXP model) {
     std::vector<std::string> names;
     for (int p = 1; p <= m.Populations(); ++p)
       names.push_back(std::get<std::string>(vostrel::GetScriptParameter(m, "population_name", {p})));
-    return List::create(_["filename"] = m.Filename(), _["read_code"] = m.ReadCode(), _["ready"] = m.Ready(),
+    return List::create(_["filename"] = m.Filename(), _["title"] = m.Model().Title, _["read_code"] = m.ReadCode(), _["ready"] = m.Ready(),
                         _["populations"] = wrap(names), _["stages"] = m.Stages(),
                         _["replications"] = Value(vostrel::GetScriptParameter(m, "replications", {})),
                         _["duration"] = Value(vostrel::GetScriptParameter(m, "duration", {})),

@@ -43,3 +43,15 @@ ricker_copy <- function() {
   file.copy(library, file.path(folder, "ricker.so"))
   file.path(folder, "ricker.mp")
 }
+
+# A study of six samples of K on a copy of the single-population example, in a folder of its own.
+small_ensemble_study <- function() {
+  dir <- tempfile("ensemble-")
+  dir.create(dir)
+  file.copy(file.path(examples_dir(), "single_population.mp"), file.path(dir, "model.mp"))
+  study <- file.path(dir, "study.json")
+  writeLines('{"model": "model.mp", "samples": 6, "replications": 10, "workers": 1, "seed": 3,
+    "parameters": [{"name": "K@1", "distribution": "uniform", "min": 200, "max": 600}],
+    "measures": ["FinalAbundance"]}', study)
+  study
+}

@@ -70,18 +70,6 @@ test_that("three values are three scenarios, and grid values carry no binary noi
   expect_identical(grid[["RelSur@all"]], c(0.1, 0.2, 0.3, 0.4, 0.5))
 })
 
-# A study of six samples of K on a copy of the single-population example, in a folder of its own.
-small_ensemble_study <- function() {
-  dir <- tempfile("ensemble-")
-  dir.create(dir)
-  file.copy(file.path(examples_dir(), "single_population.mp"), file.path(dir, "model.mp"))
-  study <- file.path(dir, "study.json")
-  writeLines('{"model": "model.mp", "samples": 6, "replications": 10, "workers": 1, "seed": 3,
-    "parameters": [{"name": "K@1", "distribution": "uniform", "min": 200, "max": 600}],
-    "measures": ["FinalAbundance"]}', study)
-  study
-}
-
 test_that("an ensemble study returns its tables as data frames", {
   study <- small_ensemble_study()
   r <- vostrel_ensemble(study)
