@@ -29,6 +29,10 @@
     .Call(`_vostrel_vs_copy`, model)
 }
 
+.vs_renumber <- function(model, order) {
+    .Call(`_vostrel_vs_renumber`, model, order)
+}
+
 .vs_save <- function(model, path, results, copyData) {
     .Call(`_vostrel_vs_save`, model, path, results, copyData)
 }

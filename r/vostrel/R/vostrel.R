@@ -85,6 +85,12 @@ vostrel_save <- function(model, path, results = TRUE, copy_data = FALSE, width =
 # through either is seen by both. vostrel_copy() gives a model of its own.
 vostrel_copy <- function(model) .check(.vs_copy(.model(model, sys.call())))
 
+# The populations numbered along space; the new order, as the old numbers.
+vostrel_renumber <- function(model, order = "spatial") {
+  call <- sys.call()
+  .check(.vs_renumber(.model(model, call), .string(order, "order", call)))
+}
+
 vostrel_get <- function(model, name, ...) {
   call <- sys.call()
   index <- .index(..., call = call)

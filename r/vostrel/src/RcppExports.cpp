@@ -96,6 +96,18 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
+// vs_renumber
+SEXP vs_renumber(SEXP model, std::string order);
+RcppExport SEXP _vostrel_vs_renumber(SEXP modelSEXP, SEXP orderSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< SEXP >::type model(modelSEXP);
+    Rcpp::traits::input_parameter< std::string >::type order(orderSEXP);
+    rcpp_result_gen = Rcpp::wrap(vs_renumber(model, order));
+    return rcpp_result_gen;
+END_RCPP
+}
 // vs_save
 SEXP vs_save(SEXP model, std::string path, bool results, bool copyData);
 RcppExport SEXP _vostrel_vs_save(SEXP modelSEXP, SEXP pathSEXP, SEXP resultsSEXP, SEXP copyDataSEXP) {
@@ -305,6 +317,7 @@ static const R_CallMethodDef CallEntries[] = {
     {"_vostrel_vs_landscape", (DL_FUNC) &_vostrel_vs_landscape, 4},
     {"_vostrel_vs_load", (DL_FUNC) &_vostrel_vs_load, 2},
     {"_vostrel_vs_copy", (DL_FUNC) &_vostrel_vs_copy, 1},
+    {"_vostrel_vs_renumber", (DL_FUNC) &_vostrel_vs_renumber, 2},
     {"_vostrel_vs_save", (DL_FUNC) &_vostrel_vs_save, 4},
     {"_vostrel_vs_info", (DL_FUNC) &_vostrel_vs_info, 1},
     {"_vostrel_vs_get", (DL_FUNC) &_vostrel_vs_get, 4},

@@ -20,6 +20,7 @@
 #include "scripting/script_matrix_analysis.h"
 #include "scripting/script_model.h"
 #include "scripting/script_parameters.h"
+#include "scripting/script_renumber.h"
 #include "scripting/script_results.h"
 #include "scripting/script_run.h"
 #include "scripting/script_snapshot.h"
@@ -134,6 +135,11 @@ SEXP vs_copy(SEXP model) {
     p.attr("class") = CharacterVector::create("vostrel_model");
     return p;
   });
+}
+
+// [[Rcpp::export(name = ".vs_renumber")]]
+SEXP vs_renumber(SEXP model, std::string order) {
+  return Guard([&]() -> SEXP { return wrap(ScriptRenumber(Model(model), order)); });
 }
 
 // [[Rcpp::export(name = ".vs_save")]]
