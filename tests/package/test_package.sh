@@ -113,8 +113,8 @@ if [ -n "${deb[python3-vostrel]:-}" ]; then
   grep -qx 'usr/lib/python3/dist-packages/vostrel\.cpython-.*\.so' "$work/python3-vostrel.contents" ||
     fail "python3-vostrel: no module in usr/lib/python3/dist-packages"
   depends_on python3-vostrel python3-numpy "python3 (>="
-  [ "$(field "${deb[python3-vostrel]}" Suggests)" = "python3-pandas, python3-matplotlib" ] ||
-    fail "python3-vostrel does not suggest pandas and matplotlib"
+  [ "$(field "${deb[python3-vostrel]}" Suggests)" = "python3-pandas, python3-matplotlib, python3-cairosvg" ] ||
+    fail "python3-vostrel does not suggest pandas, matplotlib and cairosvg (charts saved as PNG)"
 fi
 
 step "unpacked: every binary finds its libraries"
