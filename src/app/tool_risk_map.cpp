@@ -14,7 +14,6 @@
 #include "landscape/risk_map.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
-#include "modelfile/header.h"
 #include "scenario/command_inputs.h"
 #include "util/filenames.h"
 #include "util/output.h"
@@ -35,15 +34,11 @@ class TToolRunReporter : public TRunReporter {
   std::vector<std::string> Texts;
 };
 
-// The patch raster the model's landscape map file names: NAME.map -> NAME-patches.tif beside it
-// (a map file named without a folder lies beside the model). Empty when the model names none.
+// The patch raster the model's landscape map file names: NAME.map -> NAME-patches.tif beside it.
+// Empty when the model names none.
 std::string PatchRasterOfModel(const TDocument& document, const std::string& modelFile) {
-  const std::string& map = document.MapFile();
-  if (map.empty() || map == kNoMapFile) return {};
-  const std::string path = HasAbsolutePath(map) || map.find('/') != std::string::npos
-                               ? map
-                               : ExtractFilePath(ExpandFileName(modelFile)) + map;
-  return ChangeFileExt(path, "") + "-patches.tif";
+  const std::string map = MapFilePath(document, modelFile);
+  return map.empty() ? map : ChangeFileExt(map, "") + "-patches.tif";
 }
 
 // The files a risk map writes, the GeoPackage first.

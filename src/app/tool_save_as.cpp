@@ -12,7 +12,6 @@
 #include "modelfile/model_reader.h"
 #include "modelfile/model_writer.h"
 #include "modelfile/result_codes.h"
-#include "modelfile/header.h"
 #include "report/map/landscape_map_renumber.h"
 #include "util/file_safety.h"
 #include "util/filenames.h"
@@ -34,9 +33,8 @@ bool RenumberAlongSpace(TDocument& document, const std::string& outFile, std::st
   const std::vector<int> order = SpatialPopulationOrder(model);
   std::vector<int> newPos(order.size() + 1, 0);
   for (std::size_t k = 0; k < order.size(); ++k) newPos[std::size_t(order[k])] = int(k) + 1;
-  const std::string map = document.MapFile();
-  if (!map.empty() && map != kNoMapFile) {
-    const std::string from = ExpandFileName(ExtractFilePath(model.Filename()) + map);
+  if (const std::string map = MapFilePath(document, model.Filename()); !map.empty()) {
+    const std::string from = ExpandFileName(map);
     std::string bytes, problem;
     bool changed = false;
     if (ReadRegularFile(from, bytes, problem)) bytes = RenumberPolygonFills(bytes, newPos, changed);

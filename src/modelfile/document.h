@@ -52,4 +52,9 @@ class TDocument {
   std::string FFilename = kUntitledDocument;
 };
 
+// The path of the document's landscape map file, for the model file `modelFile`: a name without
+// a folder lies beside the model, a name with one is taken as it stands. Empty when the document
+// names none.
+std::string MapFilePath(const TDocument& document, const std::string& modelFile);
+
 }  // namespace vostrel

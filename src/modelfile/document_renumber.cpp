@@ -3,19 +3,16 @@
 #include "model/population_renumber.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
-#include "modelfile/header.h"
 #include "report/map/landscape_map.h"
-#include "util/filenames.h"
 
 namespace vostrel {
 
 namespace {
 
 bool MapFilledByPopulation(const TDocument& document) {
-  const std::string& name = document.MapFile();
-  if (name.empty() || name == kNoMapFile) return false;
+  const std::string path = MapFilePath(document, document.Model().Filename());
   TLandscapeMap map;
-  if (!ReadLandscapeMapFile(ExpandFileName(ExtractFilePath(document.Filename()) + name), map)) return false;
+  if (path.empty() || !ReadLandscapeMapFile(path, map)) return false;
   for (const TLandscapePolygon& polygon : map.polygons)
     if (polygon.fillByPopulation > 0) return true;
   return false;

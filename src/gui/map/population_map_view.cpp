@@ -1,8 +1,6 @@
 #include "gui/map/population_map_view.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,7 +24,6 @@
 #include "gui/map/habitat_raster_setting.h"
 #include "model/vostrel.h"
 #include "modelfile/document.h"
-#include "modelfile/header.h"
 #include "report/map/model_map.h"
 #include "util/output.h"
 
@@ -34,14 +31,8 @@ namespace vostrel {
 
 namespace {
 
-// A map file named without a folder lies beside the model file.
 QString LandscapePath(const TDocument& document) {
-  const QString name = QString::fromStdString(document.MapFile());
-  if (name.isEmpty() || document.MapFile() == kNoMapFile) return {};
-  QFileInfo info(name);
-  if (info.isAbsolute()) return name;
-  if (!name.contains('/')) return QFileInfo(QString::fromStdString(document.Filename())).absoluteDir().filePath(name);
-  return info.absoluteFilePath();
+  return QString::fromStdString(MapFilePath(document, document.Filename()));
 }
 
 // A map file that is not read (a FIFO, a device, a huge file) is reported once, after the
