@@ -55,9 +55,7 @@ TCorrFactorCost CorrFactorCost(const TTriPairMatrix& corr, int n, const std::vec
 std::string CorrelationOrderWarning(const TVostrel& model, double minBytes, double minSeconds) {
   const int n = model.Pops;
   if (n < 3) return {};
-  TTriPairMatrix& corr = const_cast<TTriPairMatrix&>(model.Corr);
-  bool filled = true;  // the classification only reads once the matrix is filled
-  if (CHKCOR(corr, filled, n) != MEDCORR) return {};
+  if (ClassifyCorrelation(model.Corr, n) != MEDCORR) return {};
   const TCorrFactorCost now = CorrFactorCost(model.Corr, n);
   const double seconds = now.Products / kCorrFactorProductsPerSecond;
   if (now.Bytes() < minBytes && seconds < minSeconds) return {};

@@ -18,6 +18,10 @@ TCorrType CHKCOR(TTriPairMatrix& Corr, bool& Cor_Filled, int pops) {
       });
     }
   }
+  return ClassifyCorrelation(Corr, pops);
+}
+
+TCorrType ClassifyCorrelation(const TTriPairMatrix& Corr, int pops) {
   // A cell that is 0 is no correlation, and not a full one: only the cells kept are looked at,
   // and full correlation needs every pair kept.
   constexpr double Tol = 2e-5;

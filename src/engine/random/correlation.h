@@ -19,6 +19,8 @@ enum TCorrType { NOCORR = 0, ONECORR = 1, MEDCORR = 2 };
 // The first time (Cor_Filled clear) it also normalises Corr: the diagonal becomes 1, the
 // cells below it are limited to -0.99999..0.99999, and Cor_Filled is set.
 TCorrType CHKCOR(TTriPairMatrix& Corr, bool& Cor_Filled, int pops);
+// The classification alone, of a matrix normalised already.
+TCorrType ClassifyCorrelation(const TTriPairMatrix& Corr, int pops);
 
 // Shapes C by the envelope of Corr's rows 1..n and fills it with the lower-triangular factor,
 // C x C^T = Corr. Terms outside the envelope are zero and are skipped, which leaves every sum
